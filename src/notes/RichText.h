@@ -1,0 +1,80 @@
+#pragma once
+
+#include "common/TextRange.h"
+#include "notes/TextAttributes.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// One run of rich text: a range whose characters share attributes.
+struct AttributeRun {
+    TextRange range;
+    TextAttributes attributes;
+
+    friend bool operator==(const AttributeRun&, const AttributeRun&) = default;
+};
+
+// Note text: a UTF-16 string plus attribute runs. Indices are UTF-16 code
+// unit offsets. Adjacent runs with equal attributes are always merged, so two
+// values are equal exactly when text and attributes agree character by
+// character. Every range argument is clamped to the text.
+class RichText {
+public:
+    using Key = TextAttributes::Key;
+
+    RichText() = default;
+    explicit RichText(const QString& text, const TextAttributes& attributes = {});
+
+    const QString& text() const { return m_text; }
+    int length() const { return int(m_text.size()); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+    // Attributes of the character at `index` (empty outside the text);
+    // `effective` receives the whole run holding it.
+    TextAttributes attributesAt(int index, TextRange* effective = nullptr) const;
+    // The runs that meet `range`, clipped to it.
+    QList<AttributeRun> runs(TextRange range) const;
+    QList<AttributeRun> runs() const { return runs({0, length()}); }
+    // Maximal ranges within `range` over which attribute `key` is constant;
+    // each run carries the attributes of its first character.
+    QList<AttributeRun> runsOf(Key key, TextRange range) const;
+
+    void setAttributes(const TextAttributes& attributes, TextRange range);
+    void addAttributes(const TextAttributes& attributes, TextRange range);
+    void removeAttribute(Key key, TextRange range);
+
+    void replace(TextRange range, const RichText& replacement);
+    void replace(TextRange range, const QString& text, const TextAttributes& attributes);
+    // Replaces characters only: the new text takes the attributes of the first
+    // replaced character, or of the one before an empty range.
+    void replaceCharacters(TextRange range, const QString& text);
+    void insert(int index, const RichText& insertion) { replace({index, 0}, insertion); }
+    void append(const RichText& tail) { replace({length(), 0}, tail); }
+    void append(const QString& text, const TextAttributes& attributes);
+    void remove(TextRange range) { replace(range, RichText()); }
+
+    RichText mid(TextRange range) const;
+
+    friend bool operator==(const RichText&, const RichText&) = default;
+
+private:
+    struct Run {
+        int start;
+        TextAttributes attributes;
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+
+    TextRange clamped(TextRange range) const;
+    int runIndexAt(int index) const;
+    int runEnd(std::size_t runIndex) const;
+    // Makes a run start at `position` and returns its index (size() at the end).
+    std::size_t splitAt(int position);
+    void coalesce();
+    template <typename Edit>
+    void editRuns(TextRange range, Edit edit);
+
+    QString m_text;
+    std::vector<Run> m_runs;
+};
