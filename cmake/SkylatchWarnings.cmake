@@ -20,3 +20,7 @@ function(skylatch_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE skylatch_options)
 endfunction()
+if(SKYLATCH_FUZZ)
+  # Instrument our libraries too, so the fuzzers are guided by the parsers' coverage.
+  target_compile_options(skylatch_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+endif()

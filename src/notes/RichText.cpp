@@ -43,16 +43,9 @@ TextAttributes RichText::attributesAt(int index, TextRange* effective) const
 QList<AttributeRun> RichText::runs(TextRange range) const
 {
     QList<AttributeRun> result;
-    range = clamped(range);
-    if (range.isEmpty())
-        return result;
-    for (auto i = std::size_t(runIndexAt(range.location)); i < m_runs.size(); ++i) {
-        const int start = std::max(m_runs[i].start, range.location);
-        if (start >= range.end())
-            break;
-        const int end = std::min(runEnd(i), range.end());
-        result.append({{start, end - start}, m_runs[i].attributes});
-    }
+    forEachRun(range, [&result](TextRange run, const TextAttributes& attributes) {
+        result.append({run, attributes});
+    });
     return result;
 }
 
@@ -80,17 +73,22 @@ std::size_t RichText::splitAt(int position)
     return runIndex + 1;
 }
 
-void RichText::coalesce()
+void RichText::coalesceAround(std::size_t from, std::size_t to)
 {
-    if (m_runs.empty())
+    // Only the boundaries an edit touched can hold equal neighbours.
+    from = from > 0 ? from - 1 : 0;
+    to = std::min(to + 1, m_runs.size());
+    if (to <= from + 1)
         return;
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < m_runs.size(); ++i) {
+    std::size_t kept = from;
+    for (std::size_t i = from + 1; i < to; ++i) {
         if (m_runs[i].attributes == m_runs[kept].attributes)
             continue;
-        m_runs[++kept] = std::move(m_runs[i]);
+        ++kept;
+        if (kept != i)
+            m_runs[kept] = std::move(m_runs[i]);
     }
-    m_runs.resize(kept + 1);
+    m_runs.erase(m_runs.begin() + std::ptrdiff_t(kept + 1), m_runs.begin() + std::ptrdiff_t(to));
 }
 
 template <typename Edit>
@@ -103,7 +101,7 @@ void RichText::editRuns(TextRange range, Edit edit)
     const std::size_t last = splitAt(range.end());
     for (std::size_t i = first; i < last; ++i)
         edit(m_runs[i].attributes);
-    coalesce();
+    coalesceAround(first, last);
 }
 
 void RichText::setAttributes(const TextAttributes& attributes, TextRange range)
@@ -126,21 +124,50 @@ void RichText::replace(TextRange range, const RichText& replacement)
     range = clamped(range);
     if (range.isEmpty() && replacement.isEmpty())
         return;
+    if (range.location == length() && range.isEmpty()) {
+        appendRuns(replacement);
+        return;
+    }
     const std::size_t first = splitAt(range.location);
     const std::size_t last = splitAt(range.end());
     const int delta = replacement.length() - range.length;
 
-    std::vector<Run> runs;
-    runs.reserve(m_runs.size() + replacement.m_runs.size());
-    runs.insert(runs.end(), m_runs.begin(), m_runs.begin() + std::ptrdiff_t(first));
-    for (const Run& run : replacement.m_runs)
-        runs.push_back({run.start + range.location, run.attributes});
-    for (auto i = last; i < m_runs.size(); ++i)
-        runs.push_back({m_runs[i].start + delta, std::move(m_runs[i].attributes)});
-
+    // Edit in place so that appending costs only the appended runs.
+    m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
+    m_runs.insert(m_runs.begin() + std::ptrdiff_t(first), replacement.m_runs.begin(),
+                  replacement.m_runs.end());
+    const std::size_t insertedEnd = first + replacement.m_runs.size();
+    for (std::size_t i = first; i < insertedEnd; ++i)
+        m_runs[i].start += range.location;
+    if (delta != 0) {
+        for (std::size_t i = insertedEnd; i < m_runs.size(); ++i)
+            m_runs[i].start += delta;
+    }
     m_text.replace(range.location, range.length, replacement.m_text);
-    m_runs = std::move(runs);
-    coalesce();
+    // The replacement's own runs are already merged: only its two edges can
+    // meet an equal neighbour.
+    mergeWithPrevious(insertedEnd);
+    mergeWithPrevious(first);
+}
+
+void RichText::appendRuns(const RichText& tail)
+{
+    const int offset = length();
+    m_text.append(tail.m_text);
+    std::size_t next = 0;
+    if (!m_runs.empty() && !tail.m_runs.empty()
+        && m_runs.back().attributes == tail.m_runs.front().attributes)
+        next = 1;
+    for (; next < tail.m_runs.size(); ++next)
+        m_runs.push_back({tail.m_runs[next].start + offset, tail.m_runs[next].attributes});
+}
+
+void RichText::mergeWithPrevious(std::size_t runIndex)
+{
+    if (runIndex == 0 || runIndex >= m_runs.size())
+        return;
+    if (m_runs[runIndex].attributes == m_runs[runIndex - 1].attributes)
+        m_runs.erase(m_runs.begin() + std::ptrdiff_t(runIndex));
 }
 
 void RichText::replace(TextRange range, const QString& text, const TextAttributes& attributes)
@@ -161,17 +188,30 @@ void RichText::replaceCharacters(TextRange range, const QString& text)
     replace(range, RichText(text, attributes));
 }
 
-void RichText::append(const QString& text, const TextAttributes& attributes)
+void RichText::append(QStringView text, const TextAttributes& attributes)
 {
-    replace({length(), 0}, RichText(text, attributes));
+    if (text.isEmpty())
+        return;
+    const int start = length();
+    m_text.append(text);
+    if (m_runs.empty() || !(m_runs.back().attributes == attributes))
+        m_runs.push_back({start, attributes});
 }
 
 RichText RichText::mid(TextRange range) const
 {
     range = clamped(range);
     RichText result;
+    if (range.isEmpty())
+        return result;
     result.m_text = m_text.mid(range.location, range.length);
-    for (const AttributeRun& run : runs(range))
-        result.m_runs.push_back({run.range.location - range.location, run.attributes});
+    const auto first = std::size_t(runIndexAt(range.location));
+    std::size_t last = first + 1;
+    while (last < m_runs.size() && m_runs[last].start < range.end())
+        ++last;
+    result.m_runs.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i)
+        result.m_runs.push_back(
+            {std::max(m_runs[i].start, range.location) - range.location, m_runs[i].attributes});
     return result;
 }

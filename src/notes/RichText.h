@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 // One run of rich text: a range whose characters share attributes.
@@ -37,6 +38,22 @@ public:
     // The runs that meet `range`, clipped to it.
     QList<AttributeRun> runs(TextRange range) const;
     QList<AttributeRun> runs() const { return runs({0, length()}); }
+    // Calls `visit(TextRange, const TextAttributes&)` for each run meeting
+    // `range`, clipped to it; runs() without the copies.
+    template <typename Visit>
+    void forEachRun(TextRange range, Visit visit) const
+    {
+        range = clamped(range);
+        if (range.isEmpty())
+            return;
+        for (auto i = std::size_t(runIndexAt(range.location)); i < m_runs.size(); ++i) {
+            const int start = std::max(m_runs[i].start, range.location);
+            if (start >= range.end())
+                break;
+            const int end = std::min(runEnd(i), range.end());
+            visit(TextRange{start, end - start}, m_runs[i].attributes);
+        }
+    }
     // Maximal ranges within `range` over which attribute `key` is constant;
     // each run carries the attributes of its first character.
     QList<AttributeRun> runsOf(Key key, TextRange range) const;
@@ -52,7 +69,11 @@ public:
     void replaceCharacters(TextRange range, const QString& text);
     void insert(int index, const RichText& insertion) { replace({index, 0}, insertion); }
     void append(const RichText& tail) { replace({length(), 0}, tail); }
-    void append(const QString& text, const TextAttributes& attributes);
+    void append(const QString& text, const TextAttributes& attributes)
+    {
+        append(QStringView(text), attributes);
+    }
+    void append(QStringView text, const TextAttributes& attributes);
     void remove(TextRange range) { replace(range, RichText()); }
 
     RichText mid(TextRange range) const;
@@ -71,7 +92,12 @@ private:
     int runEnd(std::size_t runIndex) const;
     // Makes a run start at `position` and returns its index (size() at the end).
     std::size_t splitAt(int position);
-    void coalesce();
+    // Merges equal neighbours among runs [from, to) and their outer neighbours.
+    void coalesceAround(std::size_t from, std::size_t to);
+    // Removes run `runIndex` when it equals the run before it.
+    void mergeWithPrevious(std::size_t runIndex);
+    // Appends `tail`, merging only at the seam.
+    void appendRuns(const RichText& tail);
     template <typename Edit>
     void editRuns(TextRange range, Edit edit);
 

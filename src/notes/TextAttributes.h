@@ -50,7 +50,11 @@ struct TextAttributes {
     std::optional<QString> link;
     std::optional<ImageAttachment> attachment;
 
-    bool isEmpty() const { return *this == TextAttributes(); }
+    bool isEmpty() const
+    {
+        return !font && !foreground && !background && !strikethrough && !underline && !kern
+            && !paragraph && !link && !attachment;
+    }
     bool has(Key key) const;
     // Sets every attribute `other` has, keeping the rest.
     void merge(const TextAttributes& other);
@@ -58,5 +62,13 @@ struct TextAttributes {
     // Equal in the one attribute `key`.
     bool sameValue(const TextAttributes& other, Key key) const;
 
-    friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
+    // Cheap fields first: runs are compared on every edit and most unequal
+    // neighbours differ in one of them.
+    friend bool operator==(const TextAttributes& a, const TextAttributes& b)
+    {
+        return a.strikethrough == b.strikethrough && a.underline == b.underline
+            && a.kern == b.kern && a.foreground == b.foreground && a.background == b.background
+            && a.paragraph == b.paragraph && a.font == b.font && a.link == b.link
+            && a.attachment == b.attachment;
+    }
 };

@@ -1,0 +1,28 @@
+#include "app/HotKey.h"
+
+#include "platform/HotKeyGrabber.h"
+
+quint32 HotKey::s_nextId = 1;
+
+HotKey::HotKey(HotKeyGrabber& grabber, quint32 keySym, Qt::KeyboardModifiers modifiers,
+    std::function<void()> action, QObject* parent)
+    : QObject(parent), m_grabber(grabber), m_id(s_nextId++), m_action(std::move(action))
+{
+    // A key without an action leaves the combination to other programs.
+    if (!m_action) return;
+    connect(&m_grabber, &HotKeyGrabber::pressed, this, &HotKey::handle);
+    m_registered = m_grabber.grab(m_id, keySym, modifiers);
+}
+
+HotKey::~HotKey()
+{
+    if (m_registered) m_grabber.release(m_id);
+}
+
+bool HotKey::handle(quint32 pressedId)
+{
+    if (pressedId != m_id || !m_action) return false;
+    QMetaObject::invokeMethod(
+        this, [this] { m_action(); }, Qt::QueuedConnection);
+    return true;
+}

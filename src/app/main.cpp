@@ -1,0 +1,73 @@
+#include "app/AppDelegate.h"
+#include "app/CurrentScreens.h"
+#include "app/EmptyTrashAlert.h"
+#include "app/NotePanelWindow.h"
+#include "app/SingleInstance.h"
+#include "notes/DataFolder.h"
+#include "notes/NoteModel.h"
+#include "platform/PamAuthenticator.h"
+#include "platform/UnixSignalWatcher.h"
+#include "platform/X11HotKeyGrabber.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Skylatch"));
+    QApplication::setOrganizationName(QStringLiteral("Skylatch"));
+    QApplication::setDesktopFileName(QStringLiteral("skylatch"));
+    // A tray program: closing the last note leaves it running.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Before anything reads or writes a file: a second start leaves at once.
+    switch (SingleInstance::claim()) {
+    case SingleInstance::Claim::Owned: break;
+    case SingleInstance::Claim::TakenByAnother:
+        std::fputs("Skylatch is already running.\n", stderr);
+        return 0;
+    case SingleInstance::Claim::NoSessionBus:
+        std::fputs("Skylatch: no session bus; cannot make sure this is the only copy.\n", stderr);
+        break;
+    }
+
+    // Stopping by signal runs the same quit sequence as "Quit Skylatch".
+    // exit(), not quit(): quit() first asks every window to close, and a
+    // note with text answers with its delete sheet and stays.
+    UnixSignalWatcher signals({ SIGTERM, SIGINT, SIGHUP });
+    QObject::connect(
+        &signals, &UnixSignalWatcher::received, &app, [] { QCoreApplication::exit(0); });
+
+    const QString folder = DataFolder::defaultPath();
+    DataFolder::ensure(folder);
+    X11HotKeyGrabber hotKeys;
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Skylatch"),
+        QStringLiteral("Skylatch"));
+    PamAuthenticator authenticator(PamAuthenticator::serviceName(settings));
+
+    AppDelegate::Environment env;
+    env.dataFolder = folder;
+    env.settings = std::make_unique<AppSettings>();
+    env.hotKeys = &hotKeys;
+    env.makeWindow = [&authenticator](std::unique_ptr<NoteModel> model, const QRectF& frame,
+                         NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
+        return new NotePanelWindow(
+            std::move(model), frame, std::move(callbacks), &authenticator, parent);
+    };
+    env.screens = &currentScreenGeometry;
+    env.confirmEmptyTrash = &confirmEmptyTrash;
+    AppDelegate delegate(std::move(env));
+
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+        [&delegate] { delegate.applicationShouldTerminate(); });
+    // Logout: the session may end us without asking again, so save now.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+        [&delegate] { delegate.store().saveNow(delegate.noteRecords()); });
+
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
+}

@@ -1,0 +1,54 @@
+#include "common/GlassBackground.h"
+
+#include "common/WidgetAppearance.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+GlassBackground::GlassBackground(double cornerRadius, QWidget* parent)
+    : QWidget(parent), m_cornerRadius(cornerRadius), m_mask(maskImage(cornerRadius))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GlassBackground::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    m_mask = maskImage(radius);
+    update();
+}
+
+void GlassBackground::setTranslucent(bool translucent)
+{
+    if (m_translucent == translucent) return;
+    m_translucent = translucent;
+    update();
+}
+
+QImage GlassBackground::maskImage(double cornerRadius)
+{
+    const double r = std::max(0.0, cornerRadius);
+    const int side = static_cast<int>(std::ceil(2 * r + 1));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, side, side), r, r);
+    painter.fillPath(path, Qt::black);
+    return image;
+}
+
+void GlassBackground::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    const bool dark = isDarkAppearance(widgetAppearance(*this));
+    QColor fill = dark ? QColor(0x32, 0x33, 0x36) : QColor(0xf2, 0xf2, 0xf0);
+    fill.setAlphaF(m_translucent ? 0.55F : 1.0F);
+    painter.fillPath(path, fill);
+}

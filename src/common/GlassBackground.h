@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The rounded, frosted ground under translucent windows. X11 offers no blur
+// of what lies behind a window, so with a compositor the ground is a
+// translucent wash and without one an opaque fill.
+class GlassBackground : public QWidget {
+    Q_OBJECT
+public:
+    explicit GlassBackground(double cornerRadius, QWidget* parent = nullptr);
+
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent);
+
+    const QImage& mask() const { return m_mask; }
+
+    // A (2r + 1)-point square holding a black rounded rectangle of radius r;
+    // stretched with r-point caps it shows a rounded rectangle at any size.
+    static QImage maskImage(double cornerRadius);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_cornerRadius;
+    bool m_translucent = true;
+    QImage m_mask;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+
+// Saved and computed frames are in global points with the origin at the lower
+// left of the primary screen (y up); Qt places windows from the top left.
+// Every window converts here and nowhere else.
+QRectF qtRectFromFrame(const QRectF& frame, double primaryScreenBottom);
+QRectF frameFromQtRect(const QRectF& rect, double primaryScreenBottom);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class NoteModel;
+class QLineEdit;
+
+// The note's own title above its text: the title as up to three lines that
+// start editing when clicked, or the field while it is edited, or nothing.
+class BodyTitle : public QWidget {
+    Q_OBJECT
+public:
+    BodyTitle(NoteModel& model, std::function<void()> onFinish, QWidget* parent = nullptr);
+
+    // Follows the model; run after each of its changes.
+    void refresh();
+    bool isEditing() const;
+    QLineEdit* field() const { return m_field; }
+    // Height the title takes in `width`, its top padding included.
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+    void commit(bool submitted);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool hasTitleLine() const;
+    QRectF textRect() const;
+
+    NoteModel& m_model;
+    std::function<void()> m_onFinish;
+    QLineEdit* m_field;
+};

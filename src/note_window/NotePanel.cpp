@@ -1,0 +1,477 @@
+#include "note_window/NotePanel.h"
+
+#include "common/Clock.h"
+#include "common/FirstMouseHostingView.h"
+#include "common/NotePalette.h"
+#include "common/ScreenCoordinates.h"
+#include "common/WidgetAppearance.h"
+#include "note_window/NoteLock.h"
+#include "note_window/NoteView.h"
+#include "note_window/NoteViewState.h"
+#include "note_window/PageOperations.h"
+#include "note_window/PasswordUnlock.h"
+#include "note_window/ResizeEdges.h"
+#include "notes/ChecklistTextView.h"
+#include "notes/NoteModel.h"
+#include "notes/NoteTextView.h"
+#include "platform/Authenticator.h"
+#include "platform/CompositorWatcher.h"
+#include "platform/X11Pointer.h"
+#include "platform/X11WindowHints.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+QDateTime NotePanel::ignoreMovesUntil;
+
+namespace {
+
+constexpr int kHintsSettleMs = 100;
+
+double primaryScreenBottom()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Without a screen a 1440 x 900 display stands in.
+    if (!screen) return 900;
+    const QRect g = screen->geometry();
+    return g.y() + g.height();
+}
+
+bool primaryButtonDown()
+{
+    // Qt sees no button events while the window manager runs a move.
+    if (const auto down = X11Pointer::primaryButtonDown()) return *down;
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
+}
+
+} // namespace
+
+NotePanel::NotePanel(std::unique_ptr<NoteModel> model, Callbacks callbacks, const QRectF& frame,
+    Clock& clock, Services services)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      m_model(std::move(model)),
+      m_callbacks(std::move(callbacks)),
+      m_services(std::move(services)),
+      m_clock(clock)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::ClickFocus);
+    setWindowTitle(m_model->displayTitle());
+
+    applySizeLimits();
+    applyLevel();
+    applyAppearance();
+    connect(m_model.get(), &NoteModel::aboutToChange, this, &NotePanel::scheduleAppearanceUpdate);
+
+    PageOperations::Host pageHost;
+    pageHost.hasEditor = [this] { return textView() != nullptr; };
+    pageHost.snapshotPage = [this]() -> std::optional<PageSnapshot> {
+        ChecklistTextView* editor = textView();
+        if (!editor || !editor->isVisible()) return std::nullopt;
+        QWidget* area = editor->viewport();
+        return PageSnapshot { area->grab().toImage(),
+            QRectF(area->mapTo(this, QPoint(0, 0)), QSizeF(area->size())) };
+    };
+    pageHost.reloadText = [this] {
+        m_view->textView()->updateFromModel();
+        if (ChecklistTextView* editor = textView()) editor->document()->clearUndoRedoStacks();
+    };
+    pageHost.beep = [] { QApplication::beep(); };
+    pageHost.tearOffPage = [this](const RichText& page) {
+        return m_services.tearOffPage && m_services.tearOffPage(page);
+    };
+    pageHost.askToDeletePage = [this](
+                                   const DeletePageSheet& sheet, std::function<void()> onDelete) {
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, sheet.message, sheet.message, QMessageBox::NoButton, this);
+        box->setInformativeText(sheet.informativeText);
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QPushButton* remove = box->addButton(sheet.deleteButton, QMessageBox::DestructiveRole);
+        QPushButton* cancel = box->addButton(sheet.cancelButton, QMessageBox::RejectRole);
+        box->setDefaultButton(cancel);
+        box->setEscapeButton(cancel);
+        connect(box, &QMessageBox::finished, this, [box, remove, onDelete] {
+            if (box->clickedButton() == remove && onDelete) onDelete();
+        });
+        box->open();
+    };
+    m_pages = std::make_unique<PageOperations>(*m_model, std::move(pageHost));
+
+    NoteLock::Host lockHost;
+    lockHost.isAvailable
+        = [this] { return m_services.authenticator && m_services.authenticator->isAvailable(); };
+    lockHost.dismissColorFan = [this] {
+        if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+    };
+    lockHost.resignKeyboard = [this] {
+        if (isActiveWindow()) setFocus(Qt::OtherFocusReason);
+    };
+    lockHost.bringToFront = [this] {
+        activateWindow();
+        raise();
+        focusText();
+    };
+    lockHost.authenticate = [this](const QString& reason, std::function<void(bool)> reply) {
+        if (!m_services.authenticator) {
+            reply(false);
+            return;
+        }
+        PasswordUnlock::ask(this, *m_services.authenticator, reason, std::move(reply));
+    };
+    m_lock = std::make_unique<NoteLock>(*m_model, std::move(lockHost));
+
+    m_view = new NoteView(*m_model, kCornerInset, makeActions(), m_clock);
+    auto* host = new FirstMouseHostingView(m_view, this);
+    host->setObjectName(QStringLiteral("content"));
+    m_edges = new ResizeEdges(this);
+    setCompositing(CompositorWatcher::compositorRunning());
+
+    // The placement's own move and resize notifications change nothing;
+    // Qt delivers them when the window is first shown.
+    movingProgrammatically = true;
+    placing = true;
+    setWindowFrame(frame);
+    movingProgrammatically = false;
+}
+
+NotePanel::~NotePanel()
+{
+    // The views hold the model by reference: they go before it does.
+    m_model->disconnect(this);
+    const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+    m_view = nullptr;
+}
+
+NoteViewActions NotePanel::makeActions()
+{
+    // The view lives inside the panel, so the panel outlives every call.
+    NoteViewActions actions;
+    actions.onClose = [this] { closeIfConfirmed(); };
+    actions.onToggleCollapse = [this] { toggleCollapse(); };
+    actions.showFormatMenu = [this] { showNoteMenu(std::nullopt); };
+    actions.showNoteMenuAt = [this](QPoint point) { showNoteMenu(point); };
+    actions.showColorFan = [this] { showColorFan(); };
+    actions.onTitleFinished = [this] { focusTextSoon(); };
+    actions.onFormat = [this](FormatAction action) { applyFormat(action); };
+    actions.onUnlock = [this] { unlock(); };
+    actions.onTurnPage = [this](PageDirection direction) { turnPage(direction); };
+    actions.onTearOff = [this] { tearOffPage(); };
+    actions.onDeletePage = [this] { deletePage(); };
+    actions.onPeelMenu = [this] { showPeelMenu(); };
+    return actions;
+}
+
+QString NotePanel::hideFromCaptureUnavailableReason()
+{
+    return QStringLiteral("The desktop session cannot hide windows from screenshots or screen "
+                          "sharing.");
+}
+
+void NotePanel::applySizeLimits()
+{
+    const auto limits = NotePanelRules::sizeLimits(m_model->isCollapsed());
+    setMinimumSize(limits.minimum.toSize());
+    setMaximumSize(limits.maximum.toSize());
+}
+
+void NotePanel::applyLevel()
+{
+    const bool above = NotePanelRules::windowLevel(m_model->isPinned()) > 0;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, above);
+    if (flags == windowFlags()) return;
+    if (!isVisible()) {
+        setWindowFlags(flags);
+        return;
+    }
+    // Re-setting a shown widget's flags would hide it; tell the window
+    // handle instead, which sends the window manager the state change.
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+}
+
+void NotePanel::applyAppearance()
+{
+    const bool dark = isDarkAppearance(appearanceForColorIndex(shownColorIndex(*m_model)));
+    if (m_dark == dark) return;
+    m_dark = dark;
+    setPalette(paletteForAppearance(dark ? Appearance::Dark : Appearance::Light));
+    if (m_view) m_view->refresh();
+}
+
+void NotePanel::scheduleAppearanceUpdate()
+{
+    // The model announces before it stores; look once the value is in.
+    if (m_appearancePending) return;
+    m_appearancePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_appearancePending = false;
+        applyAppearance();
+        if (isVisible()) applyLevel();
+    });
+}
+
+void NotePanel::applySharingType()
+{
+    // The wish (hideAllFromCapture, isPrivate) stays; the window cannot
+    // act on it, so the mirror says it is not hidden.
+    const bool hidden = canHideFromCapture() && (hideAllFromCapture || m_model->isPrivate());
+    if (m_model->isHiddenFromCapture() != hidden) m_model->setHiddenFromCapture(hidden);
+}
+
+QRectF NotePanel::windowFrame() const
+{
+    return frameFromQtRect(QRectF(geometry()), primaryScreenBottom());
+}
+
+void NotePanel::setWindowFrame(const QRectF& frame)
+{
+    setGeometry(qtRectFromFrame(frame, primaryScreenBottom()).toRect());
+}
+
+void NotePanel::toggleCollapse()
+{
+    if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+    const QRectF frame = windowFrame();
+    const bool collapsed = m_model->isCollapsed();
+    const auto step = NotePanelRules::toggleCollapse(frame, collapsed, m_model->expandedHeight());
+    if (step.storeExpandedHeight) m_model->setExpandedHeight(step.storeExpandedHeight);
+    m_model->setCollapsed(!collapsed);
+    applySizeLimits();
+    setWindowFrame(step.frame);
+}
+
+NotePanelRules::FadeStep NotePanel::fade(bool faded)
+{
+    const auto step = NotePanelRules::idleFade(faded);
+    if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_fade->stop();
+    if (!m_compositing) {
+        setWindowOpacity(step.alpha);
+        return step;
+    }
+    m_fade->setDuration(static_cast<int>(step.duration * 1000));
+    m_fade->setStartValue(windowOpacity());
+    m_fade->setEndValue(step.alpha);
+    m_fade->start();
+    return step;
+}
+
+QTextEdit* NotePanel::findTextView(QWidget* root)
+{
+    if (!root) return nullptr;
+    if (auto* text = qobject_cast<QTextEdit*>(root)) return text;
+    for (QObject* child : root->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child)) {
+            if (QTextEdit* found = findTextView(widget)) return found;
+        }
+    }
+    return nullptr;
+}
+
+ChecklistTextView* NotePanel::textView() const
+{
+    return qobject_cast<ChecklistTextView*>(findTextView(m_view));
+}
+
+void NotePanel::focusText()
+{
+    if (QTextEdit* text = findTextView(m_view)) text->setFocus(Qt::OtherFocusReason);
+}
+
+void NotePanel::focusTextSoon()
+{
+    QTimer::singleShot(0, this, [this] { focusText(); });
+}
+
+void NotePanel::applyFormat(FormatAction action)
+{
+    ChecklistTextView* editor = textView();
+    if (!editor) return;
+    activateWindow();
+    raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    switch (action) {
+    case FormatAction::Bold: editor->toggleTrait(FormattingCommands::Trait::Bold); break;
+    case FormatAction::Italic: editor->toggleTrait(FormattingCommands::Trait::Italic); break;
+    case FormatAction::Strikethrough: editor->toggleStrikethrough(); break;
+    case FormatAction::Checklist: editor->toggleChecklist(); break;
+    case FormatAction::Bullets: editor->toggleBullet(); break;
+    case FormatAction::Image: editor->chooseImage(); break;
+    }
+}
+
+void NotePanel::showNoteMenu(std::optional<QPoint> point)
+{
+    if (m_services.showNoteMenu) m_services.showNoteMenu(*this, point);
+}
+
+void NotePanel::showColorFan()
+{
+    if (m_services.showColorFan) m_services.showColorFan(*this);
+}
+
+void NotePanel::showPeelMenu()
+{
+    if (m_model->isLocked() && !m_model->isUnlocked()) return;
+    if (m_services.showPeelMenu)
+        m_services.showPeelMenu(*this, NotePanelRules::peelMenuPoint(width()).toPoint());
+}
+
+void NotePanel::turnPage(PageDirection direction)
+{
+    m_pages->turnPage(direction);
+}
+
+void NotePanel::deletePage()
+{
+    m_pages->deletePage();
+}
+
+bool NotePanel::tearOffPage()
+{
+    return m_pages->tearOffPage();
+}
+
+void NotePanel::unlock()
+{
+    m_lock->unlockWithPassword();
+}
+
+bool NotePanel::confirmDelete()
+{
+    if (deleteConfirmed || m_model->isEmpty()) return true;
+    if (m_deleteSheet) return false;
+    const auto texts = NotePanelRules::deleteSheet(m_model->displayTitle());
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, texts.message, texts.message, QMessageBox::NoButton, this);
+    box->setInformativeText(texts.informativeText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = box->addButton(texts.deleteButton, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(texts.cancelButton, QMessageBox::RejectRole);
+    // Return cancels; only a click deletes.
+    remove->setAutoDefault(false);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this,
+        [this, box, remove] { commitDeleteNote(box->clickedButton() == remove); });
+    m_deleteSheet = box;
+    box->open();
+    return false;
+}
+
+void NotePanel::commitDeleteNote(bool deleteChosen)
+{
+    if (!deleteChosen) return;
+    deleteConfirmed = true;
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void NotePanel::closeIfConfirmed()
+{
+    if (confirmDelete()) close();
+}
+
+void NotePanel::setCompositing(bool compositing)
+{
+    m_compositing = compositing;
+    m_view->setTranslucent(compositing);
+    updateMask();
+    if (!compositing && m_fade) {
+        m_fade->stop();
+        setWindowOpacity(NotePanelRules::idleFade(isFaded).alpha);
+    }
+}
+
+void NotePanel::updateMask()
+{
+    if (m_compositing) {
+        clearMask();
+        return;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(
+        QRectF(rect()), NoteViewLayout::kCornerRadius, NoteViewLayout::kCornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
+void NotePanel::applyWindowHints()
+{
+    QWindow* handle = windowHandle();
+    if (!handle) return;
+    X11WindowHints::setOnAllWorkspaces(*handle);
+    X11WindowHints::setSkipTaskbarAndPager(*handle);
+}
+
+void NotePanel::showEvent(QShowEvent* event)
+{
+    // Before the map the hints go in as properties the window manager reads
+    // when it takes the window. Qt may map a new native window after this
+    // (it does when a hidden tool window is shown again), so once shown the
+    // window manager is asked again, which it answers for the live window.
+    applyWindowHints();
+    QWidget::showEvent(event);
+    placing = false;
+    QTimer::singleShot(kHintsSettleMs, this, [this] {
+        if (isVisible()) applyWindowHints();
+    });
+}
+
+void NotePanel::writeFrameIfNeeded()
+{
+    if (!NotePanelRules::writesFrame(
+            placing, movingProgrammatically, m_clock.now(), ignoreMovesUntil, primaryButtonDown()))
+        return;
+    const QRectF frame = windowFrame();
+    // Qt also reports positions that did not change.
+    if (frame == m_model->frame()) return;
+    m_model->setFrame(frame);
+    if (m_callbacks.onFrameChange) m_callbacks.onFrameChange();
+}
+
+void NotePanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    writeFrameIfNeeded();
+}
+
+void NotePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (auto* host
+        = findChild<FirstMouseHostingView*>(QStringLiteral("content"), Qt::FindDirectChildrenOnly))
+        host->setGeometry(rect());
+    if (m_edges) m_edges->place();
+    updateMask();
+    writeFrameIfNeeded();
+}
+
+void NotePanel::closeEvent(QCloseEvent* event)
+{
+    if (!confirmDelete()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+    if (m_callbacks.onClose) m_callbacks.onClose(*this);
+}
+
+void NotePanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_callbacks.onBecomeKey)
+        m_callbacks.onBecomeKey(*this);
+}

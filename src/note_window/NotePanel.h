@@ -1,0 +1,150 @@
+#pragma once
+
+#include "note_window/FormatAction.h"
+#include "note_window/NotePanelRules.h"
+#include "note_window/PageDirection.h"
+#include "notes/RichText.h"
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Authenticator;
+class ChecklistTextView;
+class Clock;
+class NoteLock;
+class NoteModel;
+class NoteView;
+struct NoteViewActions;
+class PageOperations;
+class QMessageBox;
+class QPropertyAnimation;
+class QTextEdit;
+class ResizeEdges;
+
+// The floating window of one note. Frameless, out of the taskbar and pager,
+// on every workspace, above other windows while the note is kept on top,
+// shown without taking the focus. It owns the note's model and turns every
+// request of the note view into an action.
+class NotePanel : public QWidget {
+    Q_OBJECT
+public:
+    // The owner's callbacks; each may be empty.
+    struct Callbacks {
+        // A user move or resize was written into the model's frame.
+        std::function<void()> onFrameChange;
+        std::function<void(NotePanel&)> onBecomeKey;
+        std::function<void(NotePanel&)> onDuplicate;
+        std::function<void(NotePanel&)> onClose;
+    };
+
+    // Actions other windows own: the note menu, the colour fan, the
+    // peel-away menu, the shell's tear-off, password checks. Unset ones do
+    // nothing.
+    struct Services {
+        std::function<void(NotePanel&, std::optional<QPoint>)> showNoteMenu;
+        std::function<void(NotePanel&)> showColorFan;
+        std::function<void(NotePanel&)> dismissColorFan;
+        // Pops the peel-away menu up at a point of the content view.
+        std::function<void(NotePanel&, QPoint)> showPeelMenu;
+        std::function<bool(const RichText& page)> tearOffPage;
+        Authenticator* authenticator = nullptr;
+    };
+
+    // `frame` is in global points, y up, like the note's saved frame.
+    NotePanel(std::unique_ptr<NoteModel> model, Callbacks callbacks, const QRectF& frame,
+        Clock& clock, Services services);
+    ~NotePanel() override;
+
+    // Before this time, moves not made by the user or by us leave the saved
+    // frames alone (display changes settling); shared by all panels.
+    static QDateTime ignoreMovesUntil;
+    static constexpr QSizeF kCornerInset { 16, 15 };
+
+    NoteModel& model() const { return *m_model; }
+    NoteView& view() const { return *m_view; }
+    PageOperations& pageOperations() const { return *m_pages; }
+    NoteLock& lock() const { return *m_lock; }
+
+    bool deleteConfirmed = false;
+    bool isFaded = false;
+    bool hideAllFromCapture = false;
+    bool movingProgrammatically = false;
+    bool placing = false;
+
+    void applySizeLimits();
+    void applyLevel();
+    void applyAppearance();
+    void scheduleAppearanceUpdate();
+    // X11 cannot keep a window out of other programs' captures: the note
+    // keeps its wish, and the mirror reports the state the window has.
+    void applySharingType();
+    static bool canHideFromCapture() { return false; }
+    static QString hideFromCaptureUnavailableReason();
+
+    void toggleCollapse();
+    // Runs the idle fade towards `faded`; jumps without a compositor.
+    NotePanelRules::FadeStep fade(bool faded);
+
+    // The note's frame from the window's geometry (y up).
+    QRectF windowFrame() const;
+    // Moves the window to a y-up frame.
+    void setWindowFrame(const QRectF& frame);
+
+    static QTextEdit* findTextView(QWidget* root);
+    ChecklistTextView* textView() const;
+    void focusText();
+    void focusTextSoon();
+
+    void applyFormat(FormatAction action);
+    void showNoteMenu(std::optional<QPoint> point);
+    void showColorFan();
+    void showPeelMenu();
+    void turnPage(PageDirection direction);
+    void deletePage();
+    bool tearOffPage();
+    void unlock();
+
+    bool confirmDelete();
+    void commitDeleteNote(bool deleteChosen);
+    void closeIfConfirmed();
+    QMessageBox* deleteSheet() const { return m_deleteSheet; }
+
+    // Translucent paper and rounded corners need a compositor; without one
+    // the paper is opaque and the window masked to its rounded shape.
+    void setCompositing(bool compositing);
+    bool isCompositing() const { return m_compositing; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void writeFrameIfNeeded();
+    void applyWindowHints();
+    void updateMask();
+    NoteViewActions makeActions();
+
+    std::unique_ptr<NoteModel> m_model;
+    Callbacks m_callbacks;
+    Services m_services;
+    Clock& m_clock;
+    NoteView* m_view = nullptr;
+    ResizeEdges* m_edges = nullptr;
+    std::unique_ptr<PageOperations> m_pages;
+    std::unique_ptr<NoteLock> m_lock;
+    QPointer<QMessageBox> m_deleteSheet;
+    QPropertyAnimation* m_fade = nullptr;
+    bool m_compositing = true;
+    bool m_appearancePending = false;
+    // Dark or light, as last applied; absent before the first.
+    std::optional<bool> m_dark;
+};

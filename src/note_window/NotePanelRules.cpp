@@ -1,0 +1,59 @@
+#include "note_window/NotePanelRules.h"
+
+#include <QPointF>
+
+#include <algorithm>
+
+namespace NotePanelRules {
+
+SizeLimits sizeLimits(bool isCollapsed)
+{
+    if (isCollapsed) return { QSizeF(180, kCollapsedHeight), QSizeF(10000, kCollapsedHeight) };
+    return { QSizeF(180, 140), QSizeF(10000, 10000) };
+}
+
+CollapseStep toggleCollapse(
+    const QRectF& frame, bool isCollapsed, std::optional<double> expandedHeight)
+{
+    CollapseStep step;
+    double height = kCollapsedHeight;
+    if (isCollapsed) {
+        height = std::max(expandedHeight.value_or(kDefaultExpandedHeight), kMinimumExpandedHeight);
+    } else {
+        step.storeExpandedHeight = frame.height();
+    }
+    const double top = frame.y() + frame.height();
+    step.frame = QRectF(frame.x(), top - height, frame.width(), height);
+    return step;
+}
+
+bool writesFrame(bool placing, bool movingProgrammatically, const QDateTime& now,
+    const QDateTime& ignoreMovesUntil, bool primaryButtonDown)
+{
+    if (placing) return false;
+    if (!movingProgrammatically && ignoreMovesUntil.isValid() && now < ignoreMovesUntil
+        && !primaryButtonDown)
+        return false;
+    return true;
+}
+
+FadeStep idleFade(bool faded)
+{
+    return faded ? FadeStep { 0.6, 0.45 } : FadeStep { 0.15, 1.0 };
+}
+
+DeleteSheet deleteSheet(const QString& displayTitle)
+{
+    return { QStringLiteral("Delete this note?"),
+        QStringLiteral("\u201c") + displayTitle
+            + QStringLiteral("\u201d will move to Recently Deleted in the menu bar, where you "
+                             "can restore it for 30 days."),
+        QStringLiteral("Delete"), QStringLiteral("Cancel") };
+}
+
+QPointF peelMenuPoint(double contentWidth)
+{
+    return QPointF(std::max(8.0, contentWidth - 170), 54);
+}
+
+} // namespace NotePanelRules

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+// The note window's rules that need no window: size limits, collapsing,
+// when a move is saved, idle fade and the delete sheet. Frames here are in
+// global points with the origin at the lower left (y up).
+namespace NotePanelRules {
+
+inline constexpr double kCollapsedHeight = 30;
+inline constexpr double kDefaultExpandedHeight = 220;
+inline constexpr double kMinimumExpandedHeight = 120;
+
+struct SizeLimits {
+    QSizeF minimum;
+    QSizeF maximum;
+    friend bool operator==(const SizeLimits&, const SizeLimits&) = default;
+};
+SizeLimits sizeLimits(bool isCollapsed);
+
+struct CollapseStep {
+    QRectF frame;
+    // The height to remember for expanding, when collapsing.
+    std::optional<double> storeExpandedHeight;
+};
+// The frame after collapsing or expanding; the top edge never moves.
+CollapseStep toggleCollapse(
+    const QRectF& frame, bool isCollapsed, std::optional<double> expandedHeight);
+
+// Whether a move or resize notification writes the window frame into the
+// note. Only a user drag or our own re-placement counts while display
+// changes settle; the initial placement never counts.
+bool writesFrame(bool placing, bool movingProgrammatically, const QDateTime& now,
+    const QDateTime& ignoreMovesUntil, bool primaryButtonDown);
+
+struct FadeStep {
+    double duration;
+    double alpha;
+    friend bool operator==(const FadeStep&, const FadeStep&) = default;
+};
+FadeStep idleFade(bool faded);
+
+struct DeleteSheet {
+    QString message;
+    QString informativeText;
+    QString deleteButton;
+    QString cancelButton;
+};
+DeleteSheet deleteSheet(const QString& displayTitle);
+
+// Where the peel-away menu opens, from the top left of the content view.
+QPointF peelMenuPoint(double contentWidth);
+
+inline constexpr int kKeepOnTopLevel = 3;
+inline int windowLevel(bool isPinned)
+{
+    return isPinned ? kKeepOnTopLevel : 0;
+}
+
+} // namespace NotePanelRules

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QVariantAnimation>
+#include <QWidget>
+
+// The paper of a note over its glass: the colour at 0.86, the sheen, the
+// shade towards the bottom and the lip along the top edge. Colour changes
+// cross-fade in 0.15 s.
+class NotePaper : public QWidget {
+    Q_OBJECT
+public:
+    explicit NotePaper(QWidget* parent = nullptr);
+
+    QColor color() const { return m_shown; }
+    void setColor(const QColor& color, bool animated);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_target;
+    QColor m_shown;
+    QVariantAnimation m_fade;
+};

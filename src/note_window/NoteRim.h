@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+// The hairline rim drawn over the whole note, lighter towards the top left.
+class NoteRim : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoteRim(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,283 @@
+#include "note_window/NoteView.h"
+
+#include "common/Clock.h"
+#include "common/GlassBackground.h"
+#include "common/NotePalette.h"
+#include "common/WidgetAppearance.h"
+#include "common/WindowDragArea.h"
+#include "note_window/AppBadge.h"
+#include "note_window/BodyTitle.h"
+#include "note_window/ChromeStyle.h"
+#include "note_window/CloseDot.h"
+#include "note_window/CollapseDot.h"
+#include "note_window/ColorTrigger.h"
+#include "note_window/FormatDot.h"
+#include "note_window/FormatToolbar.h"
+#include "note_window/LockedCover.h"
+#include "note_window/NotePaper.h"
+#include "note_window/NoteRim.h"
+#include "note_window/NoteViewState.h"
+#include "note_window/PageBarWidget.h"
+#include "note_window/PageCornerArea.h"
+#include "note_window/PageCurlLayer.h"
+#include "note_window/PageEdges.h"
+#include "note_window/PeelBadge.h"
+#include "note_window/PeelOffView.h"
+#include "note_window/PrivacyBadge.h"
+#include "notes/NoteModel.h"
+#include "notes/NoteTextView.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+// The one-line title of a collapsed note, cut at its end.
+class CollapsedTitle final : public QWidget {
+public:
+    explicit CollapsedTitle(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QString text;
+
+    static QFont font() { return ChromeStyle::systemFont(12.5, QFont::DemiBold); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(labelColor(widgetAppearance(*this), 0.8));
+        const QString elided = QFontMetricsF(font()).elidedText(text, Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, elided);
+    }
+};
+
+template <typename Action, typename... Args> auto guarded(const Action& action)
+{
+    return [action](Args... args) {
+        if (action) action(args...);
+    };
+}
+
+void place(QWidget* widget, const std::optional<QRectF>& rect)
+{
+    widget->setVisible(rect.has_value());
+    if (rect) widget->setGeometry(rect->toRect());
+}
+
+} // namespace
+
+NoteView::NoteView(
+    NoteModel& model, QSizeF cornerInset, NoteViewActions actions, Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_clock(clock),
+      m_cornerInset(cornerInset),
+      m_actions(std::move(actions)),
+      m_note(new QWidget(this)),
+      m_glass(new GlassBackground(NoteViewLayout::kCornerRadius, m_note)),
+      m_paper(new NotePaper(m_note)),
+      m_pageEdges(new PageEdges(m_note)),
+      m_drag(new WindowDragArea(m_note)),
+      m_body(new QWidget(m_note)),
+      m_title(
+          new BodyTitle(model, guarded<std::function<void()>>(m_actions.onTitleFinished), m_body)),
+      m_text(new NoteTextView(model, m_body)),
+      m_cover(new LockedCover(guarded<std::function<void()>>(m_actions.onUnlock), m_note)),
+      m_toolbar(new FormatToolbar(
+          guarded<std::function<void(FormatAction)>, FormatAction>(m_actions.onFormat),
+          guarded<std::function<void()>>(m_actions.onPeelMenu), m_note)),
+      m_peelBadge(
+          new PeelBadge(guarded<std::function<void()>>(m_actions.onPeelMenu), m_clock, m_note)),
+      m_collapsedTitle(new CollapsedTitle(m_note)),
+      m_appBadge(new AppBadge(m_note)),
+      m_privacyBadge(new PrivacyBadge(m_note)),
+      m_close(new CloseDot(guarded<std::function<void()>>(m_actions.onClose), m_note)),
+      m_formatDot(new FormatDot(guarded<std::function<void()>>(m_actions.showFormatMenu), m_note)),
+      m_collapse(
+          new CollapseDot(guarded<std::function<void()>>(m_actions.onToggleCollapse), m_note)),
+      m_colorTrigger(
+          new ColorTrigger(guarded<std::function<void()>>(m_actions.showColorFan), m_note)),
+      m_rim(new NoteRim(m_note))
+{
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    m_drag->setOnDoubleClick(guarded<std::function<void()>>(m_actions.onToggleCollapse));
+    m_drag->setOnRightClick(guarded<std::function<void(QPoint)>, QPoint>(m_actions.showNoteMenuAt));
+    connect(&m_model, &NoteModel::aboutToChange, this, &NoteView::scheduleRefresh);
+    refresh();
+}
+
+NoteView::~NoteView() = default;
+
+QString NoteView::collapsedTitleText() const
+{
+    return static_cast<CollapsedTitle*>(m_collapsedTitle)->text;
+}
+
+void NoteView::scheduleRefresh()
+{
+    // The model announces before it stores; read it once the write is done.
+    if (m_refreshPending) return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void NoteView::setPointerInside(bool inside)
+{
+    if (m_pointerInside == inside) return;
+    m_pointerInside = inside;
+    refresh();
+}
+
+void NoteView::setTranslucent(bool translucent)
+{
+    m_glass->setTranslucent(translucent);
+}
+
+void NoteView::refresh()
+{
+    m_layout
+        = NoteViewLayout::compute(noteViewFlags(m_model, size(), m_cornerInset, m_pointerInside));
+    const NoteViewLayout& l = m_layout;
+    const QRect all = rect();
+
+    m_note->setGeometry(all);
+    m_note->setVisible(l.noteInteractive);
+    m_glass->setGeometry(all);
+    m_paper->setGeometry(all);
+    const int paper = notePaperIndex(m_model);
+    m_paper->setColor(paletteColor(paper), m_shownPaper >= 0 && isVisible());
+    m_shownPaper = paper;
+
+    m_pageEdges->setCount(l.pageEdgeCount);
+    place(m_pageEdges, l.pageEdges);
+    m_drag->setGeometry(l.dragStrip.toRect());
+
+    m_body->setGeometry(l.body.toRect());
+    m_body->setVisible(l.visible);
+    m_title->refresh();
+    layoutBody();
+    m_text->setAppearance(widgetAppearance(*this));
+    m_text->updateFromModel();
+
+    m_cover->setTitle(m_model.displayTitle());
+    place(m_cover, l.lockedCover);
+    m_toolbar->setTimed(m_model.expiresAt().has_value());
+    place(m_toolbar, l.formatToolbar);
+
+    if (l.peelBadgeOrigin) {
+        m_peelBadge->setEnd(*m_model.expiresAt());
+        m_peelBadge->move(l.peelBadgeOrigin->toPoint());
+        m_peelBadge->resize(m_peelBadge->sizeHint());
+    }
+    m_peelBadge->setVisible(l.peelBadgeOrigin.has_value());
+
+    auto* title = static_cast<CollapsedTitle*>(m_collapsedTitle);
+    title->text = m_model.displayTitle();
+    place(m_collapsedTitle, l.collapsedTitle);
+    m_collapsedTitle->update();
+
+    if (m_model.linkedApp()) m_appBadge->setApp(*m_model.linkedApp());
+    place(m_appBadge, l.appBadge);
+    place(m_privacyBadge, l.privacyBadge);
+
+    m_close->setActive(m_pointerInside);
+    m_close->setGeometry(l.closeDot.toRect());
+    m_formatDot->setGeometry(l.formatDot.toRect());
+    m_collapse->setCollapsed(m_model.isCollapsed());
+    m_collapse->setGeometry(l.collapseDot.toRect());
+    m_colorTrigger->setGeometry(l.colorTrigger.toRect());
+    syncPageCurl();
+    m_rim->setGeometry(all);
+    m_rim->raise();
+    syncPeelOff();
+    update();
+}
+
+void NoteView::syncPageCurl()
+{
+    const QColor paper = paletteColor(notePaperIndex(m_model));
+    if (!m_layout.pageCorner) {
+        // The corner starts afresh whenever it comes back.
+        delete m_curl;
+        m_curl = nullptr;
+        return;
+    }
+    if (!m_curl) {
+        m_curl = new PageCurlLayer(m_model, m_note, m_clock);
+        connect(m_curl, &PageCurlLayer::turnRequested, this, [this](PageDirection direction) {
+            if (m_actions.onTurnPage) m_actions.onTurnPage(direction);
+        });
+        connect(m_curl, &PageCurlLayer::tearOffRequested, this, [this] {
+            if (m_actions.onTearOff) m_actions.onTearOff();
+        });
+        connect(m_curl, &PageCurlLayer::deletePageRequested, this, [this] {
+            if (m_actions.onDeletePage) m_actions.onDeletePage();
+        });
+        m_curl->setGeometry(rect());
+        m_curl->show();
+    }
+    m_curl->setGeometry(rect());
+    m_curl->setPaper(paper);
+    m_curl->setBeneath(paletteColor(beneathPaperIndex(m_model)));
+    m_curl->setPointerInside(m_pointerInside);
+    // Under the badges and dots, over the text and toolbar.
+    m_curl->stackUnder(m_peelBadge);
+}
+
+void NoteView::syncPeelOff()
+{
+    const auto& peel = m_model.peelOff();
+    if (!peel) {
+        delete m_peelOff;
+        m_peelOff = nullptr;
+        m_peelOffId = QUuid();
+        return;
+    }
+    if (m_peelOff && m_peelOffId == peel->id) {
+        m_peelOff->setGeometry(rect());
+        return;
+    }
+    delete m_peelOff;
+    m_peelOffId = peel->id;
+    m_peelOff = new PeelOffView(*peel, widgetAppearance(*this), this, m_clock);
+    m_peelOff->setGeometry(rect());
+    m_peelOff->show();
+    m_peelOff->raise();
+}
+
+void NoteView::layoutBody()
+{
+    const int width = m_body->width();
+    const int titleHeight = m_title->heightForWidth(width);
+    m_title->setGeometry(0, 0, width, titleHeight);
+    m_title->setVisible(titleHeight > 0);
+    const int top = titleHeight + static_cast<int>(m_layout.bodySpacing);
+    m_text->setGeometry(0, top, width, std::max(0, m_body->height() - top));
+}
+
+void NoteView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void NoteView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setPointerInside(true);
+}
+
+void NoteView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setPointerInside(false);
+}

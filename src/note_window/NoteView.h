@@ -1,0 +1,137 @@
+#pragma once
+
+#include "note_window/FormatAction.h"
+#include "note_window/NoteViewLayout.h"
+#include "note_window/PageDirection.h"
+
+#include <QPoint>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class AppBadge;
+class BodyTitle;
+class Clock;
+class CloseDot;
+class CollapseDot;
+class ColorTrigger;
+class FormatDot;
+class FormatToolbar;
+class GlassBackground;
+class LockedCover;
+class NoteModel;
+class NotePaper;
+class NoteRim;
+class NoteTextView;
+class PageCurlLayer;
+class PageEdges;
+class PeelBadge;
+class PeelOffView;
+class PrivacyBadge;
+class WindowDragArea;
+
+// Every request of the note view leaves through one of these; the window
+// fills them when it builds the view.
+struct NoteViewActions {
+    std::function<void()> onClose;
+    std::function<void()> onToggleCollapse;
+    std::function<void()> showFormatMenu;
+    // From the top left of the window's content.
+    std::function<void(QPoint)> showNoteMenuAt;
+    std::function<void()> showColorFan;
+    std::function<void()> onTitleFinished;
+    std::function<void(FormatAction)> onFormat;
+    std::function<void()> onUnlock;
+    std::function<void(PageDirection)> onTurnPage;
+    std::function<void()> onTearOff;
+    std::function<void()> onDeletePage;
+    std::function<void()> onPeelMenu;
+};
+
+// The whole of one note window's content: paper, header dots and badges,
+// title and text, hover toolbar, lock cover and page edges, laid out by
+// NoteViewLayout and redrawn after every change of the note.
+class NoteView : public QWidget {
+    Q_OBJECT
+public:
+    NoteView(NoteModel& model, QSizeF cornerInset, NoteViewActions actions, Clock& clock,
+        QWidget* parent = nullptr);
+    ~NoteView() override;
+
+    NoteModel& model() const { return m_model; }
+    const NoteViewActions& actions() const { return m_actions; }
+    bool pointerInside() const { return m_pointerInside; }
+    const NoteViewLayout& currentLayout() const { return m_layout; }
+
+    // Re-reads the model now; model changes arrive here one event-loop turn
+    // after they are announced, once the new values are stored.
+    void refresh();
+
+    NoteTextView* textView() const { return m_text; }
+    BodyTitle* bodyTitle() const { return m_title; }
+    WindowDragArea* dragArea() const { return m_drag; }
+    CloseDot* closeDot() const { return m_close; }
+    FormatDot* formatDot() const { return m_formatDot; }
+    CollapseDot* collapseDot() const { return m_collapse; }
+    ColorTrigger* colorTrigger() const { return m_colorTrigger; }
+    FormatToolbar* formatToolbar() const { return m_toolbar; }
+    LockedCover* lockedCover() const { return m_cover; }
+    PeelBadge* peelBadge() const { return m_peelBadge; }
+    AppBadge* appBadge() const { return m_appBadge; }
+    PrivacyBadge* privacyBadge() const { return m_privacyBadge; }
+    PageEdges* pageEdges() const { return m_pageEdges; }
+    QWidget* body() const { return m_body; }
+    QWidget* collapsedTitle() const { return m_collapsedTitle; }
+    QString collapsedTitleText() const;
+    NotePaper* paper() const { return m_paper; }
+    GlassBackground* glass() const { return m_glass; }
+    PageCurlLayer* pageCurl() const { return m_curl; }
+    PeelOffView* peelOffView() const { return m_peelOff; }
+
+    void setPointerInside(bool inside);
+    void setTranslucent(bool translucent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void layoutBody();
+    void syncPageCurl();
+    void syncPeelOff();
+
+    NoteModel& m_model;
+    Clock& m_clock;
+    QSizeF m_cornerInset;
+    NoteViewActions m_actions;
+    NoteViewLayout m_layout;
+    bool m_pointerInside = false;
+    bool m_refreshPending = false;
+    int m_shownPaper = -1;
+
+    QWidget* m_note;
+    GlassBackground* m_glass;
+    NotePaper* m_paper;
+    PageEdges* m_pageEdges;
+    WindowDragArea* m_drag;
+    QWidget* m_body;
+    BodyTitle* m_title;
+    NoteTextView* m_text;
+    LockedCover* m_cover;
+    FormatToolbar* m_toolbar;
+    PeelBadge* m_peelBadge;
+    QWidget* m_collapsedTitle;
+    AppBadge* m_appBadge;
+    PrivacyBadge* m_privacyBadge;
+    CloseDot* m_close;
+    FormatDot* m_formatDot;
+    CollapseDot* m_collapse;
+    ColorTrigger* m_colorTrigger;
+    NoteRim* m_rim;
+    PageCurlLayer* m_curl = nullptr;
+    PeelOffView* m_peelOff = nullptr;
+    QUuid m_peelOffId;
+};

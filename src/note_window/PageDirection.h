@@ -1,0 +1,3 @@
+#pragma once
+
+enum class PageDirection { Next = 0, Previous = 1 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class Authenticator;
+class QWidget;
+
+// The panel's way of asking for the password: our dialog as a sheet on the
+// panel, then the authenticator off the main thread. `reply` runs once on the
+// main thread: true only for the right password; cancel and wrong passwords
+// give false and show nothing further.
+//
+// Suits NoteLock::Host::authenticate:
+//   host.authenticate = [panel, auth](const QString& reason, auto reply) {
+//       PasswordUnlock::ask(panel, *auth, reason, std::move(reply));
+//   };
+namespace PasswordUnlock {
+
+void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,
+    std::function<void(bool)> reply);
+
+} // namespace PasswordUnlock

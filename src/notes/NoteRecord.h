@@ -1,0 +1,48 @@
+#pragma once
+
+#include "notes/JsonCoding.h"
+#include "notes/LinkedApp.h"
+#include "notes/NoteFontStyle.h"
+#include "notes/PageRecord.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// The stored form of one note; page 0 inline, later pages in `extraPages`.
+// Absent optionals are left out of the file.
+struct NoteRecord {
+    QUuid id;
+    QString text;
+    std::optional<QByteArray> rtf;
+    std::optional<QByteArray> rtfd;
+    std::optional<QString> heading;
+    int colorIndex = 0;
+    QRectF frame; // global points, origin at the lower left of the first screen
+    bool isCollapsed = false;
+    std::optional<double> expandedHeight;
+    bool isPinned = true;
+    std::optional<NoteFontStyle> fontStyle;
+    std::optional<bool> isPrivate;
+    std::optional<LinkedApp> linkedApp;
+    std::optional<bool> isLocked;
+    std::optional<QList<PageRecord>> extraPages;
+    std::optional<int> pageIndex;
+    std::optional<QDateTime> expiresAt;
+
+    // Page 0 as a page record (without a colour).
+    PageRecord firstPage() const;
+
+    QJsonObject toJson(JsonCoding::DateForm dates) const;
+    // Strict: a wrong type, a bad UUID or Base64 text or an unknown font
+    // style gives nothing. Unknown keys are ignored; null counts as absent.
+    static std::optional<NoteRecord> fromJson(const QJsonValue& value, JsonCoding::DateForm dates);
+
+    friend bool operator==(const NoteRecord&, const NoteRecord&) = default;
+};

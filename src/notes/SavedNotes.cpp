@@ -1,0 +1,35 @@
+#include "notes/SavedNotes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QByteArray SavedNotes::encode() const
+{
+    QJsonArray records;
+    for (const NoteRecord& note : notes)
+        records.append(note.toJson(JsonCoding::DateForm::ReferenceSeconds));
+    // QJsonObject keeps its keys sorted, which is the order the file wants.
+    const QJsonObject root { { QStringLiteral("notes"), records },
+        { QStringLiteral("version"), version } };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<SavedNotes> SavedNotes::decode(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject root = document.object();
+    const auto version = JsonCoding::intFromValue(root.value(QStringLiteral("version")));
+    const QJsonValue notes = root.value(QStringLiteral("notes"));
+    if (!version || !notes.isArray()) return std::nullopt;
+    SavedNotes saved;
+    saved.version = *version;
+    for (const QJsonValue& element : notes.toArray()) {
+        auto record = NoteRecord::fromJson(element, JsonCoding::DateForm::ReferenceSeconds);
+        if (!record) return std::nullopt;
+        saved.notes.append(std::move(*record));
+    }
+    return saved;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <functional>
+
+// Device-owner authentication: checks the account password of the user
+// running the program. Where it is not available, notes offer no lock.
+class Authenticator : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual bool isAvailable() const = 0;
+    // Checks `password` off the calling thread; `done` runs later on the
+    // thread that called (the main thread), never from inside this call, and
+    // not at all once this object is gone. The password is wiped after use.
+    virtual void verify(QByteArray password, std::function<void(bool)> done) = 0;
+};

@@ -1,0 +1,76 @@
+#include "platform/X11Connection.h"
+
+#include <QGuiApplication>
+#include <QHash>
+
+#include <cstdlib>
+#include <memory>
+
+namespace X11Connection {
+
+xcb_connection_t* qtConnection()
+{
+    auto* app = qGuiApp;
+    if (!app) return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+int defaultScreenNumber()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const int colon = display.lastIndexOf(':');
+    const int dot = display.indexOf('.', colon < 0 ? 0 : colon);
+    if (colon < 0 || dot < 0) return 0;
+    bool ok = false;
+    const int screen = display.mid(dot + 1).toInt(&ok);
+    return ok && screen >= 0 ? screen : 0;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
+        if (i == screenNumber) return it.data->root;
+    }
+    it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (it.rem > 0) return it.data->root;
+    return XCB_WINDOW_NONE;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists)
+{
+    // Atoms live as long as the server; one round trip per name is enough.
+    static QHash<QByteArray, xcb_atom_t> known;
+    static xcb_connection_t* knownFor = nullptr;
+    if (knownFor != connection) {
+        known.clear();
+        knownFor = connection;
+    }
+    if (const auto it = known.constFind(name); it != known.constEnd()) return *it;
+    const xcb_atom_t found = internAtom(connection, name, onlyIfExists);
+    if (found != XCB_ATOM_NONE) known.insert(name, found);
+    return found;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists)
+{
+    const auto cookie = xcb_intern_atom(
+        connection, onlyIfExists ? 1 : 0, static_cast<uint16_t>(name.size()), name.constData());
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    if (!reply) return XCB_ATOM_NONE;
+    return reply->atom;
+}
+
+QByteArray atomName(xcb_connection_t* connection, xcb_atom_t atom)
+{
+    std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> reply(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr),
+        &std::free);
+    if (!reply) return {};
+    return QByteArray(
+        xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+} // namespace X11Connection

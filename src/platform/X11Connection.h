@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+#include <xcb/xcb.h>
+
+// Qt's own connection to the X server, shared so our requests are ordered
+// with Qt's; absent when the application does not run on X11.
+namespace X11Connection {
+
+xcb_connection_t* qtConnection();
+// The screen number of $DISPLAY (":0.1" is screen 1).
+int defaultScreenNumber();
+xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber);
+
+// Cached after the first look-up of each name.
+xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists = false);
+xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists);
+QByteArray atomName(xcb_connection_t* connection, xcb_atom_t atom);
+
+} // namespace X11Connection

@@ -1,0 +1,230 @@
+#include "platform/X11HotKeyGrabber.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr quint32 kNumLockKeySym = 0xff7f;
+// Modifiers that tell combinations apart; lock states are not among them.
+constexpr quint16 kRelevantModifiers
+    = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+
+quint16 xModifiers(Qt::KeyboardModifiers modifiers)
+{
+    quint16 mask = 0;
+    if (modifiers & Qt::ShiftModifier) mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & Qt::ControlModifier) mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & Qt::AltModifier) mask |= XCB_MOD_MASK_1;
+    if (modifiers & Qt::MetaModifier) mask |= XCB_MOD_MASK_4;
+    return mask;
+}
+
+// xcb's replies and errors are malloc'ed.
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using XcbPointer = std::unique_ptr<T, FreeDeleter>;
+
+} // namespace
+
+X11HotKeyGrabber::X11HotKeyGrabber(const QString& display, QObject* parent) : HotKeyGrabber(parent)
+{
+    const QByteArray name = display.toLocal8Bit();
+    int screenNumber = 0;
+    m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return;
+    }
+    m_root = screens.data->root;
+    m_symbols = xcb_key_symbols_alloc(m_connection);
+    findNumLockMask();
+    m_notifier = std::make_unique<QSocketNotifier>(
+        xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11HotKeyGrabber::readEvents);
+}
+
+X11HotKeyGrabber::~X11HotKeyGrabber()
+{
+    if (!m_connection) return;
+    m_notifier.reset();
+    for (auto& [id, entry] : m_entries)
+        ungrabEntry(entry);
+    xcb_flush(m_connection);
+    xcb_key_symbols_free(m_symbols);
+    xcb_disconnect(m_connection);
+}
+
+bool X11HotKeyGrabber::isConnected() const
+{
+    return m_connection != nullptr;
+}
+
+bool X11HotKeyGrabber::grab(quint32 id, quint32 keySym, Qt::KeyboardModifiers modifiers)
+{
+    release(id);
+    Entry entry { keySym, xModifiers(modifiers), {} };
+    const bool grabbed = grabEntry(entry);
+    m_entries.emplace(id, std::move(entry));
+    // Replies of the checks may have queued events behind them.
+    readEvents();
+    return grabbed;
+}
+
+void X11HotKeyGrabber::release(quint32 id)
+{
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end()) return;
+    ungrabEntry(it->second);
+    m_entries.erase(it);
+    if (m_connection) xcb_flush(m_connection);
+}
+
+quint16 X11HotKeyGrabber::lockVariants(int index) const
+{
+    const quint16 variants[]
+        = { 0, XCB_MOD_MASK_LOCK, m_numLockMask, quint16(XCB_MOD_MASK_LOCK | m_numLockMask) };
+    return variants[index];
+}
+
+bool X11HotKeyGrabber::grabEntry(Entry& entry)
+{
+    if (!m_connection) return false;
+    XcbPointer<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols, entry.keySym));
+    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) return false;
+    const int variantCount = m_numLockMask ? 4 : 2;
+    std::vector<xcb_void_cookie_t> cookies;
+    std::vector<quint8> keyCodes;
+    for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code) {
+        keyCodes.push_back(*code);
+        for (int v = 0; v < variantCount; ++v) {
+            cookies.push_back(
+                xcb_grab_key_checked(m_connection, 1, m_root, entry.modifiers | lockVariants(v),
+                    *code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+    }
+    bool allGranted = true;
+    for (const xcb_void_cookie_t cookie : cookies) {
+        XcbPointer<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+        if (error) allGranted = false;
+    }
+    entry.keyCodes = std::move(keyCodes);
+    if (!allGranted) {
+        // Someone else holds the combination: keep none of it, so the other
+        // program keeps getting every variant.
+        ungrabEntry(entry);
+        return false;
+    }
+    return true;
+}
+
+void X11HotKeyGrabber::ungrabEntry(Entry& entry)
+{
+    if (!m_connection) return;
+    // Ungrabbing a combination we do not hold is harmless; its error is
+    // dropped with the unchecked request.
+    for (const quint8 code : entry.keyCodes) {
+        for (int v = 0; v < 4; ++v) {
+            xcb_discard_reply(m_connection,
+                xcb_ungrab_key_checked(
+                    m_connection, code, m_root, entry.modifiers | lockVariants(v))
+                    .sequence);
+        }
+    }
+    entry.keyCodes.clear();
+}
+
+void X11HotKeyGrabber::regrabAll()
+{
+    for (auto& [id, entry] : m_entries)
+        ungrabEntry(entry);
+    findNumLockMask();
+    for (auto& [id, entry] : m_entries)
+        grabEntry(entry);
+    m_repeats.reset();
+    xcb_flush(m_connection);
+}
+
+void X11HotKeyGrabber::findNumLockMask()
+{
+    m_numLockMask = 0;
+    XcbPointer<xcb_keycode_t> numLock(xcb_key_symbols_get_keycode(m_symbols, kNumLockKeySym));
+    if (!numLock) return;
+    XcbPointer<xcb_get_modifier_mapping_reply_t> mapping(xcb_get_modifier_mapping_reply(
+        m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
+    if (!mapping) return;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
+    const int perModifier = mapping->keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t code = codes[modifier * perModifier + i];
+            for (const xcb_keycode_t* n = numLock.get(); code && *n != XCB_NO_SYMBOL; ++n) {
+                if (*n == code) {
+                    m_numLockMask = quint16(1u << modifier);
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void X11HotKeyGrabber::readEvents()
+{
+    if (!m_connection) return;
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+        XcbPointer<xcb_generic_event_t> event(raw);
+        handleEvent(event.get());
+    }
+    if (xcb_connection_has_error(m_connection)) {
+        // The server went away: stay quiet instead of spinning on a dead
+        // socket.
+        m_notifier->setEnabled(false);
+    }
+}
+
+void X11HotKeyGrabber::handleEvent(const xcb_generic_event_t* event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_KEY_PRESS: {
+        const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (!m_repeats.press(press->detail, press->time)) return;
+        const quint16 modifiers = press->state & kRelevantModifiers;
+        for (const auto& [id, entry] : m_entries) {
+            if (entry.modifiers != modifiers) continue;
+            for (const quint8 code : entry.keyCodes) {
+                if (code == press->detail) {
+                    Q_EMIT pressed(id);
+                    return;
+                }
+            }
+        }
+        return;
+    }
+    case XCB_KEY_RELEASE: {
+        const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event);
+        m_repeats.release(release->detail, release->time);
+        return;
+    }
+    case XCB_MAPPING_NOTIFY: {
+        auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(
+            const_cast<xcb_generic_event_t*>(event));
+        if (mapping->request == XCB_MAPPING_POINTER) return;
+        xcb_refresh_keyboard_mapping(m_symbols, mapping);
+        regrabAll();
+        return;
+    }
+    default: return;
+    }
+}

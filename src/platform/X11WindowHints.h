@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArrayList>
+
+#include <optional>
+
+class QWindow;
+
+// EWMH hints that Qt does not set for our floating windows: every workspace
+// and no taskbar or pager entry. Before the window is mapped the properties
+// are written directly; on a mapped window the window manager is asked with
+// client messages. Without an X11 connection every call does nothing.
+namespace X11WindowHints {
+
+inline constexpr quint32 kAllDesktops = 0xFFFFFFFF;
+
+bool isAvailable();
+
+// _NET_WM_DESKTOP 0xFFFFFFFF and _NET_WM_STATE_STICKY.
+void setOnAllWorkspaces(QWindow& window);
+// _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER.
+void setSkipTaskbarAndPager(QWindow& window);
+// _NET_WM_STATE_ABOVE, for windows whose flags Qt does not manage.
+void setKeepAbove(QWindow& window, bool above);
+
+// What the window carries now, as atom names.
+QByteArrayList netWmState(const QWindow& window);
+std::optional<quint32> netWmDesktop(const QWindow& window);
+QByteArrayList windowType(const QWindow& window);
+
+} // namespace X11WindowHints

@@ -1,0 +1,347 @@
+#include "app/AppDelegate.h"
+
+#include "notes/NoteModel.h"
+#include "platform/HotKeyGrabber.h"
+#include "support/FakeClock.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeWindow final : public NoteWindow {
+public:
+    FakeWindow(std::unique_ptr<NoteModel> model, const QRectF& at, NoteWindowCallbacks wiring,
+        QObject* parent)
+        : NoteWindow(parent), m_model(std::move(model)), rect(at), callbacks(std::move(wiring))
+    { }
+    NoteModel& model() const override { return *m_model; }
+    QRectF frame() const override { return rect; }
+    void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
+    void showAsKey() override { shownAsKey = true; }
+    void orderFrontInactive() override { shownInactive = true; }
+    void close() { callbacks.onClose(this); }
+
+    std::unique_ptr<NoteModel> m_model;
+    QRectF rect;
+    NoteWindowCallbacks callbacks;
+    std::optional<bool> hiddenFromCapture;
+    bool shownAsKey = false;
+    bool shownInactive = false;
+};
+
+class FakeGrabber final : public HotKeyGrabber {
+public:
+    bool grab(quint32, quint32, Qt::KeyboardModifiers) override { return true; }
+    void release(quint32) override { }
+};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppDelegate> makeDelegate()
+    {
+        AppDelegate::Environment env;
+        env.dataFolder = dir.path();
+        env.settings = std::make_unique<AppSettings>(settingsPath());
+        env.clock = &clock;
+        env.hotKeys = &grabber;
+        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
+                             NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
+            return new FakeWindow(std::move(model), rect, std::move(callbacks), parent);
+        };
+        env.screens = [] {
+            return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
+        };
+        env.confirmEmptyTrash = [this](int count) {
+            askedCounts.push_back(count);
+            return answer;
+        };
+        return std::make_unique<AppDelegate>(std::move(env));
+    }
+    QString settingsPath() const { return dir.filePath(u"settings.ini"_qs); }
+    QString notesPath() const { return dir.filePath(u"notes.json"_qs); }
+    static FakeWindow* fake(NoteWindow* w) { return static_cast<FakeWindow*>(w); }
+
+    // Writes notes with the given custom titles as the saved file.
+    void saveNotes(const QStringList& titles)
+    {
+        QList<NoteRecord> records;
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            NoteModel note(QUuid::createUuid(), NoteModel::emptyPage(), 0, titles[i],
+                QRectF(100.0 + 10 * double(i), 100, 260, 220), false, std::nullopt, true);
+            records.append(note.record());
+        }
+        NoteStore store(dir.path(), clock);
+        ASSERT_TRUE(store.saveNow(records));
+    }
+    QStringList titles(const AppDelegate& delegate) const
+    {
+        QStringList result;
+        for (const NoteWindow* w : delegate.panels())
+            result.append(w->model().customTitle());
+        return result;
+    }
+    static QStringList savedTitles(const QString& folder)
+    {
+        FakeClock clock;
+        NoteStore store(folder, clock);
+        QStringList result;
+        for (const NoteRecord& r : store.load())
+            result.append(NoteModel(r).customTitle());
+        return result;
+    }
+
+    TemporaryDirectory dir;
+    FakeClock clock;
+    FakeGrabber grabber;
+    std::vector<int> askedCounts;
+    bool answer = false;
+};
+
+TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
+{
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(AppDelegate::shared(), delegate.get());
+    ASSERT_EQ(delegate->panels().size(), 1);
+    FakeWindow* w = fake(delegate->panels()[0]);
+    EXPECT_EQ(w->model().customTitle(), u"Welcome to Skylatch"_qs);
+    EXPECT_EQ(w->model().pagesWithCurrent().size(), 2);
+    EXPECT_EQ(w->model().pageIndex(), 0);
+    EXPECT_TRUE(w->model().content().text().startsWith(u"○ Press Ctrl+Alt+N"_qs));
+    EXPECT_TRUE(w->model().content().text().endsWith(u"● Click a circle to tick an item off"_qs));
+    EXPECT_EQ(w->rect, QRectF(1108, 608, 300, 260));
+    EXPECT_TRUE(w->shownInactive);
+    EXPECT_FALSE(w->shownAsKey);
+    EXPECT_EQ(w->hiddenFromCapture, false);
+
+    // Seven hot keys, consecutive ids in the table's order.
+    ASSERT_EQ(delegate->hotKeys().size(), 7u);
+    for (std::size_t i = 1; i < 7; ++i)
+        EXPECT_EQ(delegate->hotKeys()[i]->id(), delegate->hotKeys()[0]->id() + i);
+    EXPECT_TRUE(delegate->hotKeys()[0]->isRegistered());
+
+    // The welcome note is saved half a second later.
+    EXPECT_FALSE(QFile::exists(notesPath()));
+    clock.advance(0.5);
+    EXPECT_EQ(savedTitles(dir.path()), QStringList { u"Welcome to Skylatch"_qs });
+}
+
+TEST_F(AppDelegateTest, LaunchWithAnEmptyNotesFileOpensOneBlankKeyNote)
+{
+    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    saveNotes({});
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    ASSERT_EQ(delegate->panels().size(), 1);
+    FakeWindow* w = fake(delegate->panels()[0]);
+    EXPECT_TRUE(w->shownAsKey);
+    EXPECT_TRUE(w->model().isEmpty());
+    EXPECT_TRUE(w->model().isPinned());
+    EXPECT_EQ(w->rect, QRectF(1148, 648, 260, 220));
+}
+
+TEST_F(AppDelegateTest, SavedNotesOpenInFileOrderAndABadFileFallsBackToTheBackup)
+{
+    saveNotes({ u"a"_qs, u"b"_qs, u"c"_qs });
+    saveNotes({ u"x"_qs }); // the first file becomes the backup
+    {
+        QFile file(notesPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{ not json");
+    }
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(titles(*delegate), (QStringList { u"a"_qs, u"b"_qs, u"c"_qs }));
+    for (NoteWindow* w : delegate->panels())
+        EXPECT_FALSE(fake(w)->shownAsKey);
+    EXPECT_EQ(delegate->noteSummaries()[1].title, u"b"_qs);
+}
+
+TEST_F(AppDelegateTest, QuitWritesOnceAtOnceAndClosingWindowsThenChangeNothing)
+{
+    saveNotes({ u"keep"_qs, u"also"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    delegate->panels()[0]->model().setCustomTitle(u"typed"_qs);
+    clock.advance(0.2);
+    delegate->applicationShouldTerminate();
+    EXPECT_TRUE(delegate->isTerminating());
+    EXPECT_EQ(savedTitles(dir.path()), (QStringList { u"typed"_qs, u"also"_qs }));
+    ASSERT_TRUE(QFile::remove(notesPath()));
+    clock.advance(1.0);
+    EXPECT_FALSE(QFile::exists(notesPath())) << "the pending save was cancelled";
+
+    fake(delegate->panels()[0])->close();
+    EXPECT_EQ(delegate->panels().size(), 2);
+    EXPECT_TRUE(delegate->trash().items().isEmpty());
+}
+
+TEST_F(AppDelegateTest, ClosingGoesToRecentlyDeletedUnlessTheNoteIsEmpty)
+{
+    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    saveNotes({ u""_qs, u"only a title"_qs, u"third"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    int changes = 0;
+    QObject::connect(delegate.get(), &AppDelegate::changed, [&changes] { ++changes; });
+
+    NoteWindow* empty = delegate->panels()[0];
+    fake(empty)->close();
+    EXPECT_TRUE(delegate->trash().items().isEmpty());
+    fake(delegate->panels()[0])->close();
+    ASSERT_EQ(delegate->trash().items().size(), 1);
+    EXPECT_EQ(titles(*delegate), QStringList { u"third"_qs });
+    EXPECT_EQ(changes, 2);
+
+    clock.advance(0.5);
+    EXPECT_EQ(savedTitles(dir.path()), QStringList { u"third"_qs });
+
+    // A later change of a closed note's model reaches nothing.
+    const QUuid restoredId = delegate->trash().items()[0].record.id;
+    delegate->restoreFromTrash(restoredId);
+    ASSERT_EQ(delegate->panels().size(), 2);
+    FakeWindow* restored = fake(delegate->panels()[1]);
+    EXPECT_EQ(restored->model().id(), restoredId);
+    EXPECT_EQ(restored->rect, QRectF(110, 100, 260, 220));
+    EXPECT_TRUE(restored->shownAsKey);
+    EXPECT_TRUE(delegate->trash().items().isEmpty());
+    delegate->restoreFromTrash(restoredId); // gone: nothing happens
+    EXPECT_EQ(delegate->panels().size(), 2);
+}
+
+TEST_F(AppDelegateTest, EmptyingRecentlyDeletedAsksWithTheCount)
+{
+    EXPECT_EQ(AppDelegate::emptyTrashMessage(1), u"Permanently delete 1 note?"_qs);
+    EXPECT_EQ(AppDelegate::emptyTrashMessage(5), u"Permanently delete 5 notes?"_qs);
+
+    saveNotes({ u"a"_qs, u"b"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    delegate->emptyTrash();
+    EXPECT_TRUE(askedCounts.empty()) << "nothing to empty: no alert";
+
+    fake(delegate->panels()[1])->close();
+    fake(delegate->panels()[0])->close();
+    answer = false;
+    delegate->emptyTrash();
+    EXPECT_EQ(askedCounts, std::vector<int> { 2 });
+    EXPECT_EQ(delegate->trash().items().size(), 2);
+    answer = true;
+    delegate->emptyTrash();
+    EXPECT_TRUE(delegate->trash().items().isEmpty());
+}
+
+TEST_F(AppDelegateTest, EveryChangeOfAnOpenNoteSchedulesOneSave)
+{
+    saveNotes({ u"a"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    int changes = 0;
+    QObject::connect(delegate.get(), &AppDelegate::changed, [&changes] { ++changes; });
+    NoteModel& note = delegate->panels()[0]->model();
+    note.setColorIndex(3);
+    clock.advance(0.3);
+    note.setCustomTitle(u"b"_qs);
+    EXPECT_EQ(changes, 2);
+    clock.advance(0.3);
+    EXPECT_EQ(savedTitles(dir.path()), QStringList { u"a"_qs }) << "debounced";
+    clock.advance(0.2);
+    EXPECT_EQ(savedTitles(dir.path()), QStringList { u"b"_qs });
+}
+
+TEST_F(AppDelegateTest, APendingSaveDiesWithItsOwnerInsteadOfWritingNoNotes)
+{
+    saveNotes({ u"a"_qs, u"b"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    delegate->panels()[0]->model().setColorIndex(2);
+    delegate.reset();
+    clock.advance(1.0);
+    EXPECT_EQ(savedTitles(dir.path()), (QStringList { u"a"_qs, u"b"_qs }));
+}
+
+TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
+{
+    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    saveNotes({ u"source"_qs, u"b"_qs, u"c"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+
+    delegate->newNote(); // three open: 84 pt in
+    EXPECT_EQ(fake(delegate->panels().last())->rect, QRectF(1064, 564, 260, 220));
+
+    EXPECT_TRUE(delegate->createNote(u"one\n\ntwo"_qs, false));
+    FakeWindow* fromText = fake(delegate->panels().last());
+    EXPECT_EQ(fromText->rect.size(), QSizeF(260, 150));
+    EXPECT_FALSE(fromText->shownAsKey);
+
+    NoteWindow* source = delegate->panels()[0];
+    NoteModel& from = source->model();
+    from.setColorIndex(4);
+    from.setPinned(false);
+    from.setFontStyle(NoteFontStyle::Serif);
+    from.setPrivate(true);
+    from.setLocked(true);
+    from.addPage(u"second"_qs);
+
+    ASSERT_TRUE(delegate->tearOffPage(from.content(), source));
+    FakeWindow* torn = fake(delegate->panels().last());
+    EXPECT_EQ(torn->rect, QRectF(378, 109, 221, 187));
+    EXPECT_EQ(torn->model().colorIndex(), 4);
+    EXPECT_FALSE(torn->model().isPinned());
+    EXPECT_EQ(torn->model().fontStyle(), NoteFontStyle::Serif);
+    EXPECT_EQ(torn->model().customTitle(), QString());
+    EXPECT_FALSE(torn->shownAsKey);
+
+    delegate->duplicateNote(source);
+    FakeWindow* copy = fake(delegate->panels().last());
+    EXPECT_EQ(copy->rect, QRectF(128, 72, 260, 220));
+    EXPECT_NE(copy->model().id(), from.id());
+    EXPECT_EQ(copy->model().customTitle(), u"source"_qs);
+    EXPECT_EQ(copy->model().pagesWithCurrent().size(), 2);
+    EXPECT_EQ(copy->model().fontStyle(), NoteFontStyle::Serif);
+    EXPECT_FALSE(copy->model().isPrivate());
+    EXPECT_FALSE(copy->model().isLocked());
+    EXPECT_TRUE(copy->shownAsKey);
+
+    // Summaries follow the window order; a locked note hides its text.
+    from.setCustomTitle(u"   "_qs);
+    EXPECT_EQ(delegate->noteSummaries()[0].title, u"Locked Note"_qs);
+    EXPECT_EQ(delegate->noteSummaries().size(), delegate->panels().size());
+}
+
+TEST_F(AppDelegateTest, SettingsAreReadAtConstruction)
+{
+    {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nfadeWhenIdle=maybe\nlayout=Grid\nhideFromCapture=true\n");
+    }
+    auto delegate = makeDelegate();
+    EXPECT_TRUE(delegate->fadeWhenIdle());
+    EXPECT_EQ(delegate->layout(), NoteLayout::Free);
+    EXPECT_TRUE(delegate->hideFromCapture());
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(fake(delegate->panels()[0])->hiddenFromCapture, true);
+
+    AppSettings(settingsPath()).setBool(SettingsKey::fadeWhenIdle, false);
+    EXPECT_FALSE(makeDelegate()->fadeWhenIdle());
+}
+
+TEST_F(AppDelegateTest, AFrameOffEveryScreenOpensAtTheTopRight)
+{
+    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    NoteModel far(QUuid::createUuid(), NoteModel::emptyPage(), 0, u"far"_qs,
+        QRectF(3000, 100, 300, 200), false, std::nullopt, true);
+    NoteStore(dir.path(), clock).saveNow({ far.record() });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(fake(delegate->panels()[0])->rect, QRectF(1108, 668, 300, 200));
+    // The saved frame changes only when the window reports a move.
+    EXPECT_EQ(delegate->panels()[0]->model().frame(), QRectF(3000, 100, 300, 200));
+}
+
+} // namespace

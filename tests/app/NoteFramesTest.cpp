@@ -1,0 +1,127 @@
+#include "app/NoteFrames.h"
+
+#include <gtest/gtest.h>
+
+using namespace NoteFrames;
+
+namespace {
+
+const QRectF kScreen(0, 0, 1440, 900);
+
+TEST(NoteFramesTest, NewNotesCascadeFromTheTopRightAndRepeatEveryEight)
+{
+    struct Case {
+        int open;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        { 0, { 1148, 648, 260, 220 } }, // 32 pt in from the top right corner
+        { 1, { 1120, 620, 260, 220 } },
+        { 3, { 1064, 564, 260, 220 } }, // 84 pt further left and down
+        { 7, { 952, 452, 260, 220 } },
+        { 8, { 1148, 648, 260, 220 } }, // the ninth note lands on the first
+        { 9, { 1120, 620, 260, 220 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(newNoteFrame(kScreen, c.open), c.expected) << c.open;
+
+    EXPECT_EQ(welcomeNoteFrame(kScreen, 0), QRectF(1108, 608, 300, 260));
+    // A visible frame that does not start at the origin.
+    EXPECT_EQ(newNoteFrame(QRectF(1440, 100, 1000, 700), 0), QRectF(2148, 548, 260, 220));
+}
+
+TEST(NoteFramesTest, TextNoteHeightFollowsItsNonEmptyLines)
+{
+    struct Case {
+        QString text;
+        int lines;
+        double height;
+    };
+    const Case cases[] = {
+        { u""_qs, 0, 150 },
+        { u"one\n\ntwo"_qs, 2, 150 },
+        { u"   "_qs, 1, 150 }, // a line of spaces counts
+        { u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"_qs, 12, 368 },
+        { u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13"_qs, 13, 380 },
+        { u"a\rb\r\nc\x0b"
+          u"d\x0c"
+          u"e\u0085f\u2028g\u2029h"_qs,
+            8, 272 },
+        { u"\r\n\r\n\n"_qs, 0, 150 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nonEmptyLineCount(c.text), c.lines) << c.text.toStdString();
+        EXPECT_EQ(textNoteHeight(c.text), c.height) << c.text.toStdString();
+    }
+    EXPECT_EQ(textNoteFrame(kScreen, 1, u"a\nb"_qs), QRectF(1120, 690, 260, 150));
+}
+
+TEST(NoteFramesTest, TornOffPagesGoBesideTheSourceAndStayOnScreen)
+{
+    struct Case {
+        const char* what;
+        QRectF source;
+        QRectF visible;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        { "right of a 260 x 220 note", { 100, 400, 260, 220 }, kScreen, { 378, 409, 221, 187 } },
+        { "200 x 500 note", { 100, 300, 200, 500 }, kScreen, { 318, 416, 200, 360 } },
+        { "no room on the right", { 1180, 400, 260, 220 }, kScreen, { 941, 409, 221, 187 } },
+        { "no room on either side", { 100, 400, 1340, 220 }, kScreen, { 0, 409, 1139, 187 } },
+        { "kept below the top", { 100, 800, 260, 220 }, kScreen, { 378, 713, 221, 187 } },
+        { "kept above the bottom", { 100, -300, 260, 220 }, kScreen, { 378, 0, 221, 187 } },
+        { "taller than the screen: the top wins", { 100, 0, 260, 500 }, { 0, 0, 1440, 300 },
+            { 378, -60, 221, 360 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tearOffFrame(c.source, c.visible), c.expected) << c.what;
+}
+
+TEST(NoteFramesTest, DuplicatesMoveRightAndDownUnlessThatLeavesTheScreen)
+{
+    const QRectF source(100, 400, 260, 220);
+    EXPECT_EQ(duplicateFrame(source, kScreen), QRectF(128, 372, 260, 220));
+    const QRectF nearBottom(100, 10, 260, 220);
+    EXPECT_EQ(duplicateFrame(nearBottom, kScreen), QRectF(128, 10, 260, 220));
+    // Exactly at the bottom edge still moves down.
+    EXPECT_EQ(duplicateFrame(QRectF(100, 28, 260, 220), kScreen), QRectF(128, 0, 260, 220));
+    EXPECT_EQ(duplicateFrame(nearBottom, std::nullopt), QRectF(128, -18, 260, 220));
+}
+
+TEST(NoteFramesTest, OnScreenFrameKeepsFramesWhoseCoreMeetsAScreen)
+{
+    const QList<QRectF> screens { kScreen, QRectF(1440, 0, 1280, 1024) };
+    struct Case {
+        const char* what;
+        QRectF frame;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "inside", { 100, 100, 260, 220 }, true },
+        { "on the second screen", { 2000, 500, 260, 220 }, true },
+        { "hanging off the bottom", { 100, -150, 260, 220 }, true },
+        { "only 30 pt on screen", { -230, 300, 260, 220 }, false },
+        { "50 pt on screen", { -210, 300, 260, 220 }, true },
+        { "small frame: thirds", { -30, 300, 60, 60 }, true },
+        { "small frame: core off", { -40, 300, 60, 60 }, false },
+        { "far away", { 5000, 5000, 300, 200 }, false },
+    };
+    for (const Case& c : cases) {
+        const QRectF result = onScreenFrame(c.frame, screens, kScreen);
+        if (c.kept) {
+            EXPECT_EQ(result, c.frame) << c.what;
+        } else {
+            EXPECT_EQ(result,
+                QRectF(1440 - c.frame.width() - 32, 900 - c.frame.height() - 32, c.frame.width(),
+                    c.frame.height()))
+                << c.what;
+        }
+    }
+    // A 300 x 200 frame on a screen that is gone goes to the main screen.
+    EXPECT_EQ(onScreenFrame(QRectF(2000, 100, 300, 200), { kScreen }, kScreen),
+        QRectF(1108, 668, 300, 200));
+    EXPECT_EQ(onScreenFrame(QRectF(100, 100, 300, 200), {}, kScreen), QRectF(1108, 668, 300, 200));
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// A note panel on a real X server with a window manager: the hints that
+// keep it floating on every workspace, out of the taskbar, and above other
+// windows only while it is kept on top. Also writes screenshots of several
+// notes when SKYLATCH_SCREENSHOT_DIR names a folder.
+#include "common/NotePalette.h"
+#include "note_window/NotePanel.h"
+#include "note_window/NoteView.h"
+#include "notes/NoteModel.h"
+#include "platform/CompositorWatcher.h"
+#include "platform/X11WindowHints.h"
+#include "support/FakeClock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<NoteModel> model(const QString& text, int color, const QString& title = {})
+{
+    return std::make_unique<NoteModel>(QUuid::createUuid(), RichText(text), color, title,
+        QRectF(0, 0, 260, 220), false, std::nullopt, true);
+}
+
+// What xprop reports for `property` of the window.
+QString xprop(const QWidget& window, const char* property)
+{
+    QProcess process;
+    process.start(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window.windowHandle()->winId()),
+            QString::fromLatin1(property) });
+    process.waitForFinished(5000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// Whether the window manager lists `atom` in _NET_SUPPORTED; openbox, for
+// one, keeps windows on all desktops by _NET_WM_DESKTOP alone.
+bool wmSupports(const QString& atom)
+{
+    QProcess process;
+    process.start(
+        QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED") });
+    process.waitForFinished(5000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).contains(atom);
+}
+
+class NotePanelX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!X11WindowHints::isAvailable()) GTEST_SKIP() << "needs an X server";
+    }
+
+    std::unique_ptr<NotePanel> open(std::unique_ptr<NoteModel> m, const QRectF& frame)
+    {
+        auto panel = std::make_unique<NotePanel>(
+            std::move(m), NotePanel::Callbacks {}, frame, clock, NotePanel::Services {});
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        return panel;
+    }
+
+    FakeClock clock;
+};
+
+TEST_F(NotePanelX11, FloatsOnEveryWorkspaceOutOfTheTaskbar)
+{
+    auto panel = open(model(QStringLiteral("Hello"), 0), QRectF(100, 500, 260, 220));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return xprop(*panel, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        },
+        3000))
+        << xprop(*panel, "_NET_WM_STATE").toStdString();
+    const QString state = xprop(*panel, "_NET_WM_STATE");
+    for (const char* atom :
+        { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" })
+        EXPECT_TRUE(state.contains(QString::fromLatin1(atom)))
+            << atom << " in " << state.toStdString();
+    const QString sticky = QStringLiteral("_NET_WM_STATE_STICKY");
+    const bool hasSticky = wmSupports(sticky);
+    if (hasSticky) {
+        EXPECT_TRUE(state.contains(sticky)) << state.toStdString();
+    }
+    EXPECT_TRUE(xprop(*panel, "_NET_WM_DESKTOP").endsWith(QStringLiteral("= 4294967295")))
+        << xprop(*panel, "_NET_WM_DESKTOP").toStdString();
+    EXPECT_TRUE(xprop(*panel, "_NET_WM_WINDOW_TYPE")
+                    .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")))
+        << xprop(*panel, "_NET_WM_WINDOW_TYPE").toStdString();
+    // Our own reader agrees with xprop.
+    EXPECT_EQ(X11WindowHints::netWmDesktop(*panel->windowHandle()), X11WindowHints::kAllDesktops);
+    // Shown without taking the focus.
+    EXPECT_NE(QGuiApplication::focusWindow(), panel->windowHandle());
+
+    // Keep on Top off: normal level, still shown and still on every workspace.
+    panel->model().setPinned(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !xprop(*panel, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        },
+        3000));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(
+        xprop(*panel, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+    if (hasSticky) {
+        EXPECT_TRUE(xprop(*panel, "_NET_WM_STATE").contains(sticky));
+    }
+    panel->model().setPinned(true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return xprop(*panel, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        },
+        3000));
+
+    // Hidden and shown again (hide all, show all): the hints come back.
+    panel->hide();
+    QTest::qWait(200);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return xprop(*panel, "_NET_WM_STATE")
+                .contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"));
+        },
+        3000))
+        << xprop(*panel, "_NET_WM_STATE").toStdString();
+    EXPECT_TRUE(xprop(*panel, "_NET_WM_DESKTOP").endsWith(QStringLiteral("= 4294967295")));
+    EXPECT_TRUE(xprop(*panel, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+}
+
+TEST_F(NotePanelX11, NoCompositorMeansOpaqueMaskedPaper)
+{
+    // Openbox alone composites nothing.
+    EXPECT_FALSE(CompositorWatcher::compositorRunning());
+    auto panel = open(model(QStringLiteral("Hello"), 4), QRectF(100, 500, 260, 220));
+    EXPECT_FALSE(panel->isCompositing());
+    EXPECT_FALSE(panel->mask().isEmpty());
+    EXPECT_FALSE(panel->mask().contains(QPoint(0, 0))); // the rounded corner is cut
+    EXPECT_TRUE(panel->mask().contains(QPoint(130, 110)));
+}
+
+TEST_F(NotePanelX11, ScreenshotShowsEachPaper)
+{
+    std::vector<std::unique_ptr<NotePanel>> panels;
+    const double bottom = QGuiApplication::primaryScreen()->geometry().height();
+    auto at
+        = [&](double x, double top, double h = 220) { return QRectF(x, bottom - top - h, 260, h); };
+
+    panels.push_back(
+        open(model(QStringLiteral("Groceries\n○ milk\n● eggs\n• bread"), 0), at(20, 20)));
+    panels.push_back(
+        open(model(QStringLiteral("Dark paper note\nwith two lines"), 7, QStringLiteral("Night")),
+            at(300, 20)));
+    auto pad = model(QStringLiteral("First page"), 4);
+    pad->insertPageAfterCurrent();
+    pad->insertPageAfterCurrent();
+    pad->setLinkedApp(
+        LinkedApp { QStringLiteral("org.example.Editor.desktop"), QStringLiteral("Editor") });
+    pad->setExpiresAt(clock.now().addSecs(1800));
+    panels.push_back(open(std::move(pad), at(580, 20)));
+    auto locked = model(QStringLiteral("secret"), 2, QStringLiteral("Passwords"));
+    locked->setLocked(true);
+    panels.push_back(open(std::move(locked), at(860, 20)));
+    auto collapsed
+        = model(QStringLiteral("A collapsed note with a rather long first line of text"), 5);
+    panels.push_back(open(std::move(collapsed), at(20, 300)));
+    panels.back()->toggleCollapse();
+    auto hovered = model(QStringLiteral("Hovered note"), 1, QStringLiteral("Toolbar"));
+    panels.push_back(open(std::move(hovered), at(300, 300)));
+    panels.back()->view().setPointerInside(true);
+    auto grey = model(QStringLiteral("Grey and lavender"), 6);
+    panels.push_back(open(std::move(grey), at(580, 300)));
+    panels.push_back(open(model(QStringLiteral("Lavender"), 3), at(860, 300)));
+    QTest::qWait(500);
+
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("notes.png")));
+
+    // The paper under the sheen, low in each note, is close to its colour.
+    auto paperAt = [&](const NotePanel& panel) {
+        const QPoint p = panel.geometry().topLeft() + QPoint(200, 180);
+        return shot.pixelColor(p * shot.devicePixelRatio());
+    };
+    const QColor yellow = paperAt(*panels[0]);
+    const QColor dark = paperAt(*panels[1]);
+    EXPECT_GT(yellow.lightnessF(), 0.6F);
+    EXPECT_GT(yellow.redF(), yellow.blueF() + 0.2F);
+    EXPECT_LT(dark.lightnessF(), 0.35F);
+    // The collapsed note is a 30-pt strip.
+    EXPECT_EQ(panels[4]->height(), 30);
+}
+
+} // namespace

@@ -1,0 +1,417 @@
+#include "common/WidgetAppearance.h"
+#include "common/WindowDragArea.h"
+#include "note_window/AppBadge.h"
+#include "note_window/BodyTitle.h"
+#include "note_window/CloseDot.h"
+#include "note_window/CollapseDot.h"
+#include "note_window/ColorTrigger.h"
+#include "note_window/FormatDot.h"
+#include "note_window/FormatToolbar.h"
+#include "note_window/LockedCover.h"
+#include "note_window/NotePanel.h"
+#include "note_window/NoteView.h"
+#include "note_window/PageEdges.h"
+#include "note_window/PeelBadge.h"
+#include "note_window/PrivacyBadge.h"
+#include "notes/ChecklistTextView.h"
+#include "notes/NoteModel.h"
+#include "support/FakeClock.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<NoteModel> makeModel(const QString& text = {}, int color = 0)
+{
+    return std::make_unique<NoteModel>(QUuid::createUuid(), RichText(text), color, QString(),
+        QRectF(200, 300, 260, 220), false, std::nullopt, true);
+}
+
+// Model changes reach the views one event-loop turn later.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+struct Calls {
+    int close = 0, collapse = 0, formatMenu = 0, colorFan = 0, titleFinished = 0, unlock = 0,
+        peel = 0;
+    std::optional<QPoint> menuPoint;
+    std::vector<FormatAction> formats;
+};
+
+class NoteViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NoteViewActions actions;
+        actions.onClose = [this] { ++calls.close; };
+        actions.onToggleCollapse = [this] { ++calls.collapse; };
+        actions.showFormatMenu = [this] { ++calls.formatMenu; };
+        actions.showNoteMenuAt = [this](QPoint p) { calls.menuPoint = p; };
+        actions.showColorFan = [this] { ++calls.colorFan; };
+        actions.onTitleFinished = [this] { ++calls.titleFinished; };
+        actions.onFormat = [this](FormatAction a) { calls.formats.push_back(a); };
+        actions.onUnlock = [this] { ++calls.unlock; };
+        actions.onPeelMenu = [this] { ++calls.peel; };
+        view = std::make_unique<NoteView>(*model, QSizeF(16, 15), actions, clock);
+        view->resize(260, 220);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        settle();
+    }
+
+    FakeClock clock;
+    std::unique_ptr<NoteModel> model = makeModel(QStringLiteral("Milk\nEggs"));
+    Calls calls;
+    std::unique_ptr<NoteView> view;
+};
+
+TEST_F(NoteViewTest, HeaderDotsSitOnTheirCentresAndCallBack)
+{
+    EXPECT_EQ(view->closeDot()->geometry().center(), QPoint(15, 14)); // QRect centre rounds down
+    EXPECT_EQ(view->colorTrigger()->geometry(), QRect(260 - 27, 4, 22, 22));
+    QTest::mouseClick(view->closeDot(), Qt::LeftButton);
+    QTest::mouseClick(view->formatDot(), Qt::LeftButton);
+    QTest::mouseClick(view->collapseDot(), Qt::LeftButton);
+    EXPECT_EQ(calls.close, 1);
+    EXPECT_EQ(calls.formatMenu, 1);
+    EXPECT_EQ(calls.collapse, 1);
+
+    // Entering the colour trigger opens the fan without a click.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(view->colorTrigger(), &enter);
+    EXPECT_EQ(calls.colorFan, 1);
+
+    // The drag strip: double click collapses, right click opens the menu.
+    QTest::mouseDClick(view->dragArea(), Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(calls.collapse, 2);
+    QTest::mouseClick(view->dragArea(), Qt::RightButton, {}, QPoint(100, 10));
+    EXPECT_EQ(calls.menuPoint, QPoint(100, 10));
+}
+
+TEST_F(NoteViewTest, HoverShowsToolbarAndReddensCloseDotOnlyOnAVisibleNote)
+{
+    view->setPointerInside(false);
+    EXPECT_TRUE(view->formatToolbar()->isHidden());
+    EXPECT_FALSE(view->closeDot()->isActive());
+    view->setPointerInside(true);
+    EXPECT_TRUE(view->formatToolbar()->isVisible());
+    EXPECT_TRUE(view->closeDot()->isActive());
+    EXPECT_EQ(view->formatToolbar()->geometry(), QRect(0, 30, 260, 24));
+    QTest::mouseClick(view->formatToolbar()->formatButton(FormatAction::Checklist), Qt::LeftButton);
+    ASSERT_EQ(calls.formats.size(), 1U);
+    EXPECT_EQ(calls.formats[0], FormatAction::Checklist);
+    QTest::mouseClick(view->formatToolbar()->timerButton(), Qt::LeftButton);
+    EXPECT_EQ(calls.peel, 1);
+
+    model->setLocked(true);
+    settle();
+    EXPECT_TRUE(view->formatToolbar()->isHidden());
+    EXPECT_TRUE(view->lockedCover()->isVisible());
+    EXPECT_TRUE(view->body()->isHidden());
+    EXPECT_EQ(view->lockedCover()->title(), QStringLiteral("Locked Note"));
+    // The header still works on a locked note.
+    EXPECT_TRUE(view->closeDot()->isVisible());
+    QTest::mouseDClick(view->lockedCover(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(calls.unlock, 1);
+    QTest::mouseClick(view->lockedCover(), Qt::LeftButton, {},
+        view->lockedCover()->unlockButtonRect().center().toPoint());
+    EXPECT_EQ(calls.unlock, 2);
+
+    model->setUnlocked(true);
+    settle();
+    EXPECT_TRUE(view->lockedCover()->isHidden());
+    EXPECT_TRUE(view->formatToolbar()->isVisible());
+}
+
+TEST_F(NoteViewTest, ToolbarDropsTheTimerWhenNarrow)
+{
+    view->setPointerInside(true);
+    EXPECT_TRUE(view->formatToolbar()->showsTimer());
+    view->resize(190, 220);
+    settle();
+    EXPECT_FALSE(view->formatToolbar()->showsTimer());
+    view->resize(240, 220);
+    settle();
+    EXPECT_TRUE(view->formatToolbar()->showsTimer());
+}
+
+TEST_F(NoteViewTest, CollapsedFormShowsTheTitleLineAndHidesTheBody)
+{
+    model->setCustomTitle(QStringLiteral("Shopping"));
+    model->setCollapsed(true);
+    view->resize(260, 30);
+    settle();
+    EXPECT_TRUE(view->collapsedTitle()->isVisible());
+    EXPECT_EQ(view->collapsedTitleText(), QStringLiteral("Shopping"));
+    EXPECT_TRUE(view->body()->isHidden());
+    EXPECT_EQ(view->body()->height(), 30);
+    EXPECT_TRUE(view->collapseDot()->isCollapsed());
+    EXPECT_EQ(view->collapseDot()->toolTip(), QStringLiteral("Expand note"));
+    view->setPointerInside(true);
+    EXPECT_TRUE(view->formatToolbar()->isHidden());
+}
+
+TEST_F(NoteViewTest, BadgesAndPageEdgesFollowTheModel)
+{
+    EXPECT_TRUE(view->pageEdges()->isHidden());
+    model->insertPageAfterCurrent();
+    settle();
+    EXPECT_EQ(view->pageEdges()->count(), 1);
+    for (int i = 0; i < 8; ++i)
+        model->insertPageAfterCurrent();
+    settle();
+    EXPECT_EQ(view->pageEdges()->count(), 4);
+
+    model->setLinkedApp(
+        LinkedApp { QStringLiteral("no-such-app.desktop"), QStringLiteral("Nothing") });
+    model->setHiddenFromCapture(true);
+    model->setExpiresAt(clock.now().addSecs(125));
+    settle();
+    EXPECT_TRUE(view->appBadge()->isVisible());
+    EXPECT_FALSE(view->appBadge()->hasIcon());
+    EXPECT_EQ(view->appBadge()->toolTip(), QStringLiteral("Only shows in Nothing"));
+    EXPECT_EQ(view->appBadge()->geometry().right() + 1, 260 - 50);
+    EXPECT_EQ(view->privacyBadge()->geometry().right() + 1, 260 - 71);
+    EXPECT_TRUE(view->peelBadge()->isVisible());
+    EXPECT_EQ(view->peelBadge()->text(), QStringLiteral("2:05"));
+    EXPECT_EQ(view->peelBadge()->pos(), QPoint(54, 6));
+    QTest::mouseClick(view->peelBadge(), Qt::LeftButton);
+    EXPECT_EQ(calls.peel, 1);
+}
+
+TEST_F(NoteViewTest, TitleEditingCommitsTrimmedTitle)
+{
+    model->setEditingTitle(true);
+    settle();
+    QLineEdit* field = view->bodyTitle()->field();
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Title"));
+    QTest::keyClicks(field, QStringLiteral("  Plans  "));
+    EXPECT_EQ(model->customTitle(), QStringLiteral("  Plans  ")); // every keystroke writes
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(model->customTitle(), QStringLiteral("Plans"));
+    EXPECT_FALSE(model->isEditingTitle());
+    EXPECT_EQ(calls.titleFinished, 1);
+    settle();
+    EXPECT_GT(view->bodyTitle()->height(), 8);
+
+    // A title of spaces leaves no title line; losing focus commits only.
+    model->setEditingTitle(true);
+    settle();
+    field->setText(QStringLiteral("   "));
+    model->setCustomTitle(QStringLiteral("   "));
+    view->bodyTitle()->commit(false);
+    view->bodyTitle()->commit(false); // a second commit does nothing
+    EXPECT_EQ(model->customTitle(), QString());
+    EXPECT_EQ(calls.titleFinished, 1);
+    settle();
+    EXPECT_TRUE(view->bodyTitle()->isHidden());
+    EXPECT_EQ(view->currentLayout().bodySpacing, 0);
+}
+
+TEST_F(NoteViewTest, PeelOffTakesTheNoteAway)
+{
+    PeelOff peel;
+    peel.id = QUuid::createUuid();
+    peel.image = QImage(260, 220, QImage::Format_ARGB32_Premultiplied);
+    peel.frame = QRectF(0, 0, 260, 220);
+    model->setPeelOff(peel);
+    settle();
+    EXPECT_FALSE(view->currentLayout().noteInteractive);
+    EXPECT_TRUE(view->closeDot()->isHidden() || !view->closeDot()->isVisible());
+    EXPECT_NE(view->peelOffView(), nullptr);
+}
+
+class NotePanelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<NotePanel> open(
+        std::unique_ptr<NoteModel> model, QRectF frame = QRectF(200, 300, 260, 220))
+    {
+        NotePanel::Callbacks callbacks;
+        callbacks.onFrameChange = [this] { ++frameChanges; };
+        callbacks.onClose = [this](NotePanel&) { ++closes; };
+        auto panel = std::make_unique<NotePanel>(
+            std::move(model), callbacks, frame, clock, NotePanel::Services {});
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        settle();
+        return panel;
+    }
+
+    void TearDown() override { NotePanel::ignoreMovesUntil = QDateTime(); }
+
+    FakeClock clock;
+    int frameChanges = 0;
+    int closes = 0;
+};
+
+TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
+{
+    NotePanel::ignoreMovesUntil = clock.now().addSecs(6);
+    auto model = makeModel();
+    model->setFrame(QRectF(1, 2, 3, 4));
+    auto panel = open(std::move(model));
+    EXPECT_EQ(frameChanges, 0);
+    EXPECT_EQ(panel->model().frame(), QRectF(1, 2, 3, 4));
+    EXPECT_EQ(panel->windowFrame(), QRectF(200, 300, 260, 220));
+    EXPECT_TRUE(panel->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(panel->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    // Keep on Top off: the shown window stays shown.
+    panel->model().setPinned(false);
+    settle();
+    EXPECT_FALSE(panel->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(NotePanelTest, MovesWhileDisplaysSettleAreSavedOnlyWhenOurs)
+{
+    auto panel = open(makeModel());
+    NotePanel::ignoreMovesUntil = clock.now().addSecs(6);
+    const QRectF saved = panel->model().frame();
+    panel->move(panel->pos() + QPoint(40, 0));
+    settle();
+    EXPECT_EQ(panel->model().frame(), saved);
+    EXPECT_EQ(frameChanges, 0);
+
+    panel->movingProgrammatically = true;
+    panel->move(panel->pos() + QPoint(10, 0));
+    panel->movingProgrammatically = false;
+    settle();
+    EXPECT_EQ(panel->model().frame(), panel->windowFrame());
+    EXPECT_EQ(frameChanges, 1);
+
+    clock.advance(7);
+    panel->move(panel->pos() + QPoint(0, 10));
+    settle();
+    EXPECT_EQ(panel->model().frame(), panel->windowFrame());
+    EXPECT_EQ(frameChanges, 2);
+}
+
+TEST_F(NotePanelTest, CollapseKeepsTopEdgeAndLimits)
+{
+    auto model = makeModel();
+    auto panel = open(std::move(model), QRectF(200, 300, 260, 300));
+    const int top = panel->geometry().top();
+    panel->toggleCollapse();
+    settle();
+    EXPECT_TRUE(panel->model().isCollapsed());
+    EXPECT_EQ(panel->model().expandedHeight(), 300);
+    EXPECT_EQ(panel->geometry().top(), top);
+    EXPECT_EQ(panel->height(), 30);
+    EXPECT_EQ(panel->minimumSize(), QSize(180, 30));
+    EXPECT_EQ(panel->maximumSize(), QSize(10000, 30));
+    panel->resize(150, 200); // limits hold
+    EXPECT_EQ(panel->size(), QSize(180, 30));
+
+    panel->toggleCollapse();
+    settle();
+    EXPECT_EQ(panel->height(), 300);
+    EXPECT_EQ(panel->geometry().top(), top);
+    EXPECT_EQ(panel->minimumSize(), QSize(180, 140));
+}
+
+TEST_F(NotePanelTest, DarkPaperAndPreviewGiveTheDarkAppearance)
+{
+    auto panel = open(makeModel(QString(), 2));
+    EXPECT_EQ(widgetAppearance(panel->view()), Appearance::Light);
+    panel->model().setPreviewColorIndex(7);
+    settle();
+    EXPECT_EQ(widgetAppearance(panel->view()), Appearance::Dark);
+    panel->model().setPreviewColorIndex(std::nullopt);
+    settle();
+    EXPECT_EQ(widgetAppearance(panel->view()), Appearance::Light);
+    panel->model().setColorIndex(7);
+    settle();
+    EXPECT_EQ(widgetAppearance(panel->view()), Appearance::Dark);
+}
+
+TEST_F(NotePanelTest, CaptureWishIsKeptButNeverClaimed)
+{
+    auto panel = open(makeModel());
+    int announcements = 0;
+    QObject::connect(&panel->model(), &NoteModel::aboutToChange, [&] { ++announcements; });
+    panel->model().setPrivate(true);
+    panel->hideAllFromCapture = true;
+    announcements = 0;
+    panel->applySharingType();
+    EXPECT_FALSE(panel->model().isHiddenFromCapture());
+    EXPECT_TRUE(panel->model().isPrivate());
+    EXPECT_EQ(announcements, 0);
+    EXPECT_FALSE(NotePanel::hideFromCaptureUnavailableReason().isEmpty());
+}
+
+TEST_F(NotePanelTest, EmptyNoteClosesAtOnce)
+{
+    auto panel = open(makeModel());
+    panel->closeIfConfirmed();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->deleteSheet(), nullptr);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(NotePanelTest, DeleteSheetCancelsOnReturnAndDeletesOnClick)
+{
+    auto panel = open(makeModel(QStringLiteral("Something")));
+    panel->closeIfConfirmed();
+    QMessageBox* sheet = panel->deleteSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(), QStringLiteral("Delete this note?"));
+    EXPECT_EQ(sheet->informativeText(),
+        QStringLiteral("\u201cSomething\u201d will move to Recently Deleted in the menu bar, "
+                       "where you can restore it for 30 days."));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    ASSERT_EQ(sheet->buttons().size(), 2);
+    auto button = [](QMessageBox* box, const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == text) return b;
+        }
+        return nullptr;
+    };
+    QAbstractButton* remove = button(sheet, QStringLiteral("Delete"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(sheet->buttonRole(remove), QMessageBox::DestructiveRole);
+    EXPECT_EQ(sheet->defaultButton()->text(), QStringLiteral("Cancel"));
+    QTest::keyClick(sheet, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->deleteConfirmed);
+    EXPECT_EQ(closes, 0);
+
+    panel->closeIfConfirmed();
+    sheet = panel->deleteSheet();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(button(sheet, QStringLiteral("Delete")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(panel->deleteConfirmed);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(NotePanelTest, IdleFadeValuesAndEditorSearch)
+{
+    auto panel = open(makeModel());
+    EXPECT_EQ(panel->fade(true), (NotePanelRules::FadeStep { 0.6, 0.45 }));
+    EXPECT_EQ(panel->fade(false), (NotePanelRules::FadeStep { 0.15, 1.0 }));
+    ASSERT_NE(panel->textView(), nullptr);
+    // The title field is never taken for the editor.
+    panel->model().setEditingTitle(true);
+    settle();
+    EXPECT_NE(panel->textView(), nullptr);
+    EXPECT_NE(qobject_cast<QWidget*>(panel->textView()), panel->view().bodyTitle()->field());
+}
+
+} // namespace

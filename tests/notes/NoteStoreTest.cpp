@@ -1,0 +1,392 @@
+#include "notes/NoteStore.h"
+
+#include "notes/NoteModel.h"
+#include "notes/SavedNotes.h"
+#include "support/FakeClock.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+NoteRecord record(const QString& text)
+{
+    NoteRecord r;
+    r.id = QUuid::createUuid();
+    r.text = text;
+    r.frame = QRectF(100, 200, 260, 220);
+    return r;
+}
+
+QJsonObject firstNoteObject(const QByteArray& file)
+{
+    return QJsonDocument::fromJson(file).object().value(u"notes"_s).toArray().at(0).toObject();
+}
+
+// A valid file with one record whose members `edit` may change.
+QByteArray fileWith(const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonObject note {
+        { u"id"_s, u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s },
+        { u"text"_s, u"hello"_s },
+        { u"colorIndex"_s, 1 },
+        { u"frame"_s, QJsonArray { QJsonArray { 1, 2 }, QJsonArray { 3, 4 } } },
+    };
+    edit(note);
+    return QJsonDocument(QJsonObject { { u"notes"_s, QJsonArray { note } }, { u"version"_s, 2 } })
+        .toJson();
+}
+
+class NoteStoreTest : public ::testing::Test {
+protected:
+    TemporaryDirectory dir;
+    FakeClock clock;
+    QString folder = dir.filePath(u"data/Skylatch"_s);
+
+    QString file(const QString& name) const { return QDir(folder).filePath(name); }
+};
+
+} // namespace
+
+TEST_F(NoteStoreTest, MakesAPrivateDataFolder)
+{
+    NoteStore store(folder, clock);
+    const QFileInfo info(folder);
+    EXPECT_TRUE(info.isDir());
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(store.fileURL(), file(u"notes.json"_s));
+    EXPECT_EQ(store.backupURL(), file(u"notes.backup.json"_s));
+}
+
+TEST_F(NoteStoreTest, NewNoteIsStoredWithExactlyItsSevenKeysSorted)
+{
+    NoteStore store(folder, clock);
+    const NoteModel note(QUuid::createUuid(), NoteModel::emptyPage(), 0, QString(),
+        QRectF(900, 600, 260, 220), false, std::nullopt, true);
+    ASSERT_TRUE(store.saveNow({ note.record() }));
+    const QByteArray bytes = readBytes(store.fileURL());
+    const QJsonObject object = firstNoteObject(bytes);
+    EXPECT_EQ(object.keys(),
+        (QStringList { u"colorIndex"_s, u"frame"_s, u"id"_s, u"isCollapsed"_s, u"isPinned"_s,
+            u"rtf"_s, u"text"_s }));
+    // Sorted in the file itself, pretty-printed, upper-case id.
+    qsizetype last = -1;
+    for (const QString& key : object.keys()) {
+        const qsizetype at = bytes.indexOf(u"\"%1\""_s.arg(key).toUtf8());
+        EXPECT_GT(at, last) << key.toStdString();
+        last = at;
+    }
+    EXPECT_TRUE(bytes.contains("\n"));
+    EXPECT_EQ(object.value(u"id"_s).toString(), note.id().toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(object.value(u"frame"_s).toArray(),
+        (QJsonArray { QJsonArray { 900, 600 }, QJsonArray { 260, 220 } }));
+    EXPECT_TRUE(bytes.contains("\"version\": 2"));
+}
+
+TEST_F(NoteStoreTest, EveryFieldSurvivesARoundTrip)
+{
+    NoteRecord r = record(u"page 0 ○ x\uFFFC"_s);
+    r.rtf = QByteArray("{\\rtf1 a}");
+    r.rtfd = QByteArray("\x00\x01\x02\xff", 4);
+    r.heading = u"   "_s;
+    r.colorIndex = 12;
+    r.frame = QRectF(-10.25, 1e6, 0.5, 333.125);
+    r.isCollapsed = true;
+    r.expandedHeight = 412.5;
+    r.isPinned = false;
+    r.fontStyle = NoteFontStyle::Handwritten;
+    r.isPrivate = true;
+    r.linkedApp = LinkedApp { u"org.gnome.Terminal"_s, u"Terminal"_s };
+    r.isLocked = true;
+    r.extraPages = QList<PageRecord> { { u"p1"_s, QByteArray("r"), std::nullopt, 3 },
+        { u"p2"_s, std::nullopt, QByteArray("d"), 0 } };
+    r.pageIndex = 2;
+    r.expiresAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 891), QTimeZone::utc());
+
+    const SavedNotes saved { 2, { r, record(u"second"_s) } };
+    const auto back = SavedNotes::decode(saved.encode());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, saved);
+
+    const QJsonObject object = firstNoteObject(saved.encode());
+    // Seconds since 1 January 2001 with the fraction.
+    EXPECT_DOUBLE_EQ(object.value(u"expiresAt"_s).toDouble(), 794293567.891);
+    EXPECT_EQ(object.value(u"rtfd"_s).toString(), u"AAEC/w=="_s);
+}
+
+TEST_F(NoteStoreTest, ReadingAcceptsTheLenientForms)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QJsonObject&)> edit;
+        std::function<void(const NoteRecord&)> check;
+    };
+    const std::vector<Case> cases {
+        { "isPinned absent means kept on top", [](QJsonObject&) {},
+            [](const NoteRecord& r) {
+                EXPECT_TRUE(r.isPinned);
+                EXPECT_FALSE(r.isCollapsed);
+                EXPECT_FALSE(r.fontStyle);
+            } },
+        { "isPinned false", [](QJsonObject& o) { o[u"isPinned"_s] = false; },
+            [](const NoteRecord& r) { EXPECT_FALSE(r.isPinned); } },
+        { "null optionals are absent",
+            [](QJsonObject& o) {
+                for (const QString& key : { u"heading"_s, u"rtf"_s, u"isPinned"_s, u"fontStyle"_s,
+                         u"linkedApp"_s, u"extraPages"_s, u"expiresAt"_s })
+                    o[key] = QJsonValue::Null;
+            },
+            [](const NoteRecord& r) {
+                EXPECT_FALSE(r.heading);
+                EXPECT_FALSE(r.rtf);
+                EXPECT_TRUE(r.isPinned);
+                EXPECT_FALSE(r.extraPages);
+            } },
+        { "unknown keys are ignored", [](QJsonObject& o) { o[u"future"_s] = QJsonArray { 1 }; },
+            [](const NoteRecord& r) { EXPECT_EQ(r.text, u"hello"_s); } },
+        { "lower-case id",
+            [](QJsonObject& o) { o[u"id"_s] = u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s; },
+            [](const NoteRecord& r) {
+                EXPECT_EQ(r.id, QUuid::fromString(u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s));
+            } },
+        { "integral number as integer", [](QJsonObject& o) { o[u"colorIndex"_s] = 7.0; },
+            [](const NoteRecord& r) { EXPECT_EQ(r.colorIndex, 7); } },
+        { "colour outside the palette kept", [](QJsonObject& o) { o[u"colorIndex"_s] = 42; },
+            [](const NoteRecord& r) { EXPECT_EQ(r.colorIndex, 42); } },
+        { "negative page index kept for the model", [](QJsonObject& o) { o[u"pageIndex"_s] = -3; },
+            [](const NoteRecord& r) { EXPECT_EQ(r.pageIndex, -3); } },
+        { "every font style", [](QJsonObject& o) { o[u"fontStyle"_s] = u"rounded"_s; },
+            [](const NoteRecord& r) { EXPECT_EQ(r.fontStyle, NoteFontStyle::Rounded); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto saved = SavedNotes::decode(fileWith(c.edit));
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->notes.size(), 1);
+        c.check(saved->notes.first());
+    }
+    for (const int version : { 1, 3 }) {
+        QByteArray bytes = fileWith([](QJsonObject&) {});
+        const QByteArray replacement
+            = QByteArray("\"version\": ").append(QByteArray::number(version));
+        bytes.replace("\"version\": 2", replacement);
+        EXPECT_TRUE(SavedNotes::decode(bytes)) << version;
+    }
+}
+
+TEST_F(NoteStoreTest, OneBadValueMakesTheWholeFileUnreadable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QJsonObject&)> edit;
+    };
+    const std::vector<Case> cases {
+        { "unknown font style", [](QJsonObject& o) { o[u"fontStyle"_s] = u"fancy"_s; } },
+        { "missing text", [](QJsonObject& o) { o.remove(u"text"_s); } },
+        { "null id", [](QJsonObject& o) { o[u"id"_s] = QJsonValue::Null; } },
+        { "id with braces",
+            [](QJsonObject& o) { o[u"id"_s] = u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s; } },
+        { "id too short", [](QJsonObject& o) { o[u"id"_s] = u"6F9619FF-8B86-D011-B42D"_s; } },
+        { "rtf not Base64", [](QJsonObject& o) { o[u"rtf"_s] = u"not base64!"_s; } },
+        { "rtf without padding", [](QJsonObject& o) { o[u"rtf"_s] = u"AAEC/w"_s; } },
+        { "colour as text", [](QJsonObject& o) { o[u"colorIndex"_s] = u"1"_s; } },
+        { "fractional colour", [](QJsonObject& o) { o[u"colorIndex"_s] = 1.5; } },
+        { "pinned as number", [](QJsonObject& o) { o[u"isPinned"_s] = 1; } },
+        { "frame too short",
+            [](QJsonObject& o) {
+                o[u"frame"_s] = QJsonArray { QJsonArray { 1, 2 } };
+            } },
+        { "frame of text",
+            [](QJsonObject& o) {
+                o[u"frame"_s] = QJsonArray { QJsonArray { u"1"_s, 2 }, QJsonArray { 3, 4 } };
+            } },
+        { "date as text", [](QJsonObject& o) { o[u"expiresAt"_s] = u"2026-01-01T00:00:00Z"_s; } },
+        { "linked app without name",
+            [](QJsonObject& o) {
+                o[u"linkedApp"_s] = QJsonObject { { u"bundleID"_s, u"x"_s } };
+            } },
+        { "extra page without text",
+            [](QJsonObject& o) {
+                o[u"extraPages"_s] = QJsonArray { QJsonObject { { u"colorIndex"_s, 1 } } };
+            } },
+        { "extra pages not an array", [](QJsonObject& o) { o[u"extraPages"_s] = QJsonObject {}; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(SavedNotes::decode(fileWith(c.edit)));
+    }
+    for (const QByteArray& bytes : { QByteArray(), QByteArray("{"), QByteArray("[]"),
+             QByteArray("{\"notes\": []}"), QByteArray("{\"version\": 2, \"notes\": {}}") }) {
+        EXPECT_FALSE(SavedNotes::decode(bytes)) << bytes.toStdString();
+    }
+}
+
+TEST_F(NoteStoreTest, LoadFallsBackToTheBackupThenToNothing)
+{
+    NoteStore store(folder, clock);
+    EXPECT_TRUE(store.load().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()); // the load never writes
+
+    const QByteArray good = SavedNotes { 2, { record(u"from backup"_s) } }.encode();
+    writeBytes(store.backupURL(), good);
+    writeBytes(store.fileURL(), fileWith([](QJsonObject& o) { o[u"fontStyle"_s] = u"comic"_s; }));
+    const QList<NoteRecord> notes = store.load();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().text, u"from backup"_s);
+
+    writeBytes(store.fileURL(), SavedNotes { 2, { record(u"main"_s) } }.encode());
+    EXPECT_EQ(store.load().first().text, u"main"_s);
+}
+
+TEST_F(NoteStoreTest, EachSaveKeepsThePreviousFileAsBackup)
+{
+    NoteStore store(folder, clock);
+    ASSERT_TRUE(store.saveNow({ record(u"one"_s) }));
+    EXPECT_FALSE(QFileInfo::exists(store.backupURL())); // nothing to keep yet
+    const QByteArray first = readBytes(store.fileURL());
+
+    ASSERT_TRUE(store.saveNow({ record(u"two"_s) }));
+    EXPECT_EQ(readBytes(store.backupURL()), first);
+    const QByteArray second = readBytes(store.fileURL());
+    EXPECT_EQ(SavedNotes::decode(second)->notes.first().text, u"two"_s);
+
+    ASSERT_TRUE(store.saveNow({}));
+    EXPECT_EQ(readBytes(store.backupURL()), second);
+    EXPECT_TRUE(SavedNotes::decode(readBytes(store.fileURL()))->notes.isEmpty());
+}
+
+TEST_F(NoteStoreTest, AnUnreadableFileIsSetAsideBeforeItIsReplaced)
+{
+    NoteStore store(folder, clock);
+    const QByteArray unreadable = fileWith([](QJsonObject& o) { o[u"fontStyle"_s] = u"x"_s; });
+    const QByteArray backup = SavedNotes { 2, { record(u"backup"_s) } }.encode();
+    writeBytes(store.fileURL(), unreadable);
+    writeBytes(store.backupURL(), backup);
+    const QList<NoteRecord> notes = store.load();
+
+    ASSERT_TRUE(store.saveNow(notes));
+    ASSERT_TRUE(store.saveNow(notes));
+    ASSERT_TRUE(store.saveNow(notes));
+    const QStringList aside = QDir(folder).entryList({ u"notes.unreadable-*.json"_s }, QDir::Files);
+    ASSERT_EQ(aside, QStringList { u"notes.unreadable-20260101T120000Z.json"_s });
+    EXPECT_EQ(readBytes(QDir(folder).filePath(aside.first())), unreadable);
+    EXPECT_EQ(SavedNotes::decode(readBytes(store.fileURL()))->notes, notes);
+
+    // A good file is never set aside.
+    NoteStore again(folder, clock);
+    again.load();
+    ASSERT_TRUE(again.saveNow(notes));
+    EXPECT_EQ(QDir(folder).entryList({ u"notes.unreadable-*"_s }, QDir::Files).size(), 1);
+}
+
+TEST_F(NoteStoreTest, NonFiniteNumbersNeverReachTheFile)
+{
+    NoteStore store(folder, clock);
+    NoteRecord r = record(u"nan"_s);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    r.frame = QRectF(nan, std::numeric_limits<double>::infinity(), 260, nan);
+    r.expandedHeight = nan;
+    ASSERT_TRUE(store.saveNow({ r }));
+    const QList<NoteRecord> back = store.load();
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back.first().frame, QRectF(0, 0, 260, 0));
+    EXPECT_FALSE(back.first().expandedHeight);
+    EXPECT_FALSE(QFileInfo::exists(store.backupURL())); // read from the main file
+}
+
+TEST_F(NoteStoreTest, DebouncedSaveWritesOnceWithTheLatestSnapshot)
+{
+    NoteStore store(folder, clock);
+    int snapshots = 0;
+    QString latest = u"first"_s;
+    const auto snapshot = [&] {
+        ++snapshots;
+        return QList<NoteRecord> { record(latest) };
+    };
+    store.scheduleSave(snapshot);
+    clock.advance(0.3);
+    store.scheduleSave(snapshot);
+    latest = u"latest"_s;
+    clock.advance(0.49);
+    EXPECT_EQ(snapshots, 0);
+    EXPECT_FALSE(QFileInfo::exists(store.fileURL()));
+    EXPECT_TRUE(store.hasPendingSave());
+    clock.advance(0.01);
+    EXPECT_EQ(snapshots, 1);
+    EXPECT_FALSE(store.hasPendingSave());
+    EXPECT_EQ(store.load().first().text, u"latest"_s);
+    clock.advance(5);
+    EXPECT_EQ(snapshots, 1);
+}
+
+TEST_F(NoteStoreTest, SaveNowCancelsThePendingSave)
+{
+    NoteStore store(folder, clock);
+    int snapshots = 0;
+    store.scheduleSave([&] {
+        ++snapshots;
+        return QList<NoteRecord> { record(u"late"_s) };
+    });
+    clock.advance(0.2);
+    ASSERT_TRUE(store.saveNow({ record(u"now"_s) }));
+    clock.advance(1);
+    EXPECT_EQ(snapshots, 0);
+    EXPECT_FALSE(QFileInfo::exists(store.backupURL()));
+    EXPECT_EQ(store.load().first().text, u"now"_s);
+}
+
+TEST_F(NoteStoreTest, APendingSaveDiesWithItsStore)
+{
+    int snapshots = 0;
+    {
+        NoteStore store(folder, clock);
+        store.scheduleSave([&] {
+            ++snapshots;
+            return QList<NoteRecord> {};
+        });
+    }
+    clock.advance(1);
+    EXPECT_EQ(snapshots, 0);
+    EXPECT_EQ(clock.pendingCount(), 0);
+}
+
+TEST_F(NoteStoreTest, AFailedWriteIsReportedAndTouchesNothing)
+{
+    NoteStore store(folder, clock);
+    // A folder where the file should be: no user, root included, can replace it.
+    ASSERT_TRUE(QDir().mkpath(store.fileURL() + u"/inside"_s));
+    EXPECT_FALSE(store.saveNow({ record(u"lost"_s) }));
+    EXPECT_TRUE(QFileInfo(store.fileURL()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(store.fileURL() + u"/inside"_s));
+    EXPECT_FALSE(QFileInfo::exists(store.backupURL()));
+}

@@ -1,0 +1,121 @@
+#include "platform/PamAuthenticator.h"
+
+#include "support/TemporaryDirectory.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// A real PAM conversation against pam_matrix through pam_wrapper: the test
+// runs with libpam_wrapper preloaded, so no system service is ever asked.
+namespace {
+
+const QString kService = QStringLiteral("skylatch-test");
+
+class PamAuthenticatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(qgetenv("PAM_WRAPPER"), "1")
+            << "run through ctest: pam_wrapper must be preloaded";
+        user = PamAuthenticator::currentUserName();
+        ASSERT_FALSE(user.isEmpty());
+        const QString passdb = directory.path() + u"/passdb";
+        QFile file(passdb);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(user + ":correct horse:" + kService.toUtf8() + "\n");
+        file.close();
+        qputenv("PAM_MATRIX_PASSWD", passdb.toLocal8Bit());
+    }
+
+    // Runs one verification and waits for its answer on this thread.
+    std::optional<bool> verify(const QByteArray& password)
+    {
+        std::optional<bool> answer;
+        bool answeredInsideCall = false;
+        bool calling = true;
+        authenticator.verify(password, [&](bool success) {
+            answeredInsideCall = calling;
+            answer = success;
+        });
+        calling = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!answer && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_FALSE(answeredInsideCall);
+        return answer;
+    }
+
+    TemporaryDirectory directory;
+    QByteArray user;
+    PamAuthenticator authenticator { kService };
+};
+
+TEST_F(PamAuthenticatorTest, RightPasswordPassesAndOthersFail)
+{
+    EXPECT_TRUE(authenticator.isAvailable());
+    struct Case {
+        QByteArray password;
+        bool success;
+    };
+    const Case cases[] = {
+        { "correct horse", true },
+        { "Correct horse", false },
+        { "correct horse ", false },
+        { "", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(verify(c.password), std::optional<bool>(c.success)) << c.password.constData();
+}
+
+TEST_F(PamAuthenticatorTest, BlockingCallWipesThePassword)
+{
+    QByteArray password("correct horse");
+    EXPECT_TRUE(PamAuthenticator::authenticate(kService, user, password));
+    EXPECT_TRUE(password.isEmpty());
+    QByteArray wrong("wrong");
+    EXPECT_FALSE(PamAuthenticator::authenticate(kService, user, wrong));
+    EXPECT_TRUE(wrong.isEmpty());
+}
+
+TEST_F(PamAuthenticatorTest, AnswerIsDroppedOnceTheAuthenticatorIsGone)
+{
+    bool answered = false;
+    {
+        PamAuthenticator shortLived(kService);
+        shortLived.verify("correct horse", [&](bool) { answered = true; });
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(answered);
+}
+
+TEST(PamServiceNameTest, SettingThenInstalledFileThenSystemDefault)
+{
+    TemporaryDirectory installed;
+    TemporaryDirectory empty;
+    QFile service(installed.path() + u"/skylatch");
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.close();
+    EXPECT_EQ(
+        PamAuthenticator::defaultServiceName({ empty.path(), installed.path() }), u"skylatch");
+    EXPECT_EQ(PamAuthenticator::defaultServiceName({ empty.path() }), u"other");
+
+    TemporaryDirectory settingsDirectory;
+    QSettings settings(settingsDirectory.path() + u"/settings.ini", QSettings::IniFormat);
+    settings.setValue(PamAuthenticator::settingsKey(), QStringLiteral("login"));
+    EXPECT_EQ(PamAuthenticator::serviceName(settings), u"login");
+    // A path is not a service name.
+    settings.setValue(PamAuthenticator::settingsKey(), QStringLiteral("../../tmp/evil"));
+    EXPECT_EQ(PamAuthenticator::serviceName(settings), PamAuthenticator::defaultServiceName());
+}
+
+} // namespace
