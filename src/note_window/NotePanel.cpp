@@ -12,6 +12,7 @@
 #include "note_window/PasswordUnlock.h"
 #include "note_window/ResizeEdges.h"
 #include "notes/ChecklistTextView.h"
+#include "notes/EditorInput.h"
 #include "notes/NoteModel.h"
 #include "notes/NoteTextView.h"
 #include "platform/Authenticator.h"
@@ -134,6 +135,15 @@ NotePanel::NotePanel(std::unique_ptr<NoteModel> model, Callbacks callbacks, cons
     auto* host = new FirstMouseHostingView(m_view, this);
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
+    if (ChecklistTextView* editor = textView()) {
+        EditorInput::install(*editor,
+            { [this] {
+                 if (m_callbacks.onDuplicate) m_callbacks.onDuplicate(*this);
+             },
+                [this](bool forward) {
+                    turnPage(forward ? PageDirection::Next : PageDirection::Previous);
+                } });
+    }
     setCompositing(CompositorWatcher::compositorRunning());
 
     // The placement's own move and resize notifications change nothing;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -61,24 +62,75 @@ std::optional<QDateTime> dateFromValue(const QJsonValue& value, DateForm form)
     return QDateTime::fromMSecsSinceEpoch(msecs + kReferenceEpochSeconds * 1000, Qt::UTC);
 }
 
+namespace {
+
+constexpr char kBase64Alphabet[]
+    = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The value of each Base64 digit; -1 for everything else.
+constexpr std::array<signed char, 128> kBase64Values = [] {
+    std::array<signed char, 128> values {};
+    values.fill(-1);
+    for (int i = 0; i < 64; ++i)
+        values[std::size_t(kBase64Alphabet[i])] = static_cast<signed char>(i);
+    return values;
+}();
+
+} // namespace
+
+// Written out here: the notes file holds megabytes of it, and Qt's coder
+// plus the Latin-1 round trip cost several times more.
 QString base64Text(const QByteArray& data)
 {
-    return QString::fromLatin1(data.toBase64());
+    const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype size = data.size();
+    QString text((size + 2) / 3 * 4, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const unsigned bits = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        *out++ = char16_t(kBase64Alphabet[bits >> 18]);
+        *out++ = char16_t(kBase64Alphabet[(bits >> 12) & 63]);
+        *out++ = char16_t(kBase64Alphabet[(bits >> 6) & 63]);
+        *out++ = char16_t(kBase64Alphabet[bits & 63]);
+    }
+    if (i < size) {
+        const bool two = i + 1 < size;
+        const unsigned bits = unsigned(in[i]) << 16 | (two ? unsigned(in[i + 1]) << 8 : 0u);
+        *out++ = char16_t(kBase64Alphabet[bits >> 18]);
+        *out++ = char16_t(kBase64Alphabet[(bits >> 12) & 63]);
+        *out++ = two ? char16_t(kBase64Alphabet[(bits >> 6) & 63]) : u'=';
+        *out++ = u'=';
+    }
+    return text;
 }
 
 std::optional<QByteArray> dataFromBase64(const QString& text)
 {
-    if (text.size() % 4 != 0) return std::nullopt;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool valid = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')
-            || (u >= '0' && u <= '9') || u == '+' || u == '/' || u == '=';
-        if (!valid) return std::nullopt;
+    const qsizetype size = text.size();
+    if (size % 4 != 0) return std::nullopt;
+    // One or two "=" pad the end; one anywhere else is an error.
+    qsizetype padding = 0;
+    if (size > 0 && text[size - 1] == u'=') padding = size > 1 && text[size - 2] == u'=' ? 2 : 1;
+    const qsizetype digits = size - padding;
+    QByteArray data(digits * 6 / 8, Qt::Uninitialized);
+    char* out = data.data();
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    unsigned bits = 0;
+    int count = 0;
+    for (qsizetype i = 0; i < digits; ++i) {
+        const char16_t c = in[i];
+        const int value = c < 128 ? kBase64Values[c] : -1;
+        if (value < 0) return std::nullopt;
+        bits = bits << 6 | unsigned(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            *out++ = char(bits >> count);
+            bits &= (1u << count) - 1;
+        }
     }
-    auto result
-        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!result) return std::nullopt;
-    return *result;
+    return data;
 }
 
 std::optional<QByteArray> dataFromValue(const QJsonValue& value)

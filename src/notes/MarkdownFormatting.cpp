@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace MarkdownFormatting {
 namespace {
@@ -185,8 +186,7 @@ const QList<InlineRule>& inlineRules()
     static const QList<InlineRule> rules = [] {
         QList<InlineRule> result;
         for (const InlineRuleSource& source : kInlineRuleSources) {
-            std::optional<QRegularExpression> regex
-                = makeRegex(QString::fromUtf16(source.pattern));
+            std::optional<QRegularExpression> regex = makeRegex(QString::fromUtf16(source.pattern));
             if (!regex) qFatal("MarkdownFormatting: inline rule does not compile");
             regex->optimize();
             result.append({ *regex, source.style });
@@ -204,7 +204,12 @@ RichText attributedString(const QString& markdown)
 
     const TextAttributes plain = plainAttributes();
     const TextAttributes code = codeAttributes(defaultNoteFont().pointSize);
-    RichTextBuilder builder;
+    // Lines are made and list-styled one by one, then joined once their runs
+    // are counted: growing and restyling the runs of a whole long note costs
+    // more than the lines. Each piece ends with its paragraph's terminator,
+    // so styling a piece alone gives what styling the whole text would.
+    std::vector<RichText> pieces;
+    pieces.reserve(std::size_t(lines.size()));
     bool inCode = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
@@ -213,8 +218,11 @@ RichText attributedString(const QString& markdown)
             inCode = !inCode;
             continue;
         }
+        RichTextBuilder builder;
         if (inCode) {
             builder.append(line + separator, code);
+            pieces.push_back(std::move(builder).build());
+            restyleListParagraphs(pieces.back(), { 0, pieces.back().length() });
             continue;
         }
         const ImportedLine imported = importLine(line);
@@ -229,10 +237,18 @@ RichText attributedString(const QString& markdown)
         builder.append(imported.marker, plain);
         builder.append(text);
         builder.append(separator, plain);
+        pieces.push_back(std::move(builder).build());
+        restyleListParagraphs(pieces.back(), { 0, pieces.back().length() });
     }
-    RichText result = std::move(builder).build();
-    restyleListParagraphs(result, { 0, result.length() });
-    return result;
+    int runs = 0;
+    for (const RichText& piece : pieces)
+        runs += piece.runCount();
+    RichTextBuilder whole;
+    whole.reserveRuns(runs);
+    for (const RichText& piece : pieces)
+        whole.append(piece);
+    pieces.clear();
+    return std::move(whole).build();
 }
 
 void applyInlineMarkdown(RichText& text)

@@ -102,13 +102,10 @@ NoteRecord NoteModel::record() const
 
 const PageRecord& NoteModel::savedPage(qsizetype index, const RichText& page) const
 {
-    if (index < m_savedPages.size()) {
-        SavedPage& saved = m_savedPages[index];
-        if (!(saved.page == page)) saved = { page, PageRecord::fromPage(page, std::nullopt) };
-        return saved.record;
-    }
-    m_savedPages.append({ page, PageRecord::fromPage(page, std::nullopt) });
-    return m_savedPages.last().record;
+    if (index >= m_savedPages.size()) m_savedPages.resize(index + 1);
+    std::optional<PageRecord>& saved = m_savedPages[index];
+    if (!saved) saved = PageRecord::fromPage(page, std::nullopt);
+    return *saved;
 }
 
 bool NoteModel::hasCustomTitle() const
@@ -174,6 +171,7 @@ void NoteModel::applyPages(const QList<RichText>& pages, const QList<int>& color
     announce(m_content, pages.at(index));
     announce(m_colorIndex, colors.at(index));
     ++m_contentRevision;
+    forgetSavedPages();
 }
 
 void NoteModel::setPages(QList<RichText> pages, std::optional<QList<int>> colors, int index)
@@ -228,6 +226,7 @@ void NoteModel::movePage(int offset)
     announce(m_pages, pages);
     m_pageColors = colors;
     announce(m_pageIndex, target);
+    forgetSavedPages();
 }
 
 void NoteModel::addPage(const QString& markdown, std::optional<int> colorIndex)
@@ -241,4 +240,5 @@ void NoteModel::addPage(const QString& markdown, std::optional<int> colorIndex)
     QList<RichText> pages = pagesWithCurrent();
     pages.append(page);
     announce(m_pages, pages);
+    forgetSavedPages();
 }

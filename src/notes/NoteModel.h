@@ -36,7 +36,11 @@ public:
 
     QUuid id() const { return m_id; }
     const RichText& content() const { return m_content; }
-    void setContent(const RichText& value) { announce(m_content, value); }
+    void setContent(const RichText& value)
+    {
+        announce(m_content, value);
+        if (m_pageIndex < m_savedPages.size()) m_savedPages[m_pageIndex].reset();
+    }
     const QList<RichText>& pages() const { return m_pages; }
     const QList<int>& pageColors() const { return m_pageColors; }
     int pageIndex() const { return m_pageIndex; }
@@ -125,15 +129,14 @@ private:
     // Callers pass an index valid for both lists.
     void applyPages(const QList<RichText>& pages, const QList<int>& colors, int index);
 
-    // The stored form of one page, reused by record() while the page is
-    // unchanged: writing RTF costs far more than comparing the text.
-    struct SavedPage {
-        RichText page;
-        PageRecord record;
-    };
+    // The stored form of each page, reused by record() until the page
+    // changes: writing RTF costs far more than the rest of a snapshot.
+    // Entries are dropped after the write that changes their page, so a
+    // record taken while observers are told of a change is not kept.
     const PageRecord& savedPage(qsizetype index, const RichText& page) const;
+    void forgetSavedPages() { m_savedPages.clear(); }
 
-    mutable QList<SavedPage> m_savedPages;
+    mutable QList<std::optional<PageRecord>> m_savedPages;
     const QUuid m_id;
     RichText m_content;
     QList<RichText> m_pages;

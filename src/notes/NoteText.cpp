@@ -38,6 +38,8 @@ RichText editedAttributes(const RichText& text, const QList<TextRange>& ranges,
     const std::function<void(TextAttributes&)>& whole = {})
 {
     RichTextBuilder builder;
+    // Each range can split the run at either end.
+    builder.reserveRuns(text.runCount() + 2 * int(ranges.size()));
     const QStringView chars = text.text();
     auto next = ranges.cbegin();
     text.forEachRun({ 0, text.length() }, [&](TextRange run, const TextAttributes& attributes) {
@@ -165,6 +167,8 @@ void restyleListParagraphs(RichText& text, TextRange range)
         = TextLines::paragraphs(text.text(), { start, length });
     if (paragraphs.isEmpty()) return;
     RichTextBuilder builder;
+    // Each paragraph may split a run at its start; kerned markers are rare.
+    builder.reserveRuns(text.runCount() + int(paragraphs.size()));
     for (const TextLines::Segment& paragraph : paragraphs)
         appendStyledParagraph(builder, text, paragraph);
     const TextRange widened { paragraphs.front().enclosing.location,
@@ -186,28 +190,33 @@ RichText normalizeNoteText(const RichText& text, NoteFontStyle style)
     if (text.isEmpty()) return text;
 
     // Legacy boxes become circles, each keeping its character's attributes.
-    RichText result = text;
+    // Without any, the input is read in place rather than copied.
+    RichText result;
+    const RichText* source = &text;
     if (text.text().contains(kLegacyOpenBox) || text.text().contains(kLegacyTickedBox)) {
         // Same length, so the runs keep their ranges.
         QString chars = text.text();
         chars.replace(kLegacyOpenBox, kOpenCircle).replace(kLegacyTickedBox, kTickedCircle);
         const QStringView view = chars;
         RichTextBuilder builder;
+        builder.reserveRuns(text.runCount());
         text.forEachRun({ 0, text.length() }, [&](TextRange run, const TextAttributes& attributes) {
             builder.append(view.mid(run.location, run.length), attributes);
         });
         result = std::move(builder).build();
+        source = &result;
     }
 
     // Fonts of the style and the current ink in one pass; ticked lines after.
     QList<TextRange> doneRanges;
-    for (const TextLines::Segment& line : TextLines::lines(result.text(), { 0, result.length() })) {
-        if (isDoneLine(result.text(), line.content))
+    for (const TextLines::Segment& line :
+        TextLines::lines(source->text(), { 0, source->length() })) {
+        if (isDoneLine(source->text(), line.content))
             doneRanges.append({ line.content.location + 1, line.content.length - 1 });
     }
     const TextAttributes done = doneAttributes();
     result = editedAttributes(
-        result, doneRanges, [&done](TextAttributes& attributes) { attributes.merge(done); },
+        *source, doneRanges, [&done](TextAttributes& attributes) { attributes.merge(done); },
         [style](TextAttributes& attributes) {
             const FontDescriptor current = attributes.font.value_or(defaultNoteFont());
             const FontDescriptor font = restyledRunFont(style, attributes);

@@ -4,21 +4,20 @@
 
 RichText::RichText(const QString& text, const TextAttributes& attributes) : m_text(text)
 {
-    if (!m_text.isEmpty())
-        m_runs.push_back({0, attributes});
+    if (!m_text.isEmpty()) m_runs.push_back({ 0, attributes });
 }
 
 TextRange RichText::clamped(TextRange range) const
 {
     const int start = std::clamp(range.location, 0, length());
     const int end = std::clamp(range.end(), start, length());
-    return {start, end - start};
+    return { start, end - start };
 }
 
 int RichText::runIndexAt(int index) const
 {
     const auto it = std::upper_bound(m_runs.begin(), m_runs.end(), index,
-                                     [](int value, const Run& run) { return value < run.start; });
+        [](int value, const Run& run) { return value < run.start; });
     return int(it - m_runs.begin()) - 1;
 }
 
@@ -30,13 +29,12 @@ int RichText::runEnd(std::size_t runIndex) const
 TextAttributes RichText::attributesAt(int index, TextRange* effective) const
 {
     if (index < 0 || index >= length()) {
-        if (effective)
-            *effective = {std::clamp(index, 0, length()), 0};
+        if (effective) *effective = { std::clamp(index, 0, length()), 0 };
         return {};
     }
     const auto runIndex = std::size_t(runIndexAt(index));
     if (effective)
-        *effective = {m_runs[runIndex].start, runEnd(runIndex) - m_runs[runIndex].start};
+        *effective = { m_runs[runIndex].start, runEnd(runIndex) - m_runs[runIndex].start };
     return m_runs[runIndex].attributes;
 }
 
@@ -44,7 +42,7 @@ QList<AttributeRun> RichText::runs(TextRange range) const
 {
     QList<AttributeRun> result;
     forEachRun(range, [&result](TextRange run, const TextAttributes& attributes) {
-        result.append({run, attributes});
+        result.append({ run, attributes });
     });
     return result;
 }
@@ -63,13 +61,11 @@ QList<AttributeRun> RichText::runsOf(Key key, TextRange range) const
 
 std::size_t RichText::splitAt(int position)
 {
-    if (position >= length())
-        return m_runs.size();
+    if (position >= length()) return m_runs.size();
     const auto runIndex = std::size_t(runIndexAt(position));
-    if (m_runs[runIndex].start == position)
-        return runIndex;
+    if (m_runs[runIndex].start == position) return runIndex;
     m_runs.insert(m_runs.begin() + std::ptrdiff_t(runIndex) + 1,
-                  Run{position, m_runs[runIndex].attributes});
+        Run { position, m_runs[runIndex].attributes });
     return runIndex + 1;
 }
 
@@ -78,25 +74,20 @@ void RichText::coalesceAround(std::size_t from, std::size_t to)
     // Only the boundaries an edit touched can hold equal neighbours.
     from = from > 0 ? from - 1 : 0;
     to = std::min(to + 1, m_runs.size());
-    if (to <= from + 1)
-        return;
+    if (to <= from + 1) return;
     std::size_t kept = from;
     for (std::size_t i = from + 1; i < to; ++i) {
-        if (m_runs[i].attributes == m_runs[kept].attributes)
-            continue;
+        if (m_runs[i].attributes == m_runs[kept].attributes) continue;
         ++kept;
-        if (kept != i)
-            m_runs[kept] = std::move(m_runs[i]);
+        if (kept != i) m_runs[kept] = std::move(m_runs[i]);
     }
     m_runs.erase(m_runs.begin() + std::ptrdiff_t(kept + 1), m_runs.begin() + std::ptrdiff_t(to));
 }
 
-template <typename Edit>
-void RichText::editRuns(TextRange range, Edit edit)
+template <typename Edit> void RichText::editRuns(TextRange range, Edit edit)
 {
     range = clamped(range);
-    if (range.isEmpty())
-        return;
+    if (range.isEmpty()) return;
     const std::size_t first = splitAt(range.location);
     const std::size_t last = splitAt(range.end());
     for (std::size_t i = first; i < last; ++i)
@@ -122,8 +113,7 @@ void RichText::removeAttribute(Key key, TextRange range)
 void RichText::replace(TextRange range, const RichText& replacement)
 {
     range = clamped(range);
-    if (range.isEmpty() && replacement.isEmpty())
-        return;
+    if (range.isEmpty() && replacement.isEmpty()) return;
     if (range.location == length() && range.isEmpty()) {
         appendRuns(replacement);
         return;
@@ -135,7 +125,7 @@ void RichText::replace(TextRange range, const RichText& replacement)
     // Edit in place so that appending costs only the appended runs.
     m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
     m_runs.insert(m_runs.begin() + std::ptrdiff_t(first), replacement.m_runs.begin(),
-                  replacement.m_runs.end());
+        replacement.m_runs.end());
     const std::size_t insertedEnd = first + replacement.m_runs.size();
     for (std::size_t i = first; i < insertedEnd; ++i)
         m_runs[i].start += range.location;
@@ -159,13 +149,12 @@ void RichText::appendRuns(const RichText& tail)
         && m_runs.back().attributes == tail.m_runs.front().attributes)
         next = 1;
     for (; next < tail.m_runs.size(); ++next)
-        m_runs.push_back({tail.m_runs[next].start + offset, tail.m_runs[next].attributes});
+        m_runs.push_back({ tail.m_runs[next].start + offset, tail.m_runs[next].attributes });
 }
 
 void RichText::mergeWithPrevious(std::size_t runIndex)
 {
-    if (runIndex == 0 || runIndex >= m_runs.size())
-        return;
+    if (runIndex == 0 || runIndex >= m_runs.size()) return;
     if (m_runs[runIndex].attributes == m_runs[runIndex - 1].attributes)
         m_runs.erase(m_runs.begin() + std::ptrdiff_t(runIndex));
 }
@@ -190,20 +179,18 @@ void RichText::replaceCharacters(TextRange range, const QString& text)
 
 void RichText::append(QStringView text, const TextAttributes& attributes)
 {
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     const int start = length();
     m_text.append(text);
     if (m_runs.empty() || !(m_runs.back().attributes == attributes))
-        m_runs.push_back({start, attributes});
+        m_runs.push_back({ start, attributes });
 }
 
 RichText RichText::mid(TextRange range) const
 {
     range = clamped(range);
     RichText result;
-    if (range.isEmpty())
-        return result;
+    if (range.isEmpty()) return result;
     result.m_text = m_text.mid(range.location, range.length);
     const auto first = std::size_t(runIndexAt(range.location));
     std::size_t last = first + 1;
@@ -212,6 +199,6 @@ RichText RichText::mid(TextRange range) const
     result.m_runs.reserve(last - first);
     for (std::size_t i = first; i < last; ++i)
         result.m_runs.push_back(
-            {std::max(m_runs[i].start, range.location) - range.location, m_runs[i].attributes});
+            { std::max(m_runs[i].start, range.location) - range.location, m_runs[i].attributes });
     return result;
 }

@@ -31,27 +31,27 @@ public:
     const QString& text() const { return m_text; }
     int length() const { return int(m_text.size()); }
     bool isEmpty() const { return m_text.isEmpty(); }
+    int runCount() const { return int(m_runs.size()); }
+    // Room for `count` runs, so building long text does not regrow them.
+    void reserveRuns(int count) { m_runs.reserve(std::size_t(std::max(count, 0))); }
 
     // Attributes of the character at `index` (empty outside the text);
     // `effective` receives the whole run holding it.
     TextAttributes attributesAt(int index, TextRange* effective = nullptr) const;
     // The runs that meet `range`, clipped to it.
     QList<AttributeRun> runs(TextRange range) const;
-    QList<AttributeRun> runs() const { return runs({0, length()}); }
+    QList<AttributeRun> runs() const { return runs({ 0, length() }); }
     // Calls `visit(TextRange, const TextAttributes&)` for each run meeting
     // `range`, clipped to it; runs() without the copies.
-    template <typename Visit>
-    void forEachRun(TextRange range, Visit visit) const
+    template <typename Visit> void forEachRun(TextRange range, Visit visit) const
     {
         range = clamped(range);
-        if (range.isEmpty())
-            return;
+        if (range.isEmpty()) return;
         for (auto i = std::size_t(runIndexAt(range.location)); i < m_runs.size(); ++i) {
             const int start = std::max(m_runs[i].start, range.location);
-            if (start >= range.end())
-                break;
+            if (start >= range.end()) break;
             const int end = std::min(runEnd(i), range.end());
-            visit(TextRange{start, end - start}, m_runs[i].attributes);
+            visit(TextRange { start, end - start }, m_runs[i].attributes);
         }
     }
     // Maximal ranges within `range` over which attribute `key` is constant;
@@ -67,8 +67,8 @@ public:
     // Replaces characters only: the new text takes the attributes of the first
     // replaced character, or of the one before an empty range.
     void replaceCharacters(TextRange range, const QString& text);
-    void insert(int index, const RichText& insertion) { replace({index, 0}, insertion); }
-    void append(const RichText& tail) { replace({length(), 0}, tail); }
+    void insert(int index, const RichText& insertion) { replace({ index, 0 }, insertion); }
+    void append(const RichText& tail) { replace({ length(), 0 }, tail); }
     void append(const QString& text, const TextAttributes& attributes)
     {
         append(QStringView(text), attributes);
@@ -98,8 +98,7 @@ private:
     void mergeWithPrevious(std::size_t runIndex);
     // Appends `tail`, merging only at the seam.
     void appendRuns(const RichText& tail);
-    template <typename Edit>
-    void editRuns(TextRange range, Edit edit);
+    template <typename Edit> void editRuns(TextRange range, Edit edit);
 
     QString m_text;
     std::vector<Run> m_runs;

@@ -12,6 +12,7 @@ public:
     void append(QStringView text, const TextAttributes& attributes);
     void append(const QString& text, const TextAttributes& attributes);
     void append(const RichText& piece);
+    void reserveRuns(int count) { m_result.reserveRuns(count); }
 
     RichText build() &&;
 

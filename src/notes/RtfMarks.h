@@ -28,6 +28,10 @@ inline constexpr char kBreak[] = "skylatchchar";
 // Before a picture: its exact display size in points ("width height").
 inline constexpr char kImageSize[] = "skylatchimagesize";
 
+// Characters with a meaning of their own in RTF.
+inline constexpr char16_t kObjectReplacement = 0xFFFC; // an image attachment
+inline constexpr char16_t kLineSeparator = 0x2028; // \line
+
 QByteArray designName(FontDescriptor::Design design);
 std::optional<FontDescriptor::Design> designFromName(QByteArrayView name);
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr char16_t kObjectReplacement = 0xFFFC;
-constexpr char16_t kLineSeparator = 0x2028;
 constexpr qsizetype kMaxMarkBytes = 1024 * 1024;
 constexpr qsizetype kMaxInstructionLength = 64 * 1024;
 constexpr qsizetype kMaxFontNameLength = 256;
@@ -301,7 +299,7 @@ WordInfo lookUp(std::string_view word)
         const std::pair<const char*, char16_t> symbols[] {
             { "tab", u'\t' },
             { "cell", u'\t' },
-            { "line", kLineSeparator },
+            { "line", RtfMarks::kLineSeparator },
             { "emdash", 0x2014 },
             { "endash", 0x2013 },
             { "emspace", 0x2003 },
@@ -962,7 +960,7 @@ void Parser::finishPicture(const Group& group)
     }
     TextAttributes image = attributes(group);
     image.attachment = ImageAttachment { png, size };
-    appendText(QString(QChar(kObjectReplacement)), image);
+    appendText(QString(QChar(RtfMarks::kObjectReplacement)), image);
 }
 
 void Parser::flushText()
@@ -1055,8 +1053,8 @@ RichText Parser::build() const
     const QStringView text = m_text;
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         const qsizetype end = i + 1 < m_segments.size() ? m_segments[i + 1].start : m_text.size();
-        result.append(text.mid(m_segments[i].start, end - m_segments[i].start),
-            m_segments[i].attributes);
+        result.append(
+            text.mid(m_segments[i].start, end - m_segments[i].start), m_segments[i].attributes);
     }
     return result;
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr char16_t kObjectReplacement = 0xFFFC;
-constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
 
 QByteArray number(double value)
@@ -223,9 +221,9 @@ void RtfWriter::writeRunText(QStringView text, const TextAttributes& attributes)
             word("par");
             raw("\n");
             break;
-        case kLineSeparator: word("line"); break;
+        case RtfMarks::kLineSeparator: word("line"); break;
         case u'\t': word("tab"); break;
-        case kObjectReplacement:
+        case RtfMarks::kObjectReplacement:
             if (m_images == Images::Embed && attributes.attachment)
                 writePicture(*attributes.attachment);
             else

@@ -10,9 +10,9 @@
 #include <optional>
 
 struct ParagraphStyle {
-    double headIndent = 0.0;           // second and later wrapped lines
+    double headIndent = 0.0; // second and later wrapped lines
     double firstLineHeadIndent = 0.0;
-    double paragraphSpacing = 0.0;     // space after the paragraph
+    double paragraphSpacing = 0.0; // space after the paragraph
 
     friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
@@ -43,9 +43,9 @@ struct TextAttributes {
     std::optional<FontDescriptor> font;
     std::optional<TextColor> foreground;
     std::optional<TextColor> background;
-    std::optional<int> strikethrough;  // 1 = single line
+    std::optional<int> strikethrough; // 1 = single line
     std::optional<int> underline;
-    std::optional<double> kern;        // points after the character
+    std::optional<double> kern; // points after the character
     std::optional<ParagraphStyle> paragraph;
     std::optional<QString> link;
     std::optional<ImageAttachment> attachment;
@@ -66,8 +66,8 @@ struct TextAttributes {
     // neighbours differ in one of them.
     friend bool operator==(const TextAttributes& a, const TextAttributes& b)
     {
-        return a.strikethrough == b.strikethrough && a.underline == b.underline
-            && a.kern == b.kern && a.foreground == b.foreground && a.background == b.background
+        return a.strikethrough == b.strikethrough && a.underline == b.underline && a.kern == b.kern
+            && a.foreground == b.foreground && a.background == b.background
             && a.paragraph == b.paragraph && a.font == b.font && a.link == b.link
             && a.attachment == b.attachment;
     }

@@ -7,10 +7,17 @@
 namespace TextLines {
 namespace {
 
-using BreakTest = bool (*)(QChar);
+// The break tests are passed as function objects so the scanning loops
+// inline them; they run over every character of a note.
+struct LineBreak {
+    bool operator()(QChar c) const { return isLineBreak(c); }
+};
+struct ParagraphBreak {
+    bool operator()(QChar c) const { return isParagraphBreak(c); }
+};
 
 // Start of the segment holding `index`.
-int segmentStart(QStringView text, int index, BreakTest isBreak)
+template <typename BreakTest> int segmentStart(QStringView text, int index, BreakTest isBreak)
 {
     int i = std::min(index, int(text.size()));
     while (i > 0 && !isBreak(text[i - 1]))
@@ -19,41 +26,41 @@ int segmentStart(QStringView text, int index, BreakTest isBreak)
 }
 
 // End of the segment's content and end of its terminator, from `index`.
+template <typename BreakTest>
 std::pair<int, int> segmentEnd(QStringView text, int index, BreakTest isBreak)
 {
     const int size = int(text.size());
     int i = std::max(0, index);
     while (i < size && !isBreak(text[i]))
         ++i;
-    if (i >= size)
-        return {size, size};
+    if (i >= size) return { size, size };
     const bool crlf = text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n';
-    return {i, i + (crlf ? 2 : 1)};
+    return { i, i + (crlf ? 2 : 1) };
 }
 
 TextRange clampRange(QStringView text, TextRange range)
 {
     const int size = int(text.size());
     const int start = std::clamp(range.location, 0, size);
-    return {start, std::clamp(range.end(), start, size) - start};
+    return { start, std::clamp(range.end(), start, size) - start };
 }
 
-TextRange widen(QStringView text, TextRange range, BreakTest isBreak)
+template <typename BreakTest> TextRange widen(QStringView text, TextRange range, BreakTest isBreak)
 {
     range = clampRange(text, range);
     const int start = segmentStart(text, range.location, isBreak);
     // The last character of a non-empty range decides the last segment; a
     // range ending right after a terminator does not reach the next one.
     int from = range.end();
-    if (range.length > 0)
-        from = range.end() - 1;
+    if (range.length > 0) from = range.end() - 1;
     // Stepping back over an LF of CR LF keeps the pair together.
     if (from > start && from < int(text.size()) && text[from] == u'\n' && text[from - 1] == u'\r')
         --from;
     const int end = segmentEnd(text, from, isBreak).second;
-    return {start, end - start};
+    return { start, end - start };
 }
 
+template <typename BreakTest>
 QList<Segment> split(QStringView text, TextRange range, BreakTest isBreak)
 {
     QList<Segment> result;
@@ -61,13 +68,13 @@ QList<Segment> split(QStringView text, TextRange range, BreakTest isBreak)
     int start = whole.location;
     while (start < whole.end()) {
         const auto [contentEnd, end] = segmentEnd(text, start, isBreak);
-        result.append(Segment{{start, contentEnd - start}, {start, end - start}});
+        result.append(Segment { { start, contentEnd - start }, { start, end - start } });
         start = end;
     }
     return result;
 }
 
-}  // namespace
+} // namespace
 
 bool isLineBreak(QChar c)
 {
@@ -99,30 +106,28 @@ QStringView trimmedWhiteSpace(QStringView text)
 
 TextRange lineRange(QStringView text, TextRange range)
 {
-    return widen(text, range, isLineBreak);
+    return widen(text, range, LineBreak {});
 }
 
 TextRange paragraphRange(QStringView text, TextRange range)
 {
-    return widen(text, range, isParagraphBreak);
+    return widen(text, range, ParagraphBreak {});
 }
 
 QList<Segment> lines(QStringView text, TextRange range)
 {
-    return split(text, range, isLineBreak);
+    return split(text, range, LineBreak {});
 }
 
 QList<Segment> paragraphs(QStringView text, TextRange range)
 {
-    return split(text, range, isParagraphBreak);
+    return split(text, range, ParagraphBreak {});
 }
 
 bool isMarkerLineStart(QStringView text, int index)
 {
-    if (index == 0)
-        return true;
-    if (index < 0 || index > text.size())
-        return false;
+    if (index == 0) return true;
+    if (index < 0 || index > text.size()) return false;
     const QChar before = text[index - 1];
     return before == u'\r' || before == u'\n';
 }
@@ -136,4 +141,4 @@ int graphemeCount(const QString& text)
     return count;
 }
 
-}  // namespace TextLines
+} // namespace TextLines

@@ -240,6 +240,7 @@ protected:
         NotePanel::Callbacks callbacks;
         callbacks.onFrameChange = [this] { ++frameChanges; };
         callbacks.onClose = [this](NotePanel&) { ++closes; };
+        callbacks.onDuplicate = [this](NotePanel&) { ++duplicates; };
         auto panel = std::make_unique<NotePanel>(
             std::move(model), callbacks, frame, clock, NotePanel::Services {});
         panel->show();
@@ -253,6 +254,7 @@ protected:
     FakeClock clock;
     int frameChanges = 0;
     int closes = 0;
+    int duplicates = 0;
 };
 
 TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
@@ -412,6 +414,30 @@ TEST_F(NotePanelTest, IdleFadeValuesAndEditorSearch)
     settle();
     EXPECT_NE(panel->textView(), nullptr);
     EXPECT_NE(qobject_cast<QWidget*>(panel->textView()), panel->view().bodyTitle()->field());
+}
+
+TEST_F(NotePanelTest, EditorKeysReachThePanel)
+{
+    auto model = makeModel(QStringLiteral("one"));
+    model->setPages({ RichText(QStringLiteral("one")), RichText(QStringLiteral("two")) },
+        std::nullopt, 0);
+    auto panel = open(std::move(model));
+    ChecklistTextView* editor = panel->textView();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+
+    QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(duplicates, 1);
+    QTest::keyClick(editor, Qt::Key_BracketRight, Qt::ControlModifier);
+    settle(); // the turn's animation starts on the next turn of the loop
+    clock.advance(1.0);
+    settle();
+    EXPECT_EQ(panel->model().pageIndex(), 1);
+    QTest::keyClick(editor, Qt::Key_BracketLeft, Qt::ControlModifier);
+    settle();
+    clock.advance(1.0);
+    settle();
+    EXPECT_EQ(panel->model().pageIndex(), 0);
 }
 
 } // namespace
