@@ -12,7 +12,9 @@ fuzz_seconds=${SKYLATCH_FUZZ_SECONDS:-10}
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYLATCH_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+ctest --test-dir build --output-on-failure -j "$jobs" | tee -a "$summary"
 
 echo "== sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLATCH_WERROR=ON \
@@ -20,7 +22,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLATCH_WERROR=ON 
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" | tee -a "$summary"
 
 echo "== fuzz (${fuzz_seconds}s per target)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -38,3 +40,10 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 3
 done
 echo "fuzz: every target ran without a crash"
+
+# One closing line for both test runs (each ctest run above must have passed to get here).
+total=0
+for count in $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary"); do
+  total=$((total + count))
+done
+echo "tests: $total passed, 0 failed"
