@@ -96,6 +96,18 @@ void ChecklistTextView::applyPalette()
     colors.setColor(QPalette::Text, ink);
     colors.setColor(QPalette::Base, Qt::transparent);
     setPalette(colors);
+
+    // A slim scroller on the paper instead of the desktop's full scroll bar.
+    QColor handle = ink;
+    handle.setAlphaF(0.25f);
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
+                       " min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical,"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                       " { background: none; height: 0; }")
+            .arg(handle.name(QColor::HexArgb)));
 }
 
 TextRange ChecklistTextView::selection() const
