@@ -431,7 +431,14 @@ void NotePanel::showEvent(QShowEvent* event)
     // when it takes the window. Qt may map a new native window after this
     // (it does when a hidden tool window is shown again), so once shown the
     // window manager is asked again, which it answers for the live window.
-    applyWindowHints();
+    if (m_hintsWritten) {
+        applyWindowHints();
+    } else if (QWindow* handle = windowHandle()) {
+        // A new native window is not mapped yet: write every hint with one
+        // read, since the window manager may be holding the server.
+        X11WindowHints::setFloatingHintsBeforeMap(*handle);
+        m_hintsWritten = true;
+    }
     QWidget::showEvent(event);
     placing = false;
     QTimer::singleShot(kHintsSettleMs, this, [this] {
@@ -441,8 +448,12 @@ void NotePanel::showEvent(QShowEvent* event)
 
 void NotePanel::writeFrameIfNeeded()
 {
-    if (!NotePanelRules::writesFrame(
-            placing, movingProgrammatically, m_clock.now(), ignoreMovesUntil, primaryButtonDown()))
+    // The pointer is a server round trip; ask only while moves are ignored.
+    const QDateTime now = m_clock.now();
+    const bool askPointer = !placing && !movingProgrammatically && ignoreMovesUntil.isValid()
+        && now < ignoreMovesUntil;
+    if (!NotePanelRules::writesFrame(placing, movingProgrammatically, now, ignoreMovesUntil,
+            askPointer && primaryButtonDown()))
         return;
     const QRectF frame = windowFrame();
     // Qt also reports positions that did not change.

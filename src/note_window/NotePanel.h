@@ -144,6 +144,7 @@ private:
     QPointer<QMessageBox> m_deleteSheet;
     QPropertyAnimation* m_fade = nullptr;
     bool m_compositing = true;
+    bool m_hintsWritten = false;
     bool m_appearancePending = false;
     // Dark or light, as last applied; absent before the first.
     std::optional<bool> m_dark;

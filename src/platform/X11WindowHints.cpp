@@ -79,11 +79,19 @@ void changeState(QWindow& window, bool add, const QByteArray& first, const QByte
     const xcb_atom_t a = X11Connection::atom(c, first);
     xcb_atom_t b = XCB_ATOM_NONE;
     if (!second.isEmpty()) b = X11Connection::atom(c, second);
+    std::vector<uint32_t> atoms = readCardinals(target, state, XCB_ATOM_ATOM);
     if (isMapped(target)) {
-        sendToRoot(target, state, { add ? kAdd : kRemove, a, b, kSourceApplication, 0 });
+        // The window manager keeps the property current; a request for what
+        // it already shows would only make it restack and redraw the frame.
+        const auto holds = [&atoms](xcb_atom_t value) {
+            return value == XCB_ATOM_NONE || std::ranges::find(atoms, value) != atoms.end();
+        };
+        const bool done = add ? holds(a) && holds(b)
+                              : !std::ranges::count(atoms, a)
+                && (b == XCB_ATOM_NONE || !std::ranges::count(atoms, b));
+        if (!done) sendToRoot(target, state, { add ? kAdd : kRemove, a, b, kSourceApplication, 0 });
     } else {
         // Qt merges what is there into the state it writes when mapping.
-        std::vector<uint32_t> atoms = readCardinals(target, state, XCB_ATOM_ATOM);
         for (const xcb_atom_t value : { a, b }) {
             if (value == XCB_ATOM_NONE) continue;
             std::erase(atoms, value);
@@ -118,13 +126,36 @@ void setOnAllWorkspaces(QWindow& window)
     if (!target) return;
     const xcb_atom_t desktop = X11Connection::atom(target.connection, "_NET_WM_DESKTOP");
     if (isMapped(target)) {
-        sendToRoot(target, desktop, { kAllDesktops, kSourceApplication, 0, 0, 0 });
+        const auto current = readCardinals(target, desktop, XCB_ATOM_CARDINAL);
+        if (current.empty() || current.front() != kAllDesktops)
+            sendToRoot(target, desktop, { kAllDesktops, kSourceApplication, 0, 0, 0 });
     } else {
         const uint32_t all = kAllDesktops;
         xcb_change_property(target.connection, XCB_PROP_MODE_REPLACE, target.window, desktop,
             XCB_ATOM_CARDINAL, 32, 1, &all);
     }
     changeState(window, true, "_NET_WM_STATE_STICKY", {});
+}
+
+void setFloatingHintsBeforeMap(QWindow& window)
+{
+    const Target target = targetOf(window);
+    if (!target) return;
+    xcb_connection_t* c = target.connection;
+    const uint32_t all = kAllDesktops;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, target.window,
+        X11Connection::atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &all);
+    const xcb_atom_t state = X11Connection::atom(c, "_NET_WM_STATE");
+    std::vector<uint32_t> atoms = readCardinals(target, state, XCB_ATOM_ATOM);
+    for (const char* name :
+        { "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" }) {
+        const xcb_atom_t value = X11Connection::atom(c, name);
+        if (value != XCB_ATOM_NONE && std::ranges::find(atoms, value) == atoms.end())
+            atoms.push_back(value);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, target.window, state, XCB_ATOM_ATOM, 32,
+        static_cast<uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(c);
 }
 
 void setSkipTaskbarAndPager(QWindow& window)

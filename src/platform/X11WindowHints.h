@@ -20,6 +20,9 @@ bool isAvailable();
 void setOnAllWorkspaces(QWindow& window);
 // _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER.
 void setSkipTaskbarAndPager(QWindow& window);
+// Both of the above in one go for a window never mapped: one round trip
+// instead of one per hint.
+void setFloatingHintsBeforeMap(QWindow& window);
 // _NET_WM_STATE_ABOVE, for windows whose flags Qt does not manage.
 void setKeepAbove(QWindow& window, bool above);
 
