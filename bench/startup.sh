@@ -71,9 +71,10 @@ if command -v xpad >/dev/null; then
   xpad >/dev/null 2>&1 &
   seed=$!
   sleep 2
-  for _ in $(seq 2 "$notes"); do xpad -n >/dev/null 2>&1; done
+  # Bounded: under Xvfb xpad can stall making new pads.
+  for _ in $(seq 2 "$notes"); do timeout 5 xpad -n >/dev/null 2>&1 || break; done
   wait_for_windows "$seed" "$notes" "$(date +%s%N)" >/dev/null || true
-  xpad -q >/dev/null 2>&1 || kill "$seed"
+  timeout 5 xpad -q >/dev/null 2>&1 || kill "$seed"
   wait "$seed" 2>/dev/null || true
   # The pads xpad saved (its first pad may not be among them).
   pads=$(ls "$XDG_CONFIG_HOME/xpad" | grep -c '^info-' || true)
@@ -82,6 +83,6 @@ if command -v xpad >/dev/null; then
   app=$!
   ms=$(wait_for_windows "$app" "$pads" "$start")
   echo "xpad: $pads pads shown after $ms ms, RSS $(rss_mb "$app") MB"
-  xpad -q >/dev/null 2>&1 || kill "$app"
+  timeout 5 xpad -q >/dev/null 2>&1 || kill "$app"
   wait "$app" 2>/dev/null || true
 fi
