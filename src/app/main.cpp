@@ -3,8 +3,10 @@
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
 #include "app/SingleInstance.h"
+#include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
+#include "platform/CompositorWatcher.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/X11HotKeyGrabber.h"
@@ -53,10 +55,17 @@ int main(int argc, char** argv)
     env.dataFolder = folder;
     env.settings = std::make_unique<AppSettings>();
     env.hotKeys = &hotKeys;
-    env.makeWindow = [&authenticator](std::unique_ptr<NoteModel> model, const QRectF& frame,
-                         NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
-        return new NotePanelWindow(
+    // A compositor can start or stop while notes are open: paper and masks follow it.
+    CompositorWatcher compositor;
+    env.makeWindow
+        = [&authenticator, &compositor](std::unique_ptr<NoteModel> model, const QRectF& frame,
+              NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
+        auto* window = new NotePanelWindow(
             std::move(model), frame, std::move(callbacks), &authenticator, parent);
+        NotePanel* panel = &window->panel();
+        QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
+            [panel](bool compositing) { panel->setCompositing(compositing); });
+        return window;
     };
     env.screens = &currentScreenGeometry;
     env.confirmEmptyTrash = &confirmEmptyTrash;
