@@ -19,8 +19,9 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     // Runs `action` on the main thread once `seconds` have passed.
-    [[nodiscard]] virtual std::unique_ptr<Timer> schedule(double seconds,
-                                                          std::function<void()> action) = 0;
+    [[nodiscard]] virtual std::unique_ptr<Timer> schedule(
+        double seconds, std::function<void()> action)
+        = 0;
 
     // The process's system clock.
     static Clock& system();

@@ -2,17 +2,17 @@
 
 FontDescriptor FontDescriptor::system(double size, bool bold)
 {
-    return {Design::System, {}, size, bold, false};
+    return { Design::System, {}, size, bold, false };
 }
 
 FontDescriptor FontDescriptor::monospaced(double size, bool bold)
 {
-    return {Design::Monospaced, {}, size, bold, false};
+    return { Design::Monospaced, {}, size, bold, false };
 }
 
 FontDescriptor FontDescriptor::named(const QString& family, double size, bool bold)
 {
-    return {Design::Named, family, size, bold, false};
+    return { Design::Named, family, size, bold, false };
 }
 
 FontDescriptor FontDescriptor::withSize(double size) const

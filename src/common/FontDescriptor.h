@@ -6,15 +6,15 @@
 // only by view code, so stored and computed text stays display-free.
 struct FontDescriptor {
     enum class Design {
-        System,      // the desktop's proportional UI face
-        Rounded,     // system face, rounded design
-        Serif,       // system face, serif design
-        Monospaced,  // system face, monospaced design
-        Named,       // a face named by `family`
+        System, // the desktop's proportional UI face
+        Rounded, // system face, rounded design
+        Serif, // system face, serif design
+        Monospaced, // system face, monospaced design
+        Named, // a face named by `family`
     };
 
     Design design = Design::System;
-    QString family;  // only for Design::Named
+    QString family; // only for Design::Named
     double pointSize = 14.0;
     bool bold = false;
     bool italic = false;

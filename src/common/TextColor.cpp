@@ -11,18 +11,18 @@ struct AdaptiveInk {
     double lightBlackAlpha;
 };
 
-constexpr std::array<AdaptiveInk, 3> kAdaptiveInks{{
-    {TextColor::Name::Ink, "SkylatchInk", 0.92, 0.85},
-    {TextColor::Name::DoneInk, "SkylatchDoneInk", 0.42, 0.40},
-    {TextColor::Name::CodeBackground, "SkylatchCodeBackground", 0.12, 0.07},
-}};
+constexpr std::array<AdaptiveInk, 3> kAdaptiveInks { {
+    { TextColor::Name::Ink, "SkylatchInk", 0.92, 0.85 },
+    { TextColor::Name::DoneInk, "SkylatchDoneInk", 0.42, 0.40 },
+    { TextColor::Name::CodeBackground, "SkylatchCodeBackground", 0.12, 0.07 },
+} };
 
 const AdaptiveInk& inkFor(TextColor::Name name)
 {
     return kAdaptiveInks.at(static_cast<std::size_t>(name));
 }
 
-}  // namespace
+} // namespace
 
 TextColor TextColor::named(Name name)
 {

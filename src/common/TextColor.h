@@ -11,7 +11,7 @@ class TextColor {
 public:
     enum class Name { Ink, DoneInk, CodeBackground };
 
-    TextColor() = default;  // explicit opaque black
+    TextColor() = default; // explicit opaque black
     static TextColor named(Name name);
     static TextColor rgba(double red, double green, double blue, double alpha = 1.0);
     static TextColor fromQColor(const QColor& color);

@@ -4,7 +4,7 @@ namespace {
 
 const TextMeasurer* g_installed = nullptr;
 
-}  // namespace
+} // namespace
 
 const TextMeasurer& TextMeasurer::current()
 {

@@ -14,7 +14,7 @@ enum class InlineStyle { Bold, Italic, Strike, Code };
 namespace MarkdownFormatting {
 
 struct InlineRule {
-    QRegularExpression pattern;  // group 1 is the kept text
+    QRegularExpression pattern; // group 1 is the kept text
     InlineStyle style;
 };
 
@@ -37,4 +37,4 @@ std::optional<QRegularExpression> makeRegex(const QString& pattern);
 // or does not match.
 std::optional<QStringList> firstMatchGroups(const QString& pattern, const QString& line);
 
-}  // namespace MarkdownFormatting
+} // namespace MarkdownFormatting

@@ -18,4 +18,4 @@ std::optional<RichText> read(const QByteArray& rtf);
 
 bool hasAttachments(const RichText& text);
 
-}  // namespace RtfCodec
+} // namespace RtfCodec

@@ -14,8 +14,8 @@
 namespace TextLines {
 
 struct Segment {
-    TextRange content;    // without its terminator
-    TextRange enclosing;  // with its terminator
+    TextRange content; // without its terminator
+    TextRange enclosing; // with its terminator
 };
 
 bool isLineBreak(QChar c);
@@ -41,4 +41,4 @@ bool isMarkerLineStart(QStringView text, int index);
 // Number of user-perceived characters (grapheme clusters).
 int graphemeCount(const QString& text);
 
-}  // namespace TextLines
+} // namespace TextLines

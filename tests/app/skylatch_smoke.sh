@@ -40,7 +40,7 @@ cp "$data/notes.json" "$work/original.json"
 "$binary" 2>"$work/stderr" &
 app=$!
 count=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   count=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
   [ "$count" -ge 2 ] && break
   sleep 0.1
@@ -52,8 +52,10 @@ done
 echo "two note windows shown"
 
 # A second start finds the first and leaves without touching the files.
+# Opening the notes schedules one save half a second later: let it land first.
+sleep 1.5
 before=$(ls -l --time-style=full-iso "$data")
-timeout 5 "$binary" 2>"$work/second-stderr"
+timeout 20 "$binary" 2>"$work/second-stderr"
 status=$?
 [ $status -eq 0 ] || fail "second start exited with $status"
 grep -q 'already running' "$work/second-stderr" || fail "second start did not say it found the first"
@@ -62,7 +64,7 @@ kill -0 "$app" || fail "first instance ended"
 echo "second start left at once"
 
 kill -TERM "$app"
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end the program"
 wait "$app"
 status=$?

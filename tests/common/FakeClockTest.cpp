@@ -13,9 +13,9 @@ TEST(FakeClock, RunsDueCallsInOrderAndSkipsCancelledOnes)
     cancelled->cancel();
 
     clock.advance(0.6);
-    EXPECT_EQ(ran, QStringList{QStringLiteral("early")});
+    EXPECT_EQ(ran, QStringList { QStringLiteral("early") });
     clock.advance(0.4);
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("early"), QStringLiteral("late")}));
+    EXPECT_EQ(ran, (QStringList { QStringLiteral("early"), QStringLiteral("late") }));
     EXPECT_EQ(start.msecsTo(clock.now()), 1000);
     EXPECT_EQ(clock.pendingCount(), 0);
 }

@@ -419,8 +419,8 @@ TEST_F(NotePanelTest, IdleFadeValuesAndEditorSearch)
 TEST_F(NotePanelTest, EditorKeysReachThePanel)
 {
     auto model = makeModel(QStringLiteral("one"));
-    model->setPages({ RichText(QStringLiteral("one")), RichText(QStringLiteral("two")) },
-        std::nullopt, 0);
+    model->setPages(
+        { RichText(QStringLiteral("one")), RichText(QStringLiteral("two")) }, std::nullopt, 0);
     auto panel = open(std::move(model));
     ChecklistTextView* editor = panel->textView();
     ASSERT_NE(editor, nullptr);

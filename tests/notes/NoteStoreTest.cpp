@@ -3,8 +3,8 @@
 #include "notes/NoteModel.h"
 #include "notes/SavedNotes.h"
 #include "support/FakeClock.h"
-#include "support/TemporaryDirectory.h"
 #include "support/FileBytes.h"
+#include "support/TemporaryDirectory.h"
 
 #include <QDir>
 #include <QFile>

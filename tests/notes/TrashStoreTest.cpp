@@ -1,8 +1,8 @@
 #include "notes/TrashStore.h"
 
 #include "support/FakeClock.h"
-#include "support/TemporaryDirectory.h"
 #include "support/FileBytes.h"
+#include "support/TemporaryDirectory.h"
 
 #include <QDir>
 #include <QFile>
