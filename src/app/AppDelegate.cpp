@@ -3,10 +3,10 @@
 #include "app/NoteFrames.h"
 #include "common/Clock.h"
 #include "common/Style.h"
-#include "notes/MarkdownFormatting.h"
 #include "notes/NoteModel.h"
-#include "notes/NoteText.h"
 #include "platform/HotKeyGrabber.h"
+#include "richtext/NoteText.h"
+#include "richtext/markdown/MarkdownFormatting.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/ScreenGeometry.h"
 #include "notes/NoteRecord.h"
 #include "notes/NoteStore.h"
-#include "notes/RichText.h"
 #include "notes/TrashStore.h"
+#include "richtext/RichText.h"
 
 #include <QDateTime>
 #include <QHash>

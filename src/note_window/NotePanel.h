@@ -1,9 +1,9 @@
 #pragma once
 
-#include "note_window/FormatAction.h"
 #include "note_window/NotePanelRules.h"
-#include "note_window/PageDirection.h"
-#include "notes/RichText.h"
+#include "note_window/chrome/FormatAction.h"
+#include "note_window/pages/PageDirection.h"
+#include "richtext/RichText.h"
 
 #include <QDateTime>
 #include <QMessageBox>

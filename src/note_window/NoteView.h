@@ -1,8 +1,8 @@
 #pragma once
 
-#include "note_window/FormatAction.h"
 #include "note_window/NoteViewLayout.h"
-#include "note_window/PageDirection.h"
+#include "note_window/chrome/FormatAction.h"
+#include "note_window/pages/PageDirection.h"
 
 #include <QPoint>
 #include <QUuid>

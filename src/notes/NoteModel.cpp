@@ -1,9 +1,9 @@
 #include "notes/NoteModel.h"
 
 #include "common/Style.h"
-#include "notes/MarkdownFormatting.h"
-#include "notes/NoteText.h"
 #include "notes/NoteTitles.h"
+#include "richtext/NoteText.h"
+#include "richtext/markdown/MarkdownFormatting.h"
 
 #include <algorithm>
 

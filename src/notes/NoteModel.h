@@ -2,10 +2,10 @@
 
 #include "common/Clock.h"
 #include "notes/LinkedApp.h"
-#include "notes/NoteFontStyle.h"
 #include "notes/NoteRecord.h"
 #include "notes/PageAnimations.h"
-#include "notes/RichText.h"
+#include "richtext/NoteFontStyle.h"
+#include "richtext/RichText.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "notes/JsonCoding.h"
 #include "notes/LinkedApp.h"
-#include "notes/NoteFontStyle.h"
 #include "notes/PageRecord.h"
+#include "richtext/NoteFontStyle.h"
 
 #include <QByteArray>
 #include <QDateTime>

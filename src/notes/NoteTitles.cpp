@@ -1,6 +1,6 @@
 #include "notes/NoteTitles.h"
 
-#include "notes/TextLines.h"
+#include "richtext/TextLines.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

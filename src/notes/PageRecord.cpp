@@ -2,8 +2,8 @@
 
 #include "common/Style.h"
 #include "notes/JsonCoding.h"
-#include "notes/NoteText.h"
-#include "notes/RtfCodec.h"
+#include "richtext/NoteText.h"
+#include "richtext/rtf/RtfCodec.h"
 
 PageRecord PageRecord::fromPage(const RichText& page, std::optional<int> colorIndex)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notes/NoteFontStyle.h"
-#include "notes/RichText.h"
+#include "richtext/NoteFontStyle.h"
+#include "richtext/RichText.h"
 
 #include <QByteArray>
 #include <QJsonObject>

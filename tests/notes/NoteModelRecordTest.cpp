@@ -3,7 +3,7 @@
 #include "notes/NoteModel.h"
 
 #include "common/Style.h"
-#include "notes/RtfCodec.h"
+#include "richtext/rtf/RtfCodec.h"
 
 #include <gtest/gtest.h>
 

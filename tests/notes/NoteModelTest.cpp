@@ -1,7 +1,7 @@
 #include "notes/NoteModel.h"
 
 #include "common/Style.h"
-#include "notes/RtfCodec.h"
+#include "richtext/rtf/RtfCodec.h"
 #include "support/FakeClock.h"
 
 #include <QBuffer>

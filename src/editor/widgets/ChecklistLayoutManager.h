@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/Appearance.h"
+#include "richtext/NoteText.h"
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <QTextEdit>
+
+class QPainter;
+class QTextBlock;
+class QTextDocument;
+
+// Draws the circles at line starts as checkboxes. In an editor it hides the
+// circle glyphs (extra selections in a clear ink) and paints the boxes over
+// them after the text; the 6 pt below checklist items is the block format
+// the bridge gives them. The card export draws a document with `draw`.
+class ChecklistLayoutManager final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Marker {
+        int position = 0;
+        ChecklistState state = ChecklistState::None;
+        friend bool operator==(const Marker&, const Marker&) = default;
+    };
+
+    // Follows `view`'s document; a child of the view.
+    explicit ChecklistLayoutManager(QTextEdit* view);
+
+    // The checklist state of `block`'s first character as a line-start marker.
+    static ChecklistState markerState(const QTextBlock& block);
+    static QList<Marker> markers(const QTextDocument& document);
+    // The 14 x 14 square of the marker starting `block`, in document
+    // coordinates: centred on the glyph horizontally and on the used part of
+    // its line vertically. Empty before the block is laid out.
+    static QRectF checkboxRect(const QTextBlock& block);
+
+    static void drawUncheckedBox(QPainter& painter, const QRectF& square, Appearance appearance);
+    static void drawCheckedBox(QPainter& painter, const QRectF& square, Appearance appearance);
+    // The boxes of every marker whose square meets `clip` (document coordinates).
+    static void drawCheckboxes(QPainter& painter, const QTextDocument& document, const QRectF& clip,
+        Appearance appearance);
+    // A whole document as the editor shows it, markers replaced by boxes.
+    static void draw(
+        QPainter& painter, QTextDocument& document, const QRectF& clip, Appearance appearance);
+
+    // Draws the boxes of the view's markers that meet `clip` (document
+    // coordinates); the view calls it after its text is drawn.
+    void drawViewCheckboxes(QPainter& painter, const QRectF& clip, Appearance appearance) const;
+
+private:
+    // Re-reads the markers of the blocks a change touched (and the block
+    // after them, whose line start the change may have made or unmade).
+    void onContentsChange(int position, int removed, int added);
+    void rescan(int from, int to);
+
+    QTextEdit* m_view;
+    // The hidden circles, in text order; their cursors follow edits.
+    QList<QTextEdit::ExtraSelection> m_hidden;
+};

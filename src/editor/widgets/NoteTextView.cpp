@@ -1,0 +1,131 @@
+#include "editor/widgets/NoteTextView.h"
+
+#include "editor/widgets/ChecklistTextView.h"
+#include "editor/widgets/NoteScrollView.h"
+#include "editor/widgets/RichTextDocument.h"
+#include "notes/NoteModel.h"
+#include "richtext/NoteText.h"
+#include "richtext/TextLines.h"
+#include "richtext/TextStyles.h"
+
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+NoteTextView::NoteTextView(NoteModel& model, QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_coordinator(new Coordinator(model, this)),
+      m_scrollView(new NoteScrollView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollView);
+
+    auto* view = new ChecklistTextView(m_scrollView);
+    m_coordinator->attach(*view);
+    m_coordinator->load(*view);
+    m_scrollView->setDocumentView(view);
+
+    // The model announces before it changes; look once the change is made.
+    connect(&m_model, &NoteModel::aboutToChange, this, &NoteTextView::updateFromModel,
+        Qt::QueuedConnection);
+}
+
+NoteTextView::~NoteTextView() = default;
+
+ChecklistTextView* NoteTextView::textView() const
+{
+    return m_scrollView->documentView();
+}
+
+void NoteTextView::updateFromModel()
+{
+    if (m_coordinator->loadedRevision() == m_model.contentRevision()) return;
+    ChecklistTextView* view = textView();
+    if (!view) return;
+    m_coordinator->load(*view);
+    view->setSelection({ 0, 0 });
+    view->verticalScrollBar()->setValue(0);
+}
+
+void NoteTextView::setAppearance(Appearance appearance)
+{
+    if (ChecklistTextView* view = textView()) view->setAppearance(appearance);
+}
+
+NoteTextView::Coordinator::Coordinator(NoteModel& model, QObject* parent)
+    : QObject(parent), m_model(model)
+{ }
+
+void NoteTextView::Coordinator::attach(ChecklistTextView& view)
+{
+    m_view = &view;
+    connect(&view.richText(), &RichTextDocument::edited, this,
+        [this](TextRange range, int, bool charactersEdited) { onEdited(range, charactersEdited); });
+}
+
+void NoteTextView::Coordinator::load(ChecklistTextView& view)
+{
+    m_loadedRevision = m_model.contentRevision();
+    m_isLoading = true;
+    view.richText().load(m_model.content());
+    m_isLoading = false;
+    view.setSelection({ 0, 0 });
+    view.setTypingAttributes(plainAttributes());
+}
+
+void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
+{
+    if (m_isTidying || !m_view) return;
+    // Loading (a page, or the same text for another paper) is no user edit:
+    // nothing to copy back.
+    const bool afterLoad = m_isLoading || m_view->richText().isLoading();
+    if (!afterLoad) m_model.setContent(m_view->content());
+
+    const NoteFontStyle style = m_model.fontStyle();
+    ++m_pendingTidyPasses;
+    QTimer::singleShot(0, this, [this, view = m_view, range, charactersEdited, style, afterLoad] {
+        --m_pendingTidyPasses;
+        if (view) tidy(*view, range, charactersEdited, style, afterLoad);
+    });
+}
+
+void NoteTextView::Coordinator::tidy(ChecklistTextView& view, TextRange range,
+    bool charactersEdited, NoteFontStyle style, bool afterLoad)
+{
+    const RichText& content = view.content();
+    const int start = std::clamp(range.location, 0, content.length());
+    const TextRange edited { start, std::clamp(range.end(), start, content.length()) - start };
+
+    // Work on whole paragraphs, with the break before them so a marker at
+    // the first one's start is judged as in the whole text.
+    TextRange window
+        = charactersEdited ? TextLines::paragraphRange(content.text(), edited) : edited;
+    if (window.location > 0) {
+        --window.location;
+        ++window.length;
+    }
+    RichText work = content.mid(window);
+    const TextRange local { edited.location - window.location, edited.length };
+    const RichText before = work;
+    for (AttributeRun run : before.runs(local))
+        restyleFontRun(style, run, work);
+    if (charactersEdited && !work.isEmpty()) restyleListParagraphs(work, local);
+
+    m_isTidying = true;
+    QTextDocument* document = view.document();
+    // After a load the history is empty and must stay so; otherwise the
+    // pass belongs to the edit it tidies.
+    const bool outsideHistory = afterLoad && document->availableUndoSteps() == 0;
+    if (outsideHistory) document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.joinPreviousEditBlock();
+    view.richText().applyAttributes(cursor, window.location, work);
+    cursor.endEditBlock();
+    if (outsideHistory) document->setUndoRedoEnabled(true);
+    m_isTidying = false;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "common/Appearance.h"
+#include "common/TextRange.h"
+#include "richtext/NoteFontStyle.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class ChecklistTextView;
+class NoteModel;
+class NoteScrollView;
+
+// The body of a note: builds the editor for the page being edited, loads it
+// when the model's content revision changes, copies every user edit back
+// into the model and tidies fonts and list indents one event-loop turn after
+// each edit.
+class NoteTextView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The delegate of the editor's document and text view.
+    class Coordinator;
+
+    explicit NoteTextView(NoteModel& model, QWidget* parent = nullptr);
+    ~NoteTextView() override;
+
+    NoteModel& model() const { return m_model; }
+    Coordinator& coordinator() const { return *m_coordinator; }
+    NoteScrollView* scrollView() const { return m_scrollView; }
+    ChecklistTextView* textView() const;
+
+    // Reloads the editor when the model's content revision differs from the
+    // one loaded; otherwise does nothing. Runs after every model change.
+    void updateFromModel();
+
+    void setAppearance(Appearance appearance);
+
+private:
+    NoteModel& m_model;
+    Coordinator* m_coordinator;
+    NoteScrollView* m_scrollView;
+};
+
+class NoteTextView::Coordinator final : public QObject {
+    Q_OBJECT
+
+public:
+    Coordinator(NoteModel& model, QObject* parent = nullptr);
+
+    NoteModel& model() const { return m_model; }
+    int loadedRevision() const { return m_loadedRevision; }
+    bool isTidying() const { return m_isTidying; }
+    // Tidy passes scheduled and not yet run.
+    int pendingTidyPasses() const { return m_pendingTidyPasses; }
+
+    // Puts the model's page into `view`, outside the undo history.
+    void load(ChecklistTextView& view);
+    // Connects to the view's document.
+    void attach(ChecklistTextView& view);
+
+    // The tidy pass: re-fonts the edited runs for `style` and, when
+    // characters changed, restyles the list paragraphs around them; joins
+    // the undo step of the edit it tidies and writes nothing when nothing
+    // needs to change.
+    void tidy(ChecklistTextView& view, TextRange range, bool charactersEdited, NoteFontStyle style,
+        bool afterLoad);
+
+private:
+    void onEdited(TextRange range, bool charactersEdited);
+
+    NoteModel& m_model;
+    QPointer<ChecklistTextView> m_view;
+    int m_loadedRevision = 0;
+    bool m_isTidying = false;
+    bool m_isLoading = false;
+    int m_pendingTidyPasses = 0;
+};

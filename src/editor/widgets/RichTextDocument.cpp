@@ -1,0 +1,370 @@
+#include "editor/widgets/RichTextDocument.h"
+
+#include "common/FontResolver.h"
+#include "common/Style.h"
+#include "richtext/RichTextBuilder.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+enum Property : int {
+    FontDesign = QTextFormat::UserProperty + 0x5100,
+    FontFamily,
+    FontSize,
+    FontBold,
+    FontItalic,
+    Foreground,
+    Background,
+    Strikethrough,
+    Underline,
+    Kern,
+    Paragraph,
+    Link,
+    AttachmentPng,
+    AttachmentWidth,
+    AttachmentHeight,
+    Terminator, // the break character of a block separator, when not LF
+};
+
+// Extra space below the last line of a checklist item.
+constexpr double kChecklistSpacing = 6.0;
+
+bool isBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(0x2029);
+}
+
+QVariant encodeColor(const TextColor& color)
+{
+    return QVariantList { color.isNamed(), int(color.name()), color.red(), color.green(),
+        color.blue(), color.alpha() };
+}
+
+TextColor decodeColor(const QVariant& value)
+{
+    const QVariantList parts = value.toList();
+    if (parts.size() != 6) return {};
+    if (parts[0].toBool()) return TextColor::named(TextColor::Name(parts[1].toInt()));
+    return TextColor::rgba(
+        parts[2].toDouble(), parts[3].toDouble(), parts[4].toDouble(), parts[5].toDouble());
+}
+
+QVariant encodeParagraph(const ParagraphStyle& style)
+{
+    return QVariantList { style.headIndent, style.firstLineHeadIndent, style.paragraphSpacing };
+}
+
+ParagraphStyle decodeParagraph(const QVariant& value)
+{
+    const QVariantList parts = value.toList();
+    if (parts.size() != 3) return {};
+    return { parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble() };
+}
+
+} // namespace
+
+RichTextDocument::RichTextDocument(QTextDocument* document, QObject* parent)
+    : QObject(parent), m_document(document)
+{
+    // A document reports changes only once it has a layout.
+    m_document->documentLayout();
+    connect(m_document, &QTextDocument::contentsChange, this, &RichTextDocument::onContentsChange);
+    m_content = read({ 0, m_document->characterCount() - 1 });
+}
+
+void RichTextDocument::setAppearance(Appearance appearance)
+{
+    if (appearance == m_appearance) return;
+    m_appearance = appearance;
+    load(RichText(m_content));
+}
+
+void RichTextDocument::load(const RichText& text)
+{
+    m_document->setUndoRedoEnabled(false);
+    m_loading = true;
+    m_formatCache.clear();
+    QTextCursor cursor(m_document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(charFormat(text.attributesAt(0)));
+    insert(cursor, text);
+    refreshBlocks(cursor, { 0, text.length() });
+    cursor.endEditBlock();
+    m_loading = false;
+    m_document->setUndoRedoEnabled(true);
+}
+
+void RichTextDocument::replace(QTextCursor& cursor, TextRange range, const RichText& replacement)
+{
+    cursor.setPosition(std::clamp(range.location, 0, length()));
+    cursor.setPosition(std::clamp(range.end(), 0, length()), QTextCursor::KeepAnchor);
+    const int start = cursor.selectionStart();
+    cursor.removeSelectedText();
+    insert(cursor, replacement);
+    refreshBlocks(cursor, { start, replacement.length() });
+}
+
+void RichTextDocument::insert(QTextCursor& cursor, const RichText& text)
+{
+    for (const AttributeRun& run : text.runs()) {
+        const QString characters = text.text().mid(run.range.location, run.range.length);
+        QTextCharFormat format = charFormat(run.attributes);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= characters.size(); ++i) {
+            if (i < characters.size() && !isBreak(characters[i])) continue;
+            if (i > from) cursor.insertText(characters.mid(from, i - from), format);
+            if (i < characters.size()) {
+                QTextCharFormat separator = format;
+                if (characters[i] != u'\n')
+                    separator.setProperty(Terminator, int(characters[i].unicode()));
+                cursor.insertBlock(cursor.blockFormat(), separator);
+            }
+            from = i + 1;
+        }
+    }
+}
+
+void RichTextDocument::applyAttributes(QTextCursor& cursor, int position, const RichText& desired)
+{
+    const TextRange range { position, desired.length() };
+    const RichText current = read(range);
+    if (current.text() != desired.text()) return;
+    for (const AttributeRun& want : desired.runs()) {
+        for (const AttributeRun& have : current.runs(want.range)) {
+            if (have.attributes == want.attributes) continue;
+            const int start = position + have.range.location;
+            const QStringView characters
+                = QStringView(current.text()).mid(have.range.location, have.range.length);
+            // Separators keep their break character; they are set one by one.
+            const QTextCharFormat format = charFormat(want.attributes);
+            int from = 0;
+            for (int i = 0; i <= int(characters.size()); ++i) {
+                if (i < characters.size() && !isBreak(characters[i])) continue;
+                if (i > from) {
+                    cursor.setPosition(start + from);
+                    cursor.setPosition(start + i, QTextCursor::KeepAnchor);
+                    cursor.setCharFormat(format);
+                }
+                if (i < characters.size()) {
+                    QTextCharFormat separator = format;
+                    if (characters[i] != u'\n')
+                        separator.setProperty(Terminator, int(characters[i].unicode()));
+                    cursor.setPosition(start + i);
+                    cursor.setPosition(start + i + 1, QTextCursor::KeepAnchor);
+                    cursor.setCharFormat(separator);
+                }
+                from = i + 1;
+            }
+        }
+    }
+    refreshBlocks(cursor, range);
+}
+
+void RichTextDocument::refreshBlocks(QTextCursor& cursor, TextRange range)
+{
+    const int documentLength = m_document->characterCount() - 1;
+    const int end = std::clamp(range.end(), 0, documentLength);
+    for (QTextBlock block = m_document->findBlock(std::clamp(range.location, 0, documentLength));
+         block.isValid(); block = block.next()) {
+        const QTextBlockFormat wanted = blockFormat(block);
+        if (block.blockFormat() != wanted) {
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(wanted);
+        }
+        if (block.position() + block.length() - 1 >= end) break;
+    }
+}
+
+bool RichTextDocument::isMarkerLineStart(const QTextBlock& block)
+{
+    if (block.position() == 0) return true;
+    const QTextCharFormat separator = block.charFormat();
+    return !separator.hasProperty(Terminator) || separator.intProperty(Terminator) == u'\r';
+}
+
+QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block) const
+{
+    // The paragraph's attributes are those of its first character, or of
+    // its separator when it is empty.
+    TextAttributes first;
+    if (!block.begin().atEnd())
+        first = attributes(block.begin().fragment().charFormat());
+    else if (block.next().isValid())
+        first = attributes(block.next().charFormat());
+    const ParagraphStyle style = first.paragraph.value_or(ParagraphStyle());
+
+    // A circle counts at a line start: the document's start or after CR or LF.
+    const QChar character = m_document->characterAt(block.position());
+    const bool checklist = block.length() > 1 && isMarkerLineStart(block)
+        && (character == QChar(0x25CB) || character == QChar(0x25CF));
+
+    QTextBlockFormat format;
+    if (style.headIndent != 0) format.setLeftMargin(style.headIndent);
+    if (style.firstLineHeadIndent != style.headIndent)
+        format.setTextIndent(style.firstLineHeadIndent - style.headIndent);
+    const double below = style.paragraphSpacing + (checklist ? kChecklistSpacing : 0.0);
+    if (below != 0) format.setBottomMargin(below);
+    return format;
+}
+
+QString RichTextDocument::imageResource(const ImageAttachment& attachment) const
+{
+    const QString name = QStringLiteral("skylatch-image:")
+        + QString::fromLatin1(
+            QCryptographicHash::hash(attachment.png, QCryptographicHash::Sha1).toHex());
+    const QUrl url(name);
+    if (m_document->resource(QTextDocument::ImageResource, url).isNull()) {
+        QImage image = QImage::fromData(attachment.png, "PNG");
+        m_document->addResource(QTextDocument::ImageResource, url, image);
+    }
+    return name;
+}
+
+QTextCharFormat RichTextDocument::charFormat(const TextAttributes& attributes) const
+{
+    QTextCharFormat format;
+    if (attributes.attachment) {
+        QTextImageFormat image;
+        image.setName(imageResource(*attributes.attachment));
+        image.setWidth(attributes.attachment->displaySize.width());
+        image.setHeight(attributes.attachment->displaySize.height());
+        image.setProperty(AttachmentPng, attributes.attachment->png);
+        image.setProperty(AttachmentWidth, attributes.attachment->displaySize.width());
+        image.setProperty(AttachmentHeight, attributes.attachment->displaySize.height());
+        format = image;
+    }
+    const FontDescriptor font = attributes.font.value_or(defaultNoteFont());
+    format.setFont(FontResolver::resolve(font), QTextCharFormat::FontPropertiesAll);
+    if (attributes.font) {
+        format.setProperty(FontDesign, int(font.design));
+        format.setProperty(FontFamily, font.family);
+        format.setProperty(FontSize, font.pointSize);
+        format.setProperty(FontBold, font.bold);
+        format.setProperty(FontItalic, font.italic);
+    }
+    if (attributes.foreground) {
+        format.setProperty(Foreground, encodeColor(*attributes.foreground));
+        format.setForeground(attributes.foreground->resolved(m_appearance));
+    }
+    if (attributes.background) {
+        format.setProperty(Background, encodeColor(*attributes.background));
+        format.setBackground(attributes.background->resolved(m_appearance));
+    }
+    if (attributes.strikethrough) {
+        format.setProperty(Strikethrough, *attributes.strikethrough);
+        format.setFontStrikeOut(*attributes.strikethrough != 0);
+    }
+    if (attributes.underline) {
+        format.setProperty(Underline, *attributes.underline);
+        format.setFontUnderline(*attributes.underline != 0);
+    }
+    if (attributes.kern) {
+        format.setProperty(Kern, *attributes.kern);
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(*attributes.kern);
+    }
+    if (attributes.paragraph) format.setProperty(Paragraph, encodeParagraph(*attributes.paragraph));
+    if (attributes.link) {
+        format.setProperty(Link, *attributes.link);
+        format.setAnchor(true);
+        format.setAnchorHref(*attributes.link);
+    }
+    return format;
+}
+
+TextAttributes RichTextDocument::attributes(const QTextFormat& format)
+{
+    TextAttributes result;
+    if (format.hasProperty(FontDesign)) {
+        FontDescriptor font;
+        font.design = FontDescriptor::Design(format.intProperty(FontDesign));
+        font.family = format.stringProperty(FontFamily);
+        font.pointSize = format.doubleProperty(FontSize);
+        font.bold = format.boolProperty(FontBold);
+        font.italic = format.boolProperty(FontItalic);
+        result.font = font;
+    }
+    if (format.hasProperty(Foreground))
+        result.foreground = decodeColor(format.property(Foreground));
+    if (format.hasProperty(Background))
+        result.background = decodeColor(format.property(Background));
+    if (format.hasProperty(Strikethrough)) result.strikethrough = format.intProperty(Strikethrough);
+    if (format.hasProperty(Underline)) result.underline = format.intProperty(Underline);
+    if (format.hasProperty(Kern)) result.kern = format.doubleProperty(Kern);
+    if (format.hasProperty(Paragraph))
+        result.paragraph = decodeParagraph(format.property(Paragraph));
+    if (format.hasProperty(Link)) result.link = format.stringProperty(Link);
+    if (format.hasProperty(AttachmentPng)) {
+        result.attachment = ImageAttachment { format.property(AttachmentPng).toByteArray(),
+            QSizeF(
+                format.doubleProperty(AttachmentWidth), format.doubleProperty(AttachmentHeight)) };
+    }
+    return result;
+}
+
+const TextAttributes& RichTextDocument::cachedAttributes(
+    int formatIndex, const QTextFormat& format) const
+{
+    auto it = m_formatCache.find(formatIndex);
+    if (it == m_formatCache.end()) it = m_formatCache.insert(formatIndex, attributes(format));
+    return *it;
+}
+
+RichText RichTextDocument::read(TextRange range) const
+{
+    const int documentLength = m_document->characterCount() - 1;
+    const int start = std::clamp(range.location, 0, documentLength);
+    const int end = std::clamp(range.end(), start, documentLength);
+    RichTextBuilder builder;
+    for (QTextBlock block = m_document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from >= to) continue;
+            builder.append(fragment.text().mid(from - fragment.position(), to - from),
+                cachedAttributes(fragment.charFormatIndex(), fragment.charFormat()));
+        }
+        const int separator = block.position() + block.length() - 1;
+        const QTextBlock next = block.next();
+        if (next.isValid() && separator >= start && separator < end) {
+            const QTextCharFormat format = next.charFormat();
+            const QChar character
+                = format.hasProperty(Terminator) ? QChar(format.intProperty(Terminator)) : u'\n';
+            builder.append(QString(character), cachedAttributes(next.charFormatIndex(), format));
+        }
+    }
+    return std::move(builder).build();
+}
+
+void RichTextDocument::onContentsChange(int position, int removed, int added)
+{
+    const int documentLength = m_document->characterCount() - 1;
+    position = std::clamp(position, 0, m_content.length());
+    removed = std::clamp(removed, 0, m_content.length() - position);
+    added = std::clamp(added, 0, documentLength - position);
+    const RichText now = read({ position, added });
+    const bool charactersEdited
+        = removed != added || QStringView(m_content.text()).mid(position, removed) != now.text();
+    m_content.replace({ position, removed }, now);
+    if (m_content.length() != documentLength) {
+        // A change reported in a shape we did not expect: start afresh.
+        m_content = read({ 0, documentLength });
+        Q_EMIT edited({ 0, documentLength }, 0, true);
+        return;
+    }
+    Q_EMIT edited({ position, added }, added - removed, charactersEdited);
+}

@@ -1,0 +1,32 @@
+#include "note_window/chrome/CollapseDot.h"
+
+#include "common/DimpleWell.h"
+#include "common/WidgetAppearance.h"
+#include "note_window/chrome/ChromeStyle.h"
+#include "note_window/chrome/ChromeSymbols.h"
+#include "note_window/chrome/ChromeTexts.h"
+
+#include <QPainter>
+
+CollapseDot::CollapseDot(std::function<void()> action, QWidget* parent)
+    : HeaderDot(std::move(action), parent)
+{
+    setToolTip(ChromeTexts::collapseDotTooltip(m_collapsed));
+}
+
+void CollapseDot::setCollapsed(bool collapsed)
+{
+    if (m_collapsed == collapsed) return;
+    m_collapsed = collapsed;
+    setToolTip(ChromeTexts::collapseDotTooltip(collapsed));
+    update();
+}
+
+void CollapseDot::paintDot(QPainter& painter, const QRectF& well)
+{
+    const Appearance appearance = widgetAppearance(*this);
+    DimpleWell::paint(painter, well, false, appearance);
+    drawChromeSymbol(painter, m_collapsed ? ChromeSymbol::ChevronDown : ChromeSymbol::ChevronUp,
+        well.translated(0, m_collapsed ? 0.5 : 0), 7, ChromeStyle::chromeInkColor(appearance),
+        true);
+}

@@ -1,0 +1,23 @@
+#include "note_window/chrome/FormatDot.h"
+
+#include "common/DimpleWell.h"
+#include "common/WidgetAppearance.h"
+#include "note_window/chrome/ChromeStyle.h"
+#include "note_window/chrome/ChromeTexts.h"
+
+#include <QPainter>
+
+FormatDot::FormatDot(std::function<void()> action, QWidget* parent)
+    : HeaderDot(std::move(action), parent)
+{
+    setToolTip(ChromeTexts::formatDotTooltip());
+}
+
+void FormatDot::paintDot(QPainter& painter, const QRectF& well)
+{
+    const Appearance appearance = widgetAppearance(*this);
+    DimpleWell::paint(painter, well, false, appearance);
+    painter.setPen(ChromeStyle::chromeInkColor(appearance));
+    painter.setFont(ChromeStyle::systemFont(9, QFont::Black, true));
+    painter.drawText(well.translated(0, 0.5), Qt::AlignCenter, QStringLiteral("A"));
+}

@@ -1,0 +1,161 @@
+#include "note_window/pages/PageCurlLayer.h"
+
+#include "common/NotePalette.h"
+#include "note_window/pages/CurlPainter.h"
+#include "note_window/pages/PageBar.h"
+#include "note_window/pages/PageBarWidget.h"
+#include "note_window/pages/PageCornerArea.h"
+#include "note_window/pages/PageOperations.h"
+#include "notes/NoteModel.h"
+
+#include <QPainter>
+
+PageCurlLayer::PageCurlLayer(NoteModel& model, QWidget* parent, Clock& clock)
+    : QWidget(parent),
+      m_model(model),
+      m_clock(clock),
+      m_interaction(clock,
+          { [this](PageDirection direction) { Q_EMIT turnRequested(direction); },
+              [this] { Q_EMIT tearOffRequested(); }, [this] { Q_EMIT hapticFeedback(); },
+              [this] { return m_model.pageTurn().has_value(); } })
+{
+    // The curl takes no clicks: the corner and the bar, kept above this
+    // layer as its siblings, take them.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_corner = new PageCornerArea(m_interaction, parent);
+    m_bar = new PageBarWidget(parent);
+    connect(m_corner, &PageCornerArea::changed, this, &PageCurlLayer::animateFrames);
+    connect(m_bar, &PageBarWidget::turnRequested, this, &PageCurlLayer::turnRequested);
+    connect(m_bar, &PageBarWidget::deletePageRequested, this, &PageCurlLayer::deletePageRequested);
+    // The model announces before it writes: read it once the write is done.
+    connect(&m_model, &NoteModel::aboutToChange, this, &PageCurlLayer::scheduleSync);
+    m_frameTimer.setInterval(16);
+    connect(&m_frameTimer, &QTimer::timeout, this, &PageCurlLayer::onFrame);
+    sync();
+}
+
+PageCurlLayer::~PageCurlLayer()
+{
+    delete m_corner;
+    delete m_bar;
+}
+
+void PageCurlLayer::setPaper(const QColor& paper)
+{
+    m_paper = paper;
+    update();
+}
+
+void PageCurlLayer::setBeneath(const QColor& beneath)
+{
+    m_beneath = beneath;
+    update();
+}
+
+void PageCurlLayer::setPointerInside(bool inside)
+{
+    if (inside == m_pointerInside) return;
+    m_pointerInside = inside;
+    sync();
+}
+
+QString PageCurlLayer::cornerHelp() const
+{
+    return PageCurlInteraction::cornerHelp(m_model.pageIndex(), int(m_model.pages().size()));
+}
+
+void PageCurlLayer::scheduleSync()
+{
+    if (m_syncPending) return;
+    m_syncPending = true;
+    QMetaObject::invokeMethod(this, &PageCurlLayer::sync, Qt::QueuedConnection);
+}
+
+void PageCurlLayer::sync()
+{
+    m_syncPending = false;
+    const std::optional<PageTurn>& turn = m_model.pageTurn();
+    if (!turn) {
+        m_turn.reset();
+    } else if (!m_turn || m_turn->turn().id != turn->id) {
+        // A new turn replaces the overlay; the old one's finish is dropped.
+        NoteModel* model = &m_model;
+        m_turn = std::make_unique<PageTurnAnimation>(*turn, QSizeF(size()), m_clock,
+            [model](const QUuid& id) { PageOperations::finishPageTurn(*model, id); });
+        m_turn->start();
+    }
+    m_interaction.setPeelUrgency(m_model.peelUrgency());
+    if (m_corner) m_corner->setToolTip(cornerHelp());
+    if (m_bar && !isHidden()) {
+        m_bar->setBar(PageBar::make(
+            m_model.pageIndex(), int(m_model.pages().size()), m_pointerInside, turn.has_value()));
+    }
+    placeControls();
+    animateFrames();
+}
+
+void PageCurlLayer::placeControls()
+{
+    const QRect area = geometry();
+    if (m_corner) {
+        const int side = m_corner->width();
+        m_corner->move(area.right() + 1 - side, area.bottom() + 1 - side);
+        m_corner->raise();
+    }
+    if (m_bar) {
+        m_bar->adjustSize();
+        m_bar->move(
+            area.right() + 1 - 46 - m_bar->width(), area.bottom() + 1 - 8 - m_bar->height());
+        m_bar->raise();
+    }
+}
+
+void PageCurlLayer::resizeEvent(QResizeEvent*)
+{
+    placeControls();
+}
+
+void PageCurlLayer::moveEvent(QMoveEvent*)
+{
+    placeControls();
+}
+
+// The corner and the bar are siblings: they come and go with the layer.
+void PageCurlLayer::showEvent(QShowEvent*)
+{
+    if (m_corner) m_corner->show();
+    sync();
+}
+
+void PageCurlLayer::hideEvent(QHideEvent*)
+{
+    if (m_corner) m_corner->hide();
+    if (m_bar) m_bar->hide();
+}
+
+void PageCurlLayer::animateFrames()
+{
+    update();
+    if (!m_frameTimer.isActive()) m_frameTimer.start();
+}
+
+void PageCurlLayer::onFrame()
+{
+    update();
+    const bool turning = m_turn && m_turn->isAnimating();
+    if (!turning && !m_interaction.isAnimating()) m_frameTimer.stop();
+}
+
+void PageCurlLayer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QSizeF pageSize(size());
+    if (m_turn) {
+        CurlPainter::drawPageTurn(painter, m_turn->turn(), paletteColor(m_turn->turn().paperIndex),
+            m_turn->fold(), pageSize);
+        return;
+    }
+    CurlPainter::drawCornerCurl(
+        painter, pageSize, m_interaction.fold(pageSize), m_paper, m_beneath);
+}

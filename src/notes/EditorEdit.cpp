@@ -1,7 +1,0 @@
-#include "notes/EditorEdit.h"
-
-void applyEditorEdit(RichText& note, const EditorEdit& edit)
-{
-    for (const TextEdit& step : edit.steps)
-        note.replace(step.range, step.replacement);
-}

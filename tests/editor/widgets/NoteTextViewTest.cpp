@@ -1,0 +1,403 @@
+#include "editor/widgets/NoteTextView.h"
+
+#include "common/Style.h"
+#include "editor/widgets/ChecklistTextView.h"
+#include "editor/widgets/NoteScrollView.h"
+#include "editor/widgets/RichTextDocument.h"
+#include "notes/NoteModel.h"
+#include "richtext/TextStyles.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+void PrintTo(const RichText& text, std::ostream* out)
+{
+    *out << '"' << text.text().toStdString() << '"';
+    for (const AttributeRun& run : text.runs()) {
+        const TextAttributes& a = run.attributes;
+        *out << " [" << run.range.location << '+' << run.range.length;
+        if (a.font)
+            *out << " font " << a.font->pointSize << (a.font->bold ? "b" : "")
+                 << (a.font->italic ? "i" : "") << " d" << int(a.font->design);
+        if (a.foreground) *out << " fg";
+        if (a.strikethrough) *out << " strike";
+        if (a.underline) *out << " under";
+        if (a.kern) *out << " kern " << *a.kern;
+        if (a.paragraph) *out << " para " << a.paragraph->headIndent;
+        *out << ']';
+    }
+}
+
+namespace {
+
+struct Editor {
+    explicit Editor(const RichText& text = RichText())
+        : model(QUuid::createUuid(), text, 0, QString(), QRectF(0, 0, 260, 220), false,
+            std::nullopt, true),
+          note(model)
+    {
+        note.resize(260, 220);
+        note.show();
+        settle();
+    }
+
+    ChecklistTextView& view() const { return *note.textView(); }
+    // Runs the pending tidy passes.
+    void settle() { QCoreApplication::processEvents(); }
+    void type(const QString& text)
+    {
+        QTest::keyClicks(&view(), text);
+        settle();
+    }
+    void undo() { QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier); }
+    void redo() { QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+    FontDescriptor fontAt(int index) const
+    {
+        return model.content().attributesAt(index).font.value_or(FontDescriptor());
+    }
+
+    NoteModel model;
+    NoteTextView note;
+};
+
+RichText plain(const QString& text)
+{
+    return RichText(text, plainAttributes());
+}
+
+} // namespace
+
+TEST(NoteTextView, TypingWritesBackWithoutReloading)
+{
+    Editor editor(plain(QStringLiteral("hello")));
+    editor.view().setSelection({ 5, 0 });
+    QSignalSpy announced(&editor.model, &NoteModel::aboutToChange);
+    QTest::keyClick(&editor.view(), Qt::Key_Exclam, Qt::ShiftModifier, 0);
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("hello!"));
+    EXPECT_GE(announced.count(), 1);
+    EXPECT_EQ(editor.note.coordinator().pendingTidyPasses(), 1);
+    editor.settle();
+    EXPECT_EQ(editor.note.coordinator().pendingTidyPasses(), 0);
+    EXPECT_EQ(editor.note.coordinator().loadedRevision(), editor.model.contentRevision());
+    // Still the same document: the caret stayed after the typed character.
+    EXPECT_EQ(editor.view().selection(), (TextRange { 6, 0 }));
+    EXPECT_EQ(editor.model.content(), editor.view().content());
+    // The keystroke and its tidy pass are one undo step.
+    editor.undo();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("hello"));
+    EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+}
+
+TEST(NoteTextView, LoadingSchedulesOneTidyButNoWriteBackNorUndo)
+{
+    RichText stored(QStringLiteral("\u2022 big"), plainAttributes());
+    TextAttributes huge;
+    huge.font = FontDescriptor::system(96);
+    stored.addAttributes(huge, { 2, 3 });
+    Editor editor(stored);
+    // The tidy pass of the load clamped the size and set the list indent in
+    // the editor, without touching the model or the undo history.
+    EXPECT_EQ(editor.view().content().attributesAt(3).font->pointSize, 72);
+    EXPECT_TRUE(editor.view().content().attributesAt(0).paragraph.has_value());
+    EXPECT_EQ(editor.model.content(), stored);
+    EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+}
+
+TEST(NoteTextView, ReloadsOnlyOnRevisionChange)
+{
+    Editor editor(plain(QStringLiteral("first page")));
+    editor.type(QStringLiteral("x"));
+    EXPECT_TRUE(editor.view().document()->isUndoAvailable());
+
+    editor.model.insertPageAfterCurrent();
+    editor.settle();
+    EXPECT_EQ(editor.view().content().text(), QString());
+    editor.type(QStringLiteral("second"));
+    editor.model.goToPage(0);
+    editor.settle();
+    EXPECT_EQ(editor.view().content().text(), QStringLiteral("xfirst page"));
+    EXPECT_EQ(editor.view().selection(), (TextRange { 0, 0 }));
+    EXPECT_EQ(editor.view().verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+    EXPECT_EQ(editor.view().typingAttributes(), plainAttributes());
+    EXPECT_EQ(editor.note.coordinator().loadedRevision(), editor.model.contentRevision());
+    EXPECT_EQ(editor.model.pages().at(1).text(), QStringLiteral("second"));
+}
+
+TEST(NoteTextView, TidyRefontsTypingForTheNoteStyle)
+{
+    Editor editor;
+    editor.model.setFontStyle(NoteFontStyle::Handwritten);
+    editor.settle();
+    QTest::keyClick(&editor.view(), Qt::Key_A);
+    // Until the tidy pass the character carries the plain attributes.
+    EXPECT_EQ(editor.fontAt(0), defaultNoteFont());
+    editor.settle();
+    EXPECT_EQ(editor.view().content().attributesAt(0).font,
+        fontForStyle(NoteFontStyle::Handwritten, 14, false, false));
+    // The tidy pass is no user edit: the model gets it with the next one.
+    EXPECT_EQ(editor.fontAt(0), defaultNoteFont());
+    editor.type(QStringLiteral("b"));
+    EXPECT_EQ(editor.fontAt(0), fontForStyle(NoteFontStyle::Handwritten, 14, false, false));
+    EXPECT_EQ(editor.note.coordinator().pendingTidyPasses(), 0);
+}
+
+TEST(NoteTextView, EveryCommandIsOneUndoStepAndRedoes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ChecklistTextView&)> command;
+    };
+    const Case cases[] = {
+        { "bold", [](ChecklistTextView& v) { v.toggleTrait(FormattingCommands::Trait::Bold); } },
+        { "italic",
+            [](ChecklistTextView& v) { v.toggleTrait(FormattingCommands::Trait::Italic); } },
+        { "strike", [](ChecklistTextView& v) { v.toggleStrikethrough(); } },
+        { "underline", [](ChecklistTextView& v) { v.toggleUnderline(); } },
+        { "checklist", [](ChecklistTextView& v) { v.toggleChecklist(); } },
+        { "bullet", [](ChecklistTextView& v) { v.toggleBullet(); } },
+        { "larger", [](ChecklistTextView& v) { v.increaseFontSize(); } },
+        { "smaller", [](ChecklistTextView& v) { v.decreaseFontSize(); } },
+        { "size 100", [](ChecklistTextView& v) { v.setFontSize(100); } },
+        { "clear", [](ChecklistTextView& v) { v.clearFormatting(); } },
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        editor.type(QStringLiteral("one two"));
+        editor.view().setSelection({ 4, 3 });
+        editor.view().toggleTrait(FormattingCommands::Trait::Italic);
+        editor.settle();
+        const RichText before = editor.model.content();
+
+        c.command(editor.view());
+        editor.settle();
+        const RichText tidied = editor.view().content();
+        ASSERT_NE(tidied, before) << c.name;
+
+        editor.undo();
+        editor.settle();
+        EXPECT_EQ(editor.model.content(), before) << c.name;
+        EXPECT_EQ(editor.view().content(), before) << c.name;
+        editor.redo();
+        editor.settle();
+        // Redo brings back the command together with its tidy pass.
+        EXPECT_EQ(editor.view().content(), tidied) << c.name;
+        EXPECT_EQ(editor.model.content(), tidied) << c.name;
+        EXPECT_EQ(editor.view().content(), editor.view().richText().read({ 0, 1 << 20 })) << c.name;
+    }
+}
+
+TEST(NoteTextView, CommandsWithoutSelectionShapeTheNextCharacter)
+{
+    TextAttributes boldStruck = plainAttributes();
+    boldStruck.font = defaultNoteFont().withBold(true);
+    boldStruck.strikethrough = 1;
+    struct Case {
+        const char* name;
+        RichText text;
+        std::function<void(ChecklistTextView&)> command;
+        std::function<bool(const TextAttributes&)> typed;
+    };
+    const Case cases[] = {
+        { "bold", plain(QStringLiteral("ab")),
+            [](ChecklistTextView& v) { v.toggleTrait(FormattingCommands::Trait::Bold); },
+            [](const TextAttributes& a) { return a.font->bold && !a.strikethrough; } },
+        { "strike", plain(QStringLiteral("ab")),
+            [](ChecklistTextView& v) { v.toggleStrikethrough(); },
+            [](const TextAttributes& a) { return a.strikethrough == 1 && !a.font->bold; } },
+        { "clear", RichText(QStringLiteral("ab"), boldStruck),
+            [](ChecklistTextView& v) { v.clearFormatting(); },
+            [](const TextAttributes& a) {
+                return a.font == defaultNoteFont() && !a.strikethrough
+                    && a.foreground == inkColor();
+            } },
+    };
+    for (const Case& c : cases) {
+        Editor editor(c.text);
+        const RichText loaded = editor.view().content();
+        editor.view().setSelection({ 1, 0 });
+        c.command(editor.view());
+        EXPECT_EQ(editor.view().content(), loaded) << c.name;
+        QTest::keyClick(&editor.view(), Qt::Key_X);
+        EXPECT_TRUE(c.typed(editor.model.content().attributesAt(1))) << c.name;
+        EXPECT_EQ(
+            editor.view().formattingState().bold, editor.model.content().attributesAt(1).font->bold)
+            << c.name;
+    }
+}
+
+TEST(NoteTextView, TypingRuleEditsApplyAsTheirOwnSteps)
+{
+    Editor editor(plain(QStringLiteral("- ")));
+    EditorEdit edit;
+    edit.steps.append(FormattingCommands::replaceLineStart(0, 2, QStringLiteral("\u2022 ")));
+    edit.selection = { 2, 0 };
+    editor.view().applyEditorEdit(edit);
+    editor.settle();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("\u2022 "));
+    EXPECT_EQ(editor.view().selection(), (TextRange { 2, 0 }));
+    editor.undo();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("- "));
+}
+
+TEST(NoteTextView, TidyJoinsTheEditItTidies)
+{
+    Editor editor(plain(QStringLiteral("size me")));
+    const RichText loaded = editor.view().content();
+    editor.view().setSelection({ 0, 4 });
+    editor.view().setFontSize(100);
+    editor.settle();
+    EXPECT_EQ(editor.view().content().attributesAt(0).font->pointSize, 72);
+    editor.undo();
+    editor.settle();
+    // One undo takes back both the command and its clamp.
+    EXPECT_EQ(editor.view().content(), loaded);
+    EXPECT_TRUE(editor.view().document()->isRedoAvailable());
+    editor.redo();
+    editor.settle();
+    EXPECT_EQ(editor.view().content().attributesAt(0).font->pointSize, 72);
+}
+
+TEST(NoteTextView, TypingAndUndoRedoKeepTheModelInStep)
+{
+    Editor editor;
+    editor.type(QStringLiteral("abc"));
+    QTest::keyClick(&editor.view(), Qt::Key_Return);
+    editor.type(QStringLiteral("def"));
+    const RichText typed = editor.view().content();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("abc\ndef"));
+    // Typing coalesces into one step until Return; each tidy pass joins it.
+    QStringList undone;
+    while (editor.view().document()->isUndoAvailable()) {
+        editor.undo();
+        editor.settle();
+        undone.append(editor.model.content().text());
+    }
+    EXPECT_EQ(undone, (QStringList { QStringLiteral("abc\n"), QStringLiteral("abc"), QString() }));
+    // Moving the caret edits nothing and keeps what can be redone.
+    QTest::keyClick(&editor.view(), Qt::Key_End);
+    while (editor.view().document()->isRedoAvailable()) {
+        editor.redo();
+        editor.settle();
+    }
+    EXPECT_EQ(editor.model.content(), typed);
+}
+
+TEST(NoteTextView, ClickPlacesTheCaret)
+{
+    Editor editor(plain(QStringLiteral("first line\nsecond line")));
+    const QTextBlock second = editor.view().document()->begin().next();
+    const QRect caret = editor.view().cursorRect(QTextCursor(second));
+    QTest::mouseClick(editor.view().viewport(), Qt::LeftButton, {}, caret.center() - QPoint(4, 0));
+    editor.type(QStringLiteral(">"));
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("first line\n>second line"));
+}
+
+TEST(NoteTextView, ChecklistToggleTypedAtTheLineEnd)
+{
+    Editor editor;
+    editor.type(QStringLiteral("milk"));
+    editor.view().toggleChecklist();
+    editor.settle();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("\u25CB milk"));
+    // The list styling of the tidy pass: kern on the marker's space.
+    EXPECT_EQ(editor.view().content().attributesAt(1).kern, 4.0);
+    EXPECT_EQ(editor.view().selection(), (TextRange { 6, 0 }));
+    editor.view().toggleChecklist();
+    editor.settle();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("milk"));
+}
+
+TEST(NoteTextView, FontStyleOfTheWholeNote)
+{
+    RichText text(QStringLiteral("Title\nbody"), headingAttributes(1));
+    text.setAttributes(plainAttributes(), { 5, 5 });
+    Editor editor(text);
+    const RichText loaded = editor.view().content();
+    editor.view().setSelection({ 10, 0 });
+    editor.view().toggleTrait(FormattingCommands::Trait::Bold);
+    editor.view().applyFontStyle(NoteFontStyle::Mono, editor.model);
+    editor.settle();
+    EXPECT_EQ(editor.model.fontStyle(), NoteFontStyle::Mono);
+    EXPECT_EQ(editor.fontAt(0), fontForStyle(NoteFontStyle::Mono, 28, true, false));
+    EXPECT_EQ(editor.fontAt(6), fontForStyle(NoteFontStyle::Mono, 14, false, false));
+    // The typing font: regular in the new style, bold dropped.
+    EXPECT_EQ(
+        editor.view().typingAttributes().font, fontForStyle(NoteFontStyle::Mono, 14, false, false));
+    editor.undo();
+    editor.settle();
+    EXPECT_EQ(editor.model.content(), loaded);
+    EXPECT_EQ(editor.model.fontStyle(), NoteFontStyle::Mono);
+}
+
+TEST(NoteTextView, InsertsAChosenImage)
+{
+    TemporaryDirectory directory;
+    const QString file = directory.path() + QStringLiteral("/picture.png");
+    QImage picture(1000, 500, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(file));
+    const QString notAnImage = directory.path() + QStringLiteral("/notes.txt");
+    QFile text(notAnImage);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an image");
+    text.close();
+
+    Editor editor(plain(QStringLiteral("abcd")));
+    editor.view().setSelection({ 2, 0 });
+    editor.view().setFileChooser([&](QWidget*) { return notAnImage; });
+    editor.view().chooseImage();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("abcd"));
+
+    editor.view().setFileChooser([&](QWidget*) { return file; });
+    editor.view().chooseImage();
+    editor.settle();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("ab\n\uFFFC\ncd"));
+    const auto attachment = editor.model.content().attributesAt(3).attachment;
+    ASSERT_TRUE(attachment);
+    const double shown = *editor.view().textContainerWidth() - 12;
+    EXPECT_EQ(attachment->displaySize.width(), std::round(shown));
+    EXPECT_EQ(QImage::fromData(attachment->png).width(), 2 * int(std::round(shown)));
+    editor.undo();
+    editor.settle();
+    EXPECT_EQ(editor.model.content().text(), QStringLiteral("abcd"));
+}
+
+TEST(NoteTextView, DarkPaperKeepsTheText)
+{
+    Editor editor(plain(QStringLiteral("ink")));
+    const RichText loaded = editor.view().content();
+    editor.view().setSelection({ 1, 1 });
+    QSignalSpy announced(&editor.model, &NoteModel::aboutToChange);
+    editor.note.setAppearance(Appearance::Dark);
+    editor.settle();
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_EQ(editor.view().content(), loaded);
+    EXPECT_EQ(editor.view().selection(), (TextRange { 1, 1 }));
+    const QTextCharFormat format
+        = editor.view().document()->begin().begin().fragment().charFormat();
+    EXPECT_EQ(format.foreground().color(), inkColor().resolved(Appearance::Dark));
+}
+
+TEST(NoteScrollView, WidthRule)
+{
+    struct Case {
+        double document;
+        double content;
+        bool reset;
+    } cases[]
+        = { { 300.4, 300, false }, { 301, 300, true }, { 299.4, 300, true }, { 50, 0, false } };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoteScrollView::needsWidthReset(c.document, c.content), c.reset) << c.document;
+}

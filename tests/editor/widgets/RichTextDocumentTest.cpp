@@ -1,0 +1,198 @@
+#include "editor/widgets/RichTextDocument.h"
+
+#include "common/Style.h"
+#include "richtext/TextStyles.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray tinyPng()
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+TextAttributes everything()
+{
+    TextAttributes attributes;
+    attributes.font
+        = FontDescriptor::named(QStringLiteral("Comic Neue"), 17.5, true).withItalic(true);
+    attributes.foreground = TextColor::rgba(0.1, 0.2, 0.3, 0.4);
+    attributes.background = codeBackgroundColor();
+    attributes.strikethrough = 1;
+    attributes.underline = 2;
+    attributes.kern = 4.0;
+    attributes.paragraph = ParagraphStyle { 13, 2, 1.5 };
+    attributes.link = QStringLiteral("https://example.org/a?b=c");
+    return attributes;
+}
+
+// Every kind of attribute and break our rich text can carry.
+QList<std::pair<const char*, RichText>> samples()
+{
+    QList<std::pair<const char*, RichText>> result;
+    result.append({ "empty", RichText() });
+    result.append({ "no attributes", RichText(QStringLiteral("plain")) });
+    result.append({ "plain", RichText(QStringLiteral("one\ntwo\n"), plainAttributes()) });
+    result.append({ "breaks",
+        RichText(QStringLiteral("\na\r\nb\u2029c\rd\u2028e\u0085f\n\n"), plainAttributes()) });
+
+    RichText mixed(QStringLiteral("\u25CB milk\n\u25CF done\n\u2022 bullet\n12. item\ncode"),
+        plainAttributes());
+    TextAttributes done = plainAttributes();
+    done.foreground = doneInkColor();
+    done.strikethrough = 1;
+    mixed.addAttributes(done, { 9, 5 });
+    mixed.setAttributes(codeAttributes(14), { 33, 4 });
+    TextAttributes indent;
+    indent.paragraph = ParagraphStyle { 20, 0, 0 };
+    indent.kern = 4;
+    mixed.addAttributes(indent, { 1, 1 });
+    mixed.addAttributes(everything(), { 16, 3 });
+    // A break whose attributes differ from the text on both sides.
+    mixed.setAttributes(everything(), { 14, 1 });
+    result.append({ "mixed", mixed });
+
+    RichText image(QStringLiteral("see\n\uFFFC\nafter"), plainAttributes());
+    TextAttributes attachment = plainAttributes();
+    attachment.attachment = ImageAttachment { tinyPng(), QSizeF(2, 1) };
+    image.setAttributes(attachment, { 4, 1 });
+    result.append({ "image", image });
+
+    RichText heading(QStringLiteral("Title\nbody"), headingAttributes(1));
+    heading.setAttributes(plainAttributes(), { 5, 5 });
+    result.append({ "heading", heading });
+    return result;
+}
+
+} // namespace
+
+TEST(RichTextDocument, RoundTripIsTheIdentity)
+{
+    for (const Appearance appearance : { Appearance::Light, Appearance::Dark }) {
+        for (const auto& [name, text] : samples()) {
+            QTextDocument document;
+            RichTextDocument bridge(&document);
+            bridge.setAppearance(appearance);
+            bridge.load(text);
+            EXPECT_EQ(bridge.read({ 0, 1 << 20 }), text) << name;
+            EXPECT_EQ(bridge.content(), text) << name;
+            // One document position per UTF-16 unit.
+            EXPECT_EQ(document.characterCount() - 1, text.length()) << name;
+            // A loaded document has nothing to undo.
+            EXPECT_FALSE(document.isUndoAvailable()) << name;
+        }
+    }
+}
+
+TEST(RichTextDocument, PartialReadsMatchTheText)
+{
+    const RichText text = samples()[4].second;
+    QTextDocument document;
+    RichTextDocument bridge(&document);
+    bridge.load(text);
+    for (int start = 0; start < text.length(); start += 3)
+        for (int length : { 0, 1, 5, 40 })
+            EXPECT_EQ(bridge.read({ start, length }), text.mid({ start, length }))
+                << start << length;
+}
+
+TEST(RichTextDocument, DisplayFollowsTheAttributes)
+{
+    QTextDocument document;
+    RichTextDocument bridge(&document);
+    bridge.setAppearance(Appearance::Dark);
+    RichText text(QStringLiteral("\u25CB a\nb\n\u25CBc"), plainAttributes());
+    TextAttributes indented;
+    indented.paragraph = ParagraphStyle { 18, 0, 0 };
+    text.addAttributes(indented, { 0, 4 });
+    bridge.load(text);
+
+    const QTextBlock first = document.begin();
+    EXPECT_EQ(first.blockFormat().leftMargin(), 18);
+    // Checklist items get 6 pt below them; plain paragraphs none.
+    EXPECT_EQ(first.blockFormat().bottomMargin(), 6);
+    EXPECT_EQ(first.next().blockFormat().bottomMargin(), 0);
+    EXPECT_EQ(first.next().next().blockFormat().bottomMargin(), 6);
+    const QTextCharFormat format = first.begin().fragment().charFormat();
+    EXPECT_EQ(format.foreground().color(), inkColor().resolved(Appearance::Dark));
+}
+
+TEST(RichTextDocument, MirrorFollowsEditsMadeInTheDocument)
+{
+    const RichText text = samples()[4].second;
+    QTextDocument document;
+    RichTextDocument bridge(&document);
+    bridge.load(text);
+    std::vector<std::tuple<TextRange, int, bool>> reports;
+    QObject::connect(
+        &bridge, &RichTextDocument::edited, [&](TextRange range, int delta, bool characters) {
+            reports.emplace_back(range, delta, characters);
+        });
+
+    QTextCursor cursor(&document);
+    cursor.setPosition(3);
+    cursor.insertText(QStringLiteral("xy"));
+    cursor.setPosition(8);
+    cursor.deletePreviousChar(); // joins two blocks
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(bold);
+    cursor.setPosition(document.characterCount() - 1);
+    cursor.insertBlock();
+
+    EXPECT_EQ(bridge.content(), bridge.read({ 0, 1 << 20 }));
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[0], std::make_tuple(TextRange { 3, 2 }, 2, true));
+    EXPECT_TRUE(std::get<2>(reports[1]));
+    // A format change alone edits no characters.
+    EXPECT_FALSE(std::get<2>(reports[2]));
+}
+
+TEST(RichTextDocument, ReplaceAndApplyAttributesMatchTheRichTextOperations)
+{
+    const RichText text = samples()[4].second;
+    QTextDocument document;
+    RichTextDocument bridge(&document);
+    bridge.load(text);
+
+    RichText expected = text;
+    RichText insertion(QStringLiteral("new\r\nlines"), everything());
+    expected.replace({ 2, 10 }, insertion);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bridge.replace(cursor, { 2, 10 }, insertion);
+    cursor.endEditBlock();
+    EXPECT_EQ(bridge.content(), expected);
+    EXPECT_EQ(bridge.read({ 0, 1 << 20 }), expected);
+
+    RichText restyled = expected.mid({ 0, 12 });
+    restyled.setAttributes(headingAttributes(2), { 0, 12 });
+    expected.replace({ 0, 12 }, restyled);
+    cursor.beginEditBlock();
+    bridge.applyAttributes(cursor, 0, restyled);
+    cursor.endEditBlock();
+    EXPECT_EQ(bridge.content(), expected);
+    EXPECT_EQ(bridge.read({ 0, 1 << 20 }), expected);
+    EXPECT_TRUE(document.isUndoAvailable());
+
+    // Attributes already right change nothing and record nothing.
+    const int steps = document.availableUndoSteps();
+    cursor.beginEditBlock();
+    bridge.applyAttributes(cursor, 0, restyled);
+    cursor.endEditBlock();
+    EXPECT_EQ(document.availableUndoSteps(), steps);
+}

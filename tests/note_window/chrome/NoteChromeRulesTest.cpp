@@ -1,0 +1,127 @@
+#include "note_window/NotePanelRules.h"
+#include "note_window/chrome/ChromeTexts.h"
+#include "note_window/chrome/FormatToolbarLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace NotePanelRules;
+
+TEST(FormatToolbarLayout, FullRowOnlyWhenItFits)
+{
+    EXPECT_EQ(FormatToolbarLayout::compactWidth(), 176);
+    EXPECT_EQ(FormatToolbarLayout::fullWidth(), 205);
+    const struct {
+        double width;
+        bool timer;
+    } cases[] = { { 180, false }, { 204.5, false }, { 205, true }, { 260, true } };
+    for (const auto& c : cases) {
+        const auto layout = FormatToolbarLayout::compute(c.width);
+        EXPECT_EQ(layout.showsTimer, c.timer) << c.width;
+        EXPECT_EQ(layout.timerButton.has_value(), c.timer) << c.width;
+        if (layout.timerButton) {
+            EXPECT_EQ(layout.timerButton->right(), c.width - 8);
+        }
+    }
+    const auto layout = FormatToolbarLayout::compute(260);
+    EXPECT_EQ(layout.formatButtons[0], QRectF(8, 0, 25, 24));
+    EXPECT_EQ(layout.formatButtons[5], QRectF(8 + 5 * 27, 0, 25, 24));
+}
+
+TEST(FormatToolbarLayout, ButtonsInOrderWithShortcutTooltips)
+{
+    const auto& buttons = FormatToolbarLayout::buttons();
+    const FormatAction order[]
+        = { FormatAction::Bold, FormatAction::Italic, FormatAction::Strikethrough,
+              FormatAction::Checklist, FormatAction::Bullets, FormatAction::Image };
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i].action, order[i]);
+    EXPECT_EQ(buttons[0].tooltip, QStringLiteral("Bold  Ctrl+B"));
+    EXPECT_EQ(buttons[3].tooltip, QStringLiteral("Checklist  Ctrl+Shift+L"));
+    EXPECT_EQ(FormatToolbarLayout::timerTooltip(true), QStringLiteral("Peel-away timer (set)"));
+    EXPECT_EQ(FormatToolbarLayout::timerTooltip(false),
+        QStringLiteral("Make this note peel away at a set time"));
+}
+
+TEST(ChromeTexts, CountdownLikeARunningTimer)
+{
+    const struct {
+        qint64 seconds;
+        const char* text;
+    } cases[] = { { -5, "0:00" }, { 0, "0:00" }, { 59, "0:59" }, { 61, "1:01" }, { 3599, "59:59" },
+        { 3600, "1:00:00" }, { 90061, "25:01:01" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChromeTexts::countdown(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+    EXPECT_EQ(ChromeTexts::collapseDotTooltip(true), QStringLiteral("Expand note"));
+    EXPECT_EQ(ChromeTexts::collapseDotTooltip(false), QStringLiteral("Collapse to first line"));
+    EXPECT_EQ(
+        ChromeTexts::appBadgeTooltip(QStringLiteral("Gimp")), QStringLiteral("Only shows in Gimp"));
+}
+
+TEST(NotePanelRules, SizeLimitsFollowCollapse)
+{
+    EXPECT_EQ(sizeLimits(true), (SizeLimits { QSizeF(180, 30), QSizeF(10000, 30) }));
+    EXPECT_EQ(sizeLimits(false), (SizeLimits { QSizeF(180, 140), QSizeF(10000, 10000) }));
+}
+
+TEST(NotePanelRules, CollapseKeepsTheTopEdge)
+{
+    // y-up frames: the top edge is y + height.
+    const QRectF tall(100, 400, 260, 300);
+    const CollapseStep collapse = toggleCollapse(tall, false, std::nullopt);
+    EXPECT_EQ(collapse.frame, QRectF(100, 670, 260, 30));
+    EXPECT_EQ(collapse.storeExpandedHeight, 300);
+
+    const struct {
+        std::optional<double> stored;
+        double height;
+    } cases[] = { { 300.0, 300 }, { std::nullopt, 220 }, { 100.0, 120 } };
+    for (const auto& c : cases) {
+        const CollapseStep expand = toggleCollapse(collapse.frame, true, c.stored);
+        EXPECT_EQ(expand.frame.height(), c.height);
+        EXPECT_EQ(expand.frame.top() + expand.frame.height(), 700);
+        EXPECT_FALSE(expand.storeExpandedHeight);
+    }
+}
+
+TEST(NotePanelRules, WhenAMoveIsWrittenBack)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'000'000);
+    const QDateTime settling = now.addSecs(6);
+    const QDateTime past = now.addSecs(-1);
+    const struct {
+        bool placing, programmatic;
+        QDateTime until;
+        bool button, writes;
+    } cases[] = {
+        { true, true, past, true, false }, // initial placement never
+        { true, false, settling, false, false },
+        { false, false, settling, false, false }, // system move while settling
+        { false, false, settling, true, true }, // user drag while settling
+        { false, true, settling, false, true }, // our own re-placement
+        { false, false, past, false, true },
+        { false, false, QDateTime(), false, true }, // distant past
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(writesFrame(c.placing, c.programmatic, now, c.until, c.button), c.writes);
+}
+
+TEST(NotePanelRules, FadeDeleteSheetAndLevel)
+{
+    EXPECT_EQ(idleFade(true), (FadeStep { 0.6, 0.45 }));
+    EXPECT_EQ(idleFade(false), (FadeStep { 0.15, 1.0 }));
+    const DeleteSheet sheet = deleteSheet(QStringLiteral("Groceries"));
+    EXPECT_EQ(sheet.message, QStringLiteral("Delete this note?"));
+    EXPECT_EQ(sheet.informativeText,
+        QStringLiteral("\u201cGroceries\u201d will move to Recently Deleted in the menu bar, "
+                       "where you can restore it for 30 days."));
+    EXPECT_EQ(sheet.deleteButton, QStringLiteral("Delete"));
+    EXPECT_EQ(sheet.cancelButton, QStringLiteral("Cancel"));
+    EXPECT_EQ(windowLevel(true), 3);
+    EXPECT_EQ(windowLevel(false), 0);
+    EXPECT_EQ(peelMenuPoint(100), QPointF(8, 54));
+    EXPECT_EQ(peelMenuPoint(300), QPointF(130, 54));
+}
+
+} // namespace

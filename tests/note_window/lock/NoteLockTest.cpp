@@ -1,0 +1,138 @@
+#include "note_window/lock/NoteLock.h"
+
+#include "notes/NoteModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class NoteLockTest : public ::testing::Test {
+protected:
+    NoteLockTest()
+    {
+        NoteLock::Host host;
+        host.isAvailable = [this] { return available; };
+        host.dismissColorFan = [this] { ++fanDismissals; };
+        host.resignKeyboard = [this] { ++keyboardResigns; };
+        host.bringToFront = [this] { ++frontings; };
+        host.authenticate = [this](const QString& reason, std::function<void(bool)> reply) {
+            reasons.push_back(reason);
+            pendingReply = std::move(reply);
+        };
+        lock = std::make_unique<NoteLock>(model, host);
+    }
+
+    NoteModel model { QUuid::createUuid(), RichText(QStringLiteral("secret plans")), 0, QString(),
+        QRectF(), false, std::nullopt, true };
+    bool available = true;
+    int fanDismissals = 0;
+    int keyboardResigns = 0;
+    int frontings = 0;
+    std::vector<QString> reasons;
+    std::function<void(bool)> pendingReply;
+    std::unique_ptr<NoteLock> lock;
+};
+
+TEST_F(NoteLockTest, LockClosesAtOnceWithoutAsking)
+{
+    model.setEditingTitle(true);
+    ASSERT_TRUE(lock->canLock());
+    lock->lockWithPassword();
+    EXPECT_TRUE(model.isLocked());
+    EXPECT_FALSE(model.isUnlocked());
+    EXPECT_FALSE(model.isEditingTitle());
+    EXPECT_EQ(fanDismissals, 1);
+    EXPECT_EQ(keyboardResigns, 1);
+    EXPECT_TRUE(reasons.empty());
+    EXPECT_FALSE(lock->isTextReadable());
+    EXPECT_FALSE(lock->canLock());
+}
+
+TEST_F(NoteLockTest, NoLockWithoutAuthentication)
+{
+    available = false;
+    EXPECT_FALSE(lock->canLock());
+    lock->lockWithPassword();
+    EXPECT_FALSE(model.isLocked());
+}
+
+TEST_F(NoteLockTest, UnlockAsksWithTheDisplayTitle)
+{
+    lock->lockWithPassword();
+    struct Case {
+        const char* name;
+        QString customTitle;
+        bool success;
+    };
+    const Case cases[] = {
+        { "wrong password or cancel", QString(), false },
+        { "untitled", QString(), true },
+        { "titled", QStringLiteral("Taxes"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setUnlocked(false);
+        model.setCustomTitle(c.customTitle);
+        reasons.clear();
+        frontings = 0;
+        lock->unlockWithPassword();
+        ASSERT_EQ(reasons.size(), 1u);
+        EXPECT_EQ(
+            reasons[0], c.customTitle.isEmpty() ? u"unlock “Locked Note”" : u"unlock “Taxes”");
+        EXPECT_FALSE(model.isUnlocked()); // nothing before the answer
+        pendingReply(c.success);
+        EXPECT_EQ(model.isUnlocked(), c.success);
+        EXPECT_EQ(frontings, c.success ? 1 : 0);
+        EXPECT_EQ(lock->isTextReadable(), c.success);
+    }
+    // An open note is not asked again.
+    reasons.clear();
+    lock->unlockWithPassword();
+    EXPECT_TRUE(reasons.empty());
+}
+
+TEST_F(NoteLockTest, AnswerAfterThePanelIsGoneDoesNothing)
+{
+    lock->lockWithPassword();
+    lock->unlockWithPassword();
+    std::function<void(bool)> late = pendingReply;
+    lock.reset();
+    late(true);
+    EXPECT_FALSE(model.isUnlocked());
+}
+
+TEST_F(NoteLockTest, RemoveAndLockNowActOnlyOnAnOpenNoteWhenTheyRun)
+{
+    lock->lockWithPassword();
+    // A timer closed the note while the menu offering "Remove Password Lock" was open.
+    lock->removePasswordLock();
+    EXPECT_TRUE(model.isLocked());
+    lock->lockNow();
+    EXPECT_EQ(fanDismissals, 1);
+
+    model.setUnlocked(true);
+    lock->lockNow();
+    EXPECT_TRUE(model.isLocked());
+    EXPECT_FALSE(model.isUnlocked());
+    EXPECT_EQ(fanDismissals, 2);
+
+    model.setUnlocked(true);
+    lock->removePasswordLock();
+    EXPECT_FALSE(model.isLocked());
+    EXPECT_FALSE(model.isUnlocked());
+    EXPECT_TRUE(lock->isTextReadable());
+    EXPECT_TRUE(reasons.empty()); // no authentication for either
+}
+
+TEST(NoteLockTextsTest, PasswordInsteadOfFingerprint)
+{
+    EXPECT_EQ(NoteLock::lockTitle(), u"Lock with Password");
+    EXPECT_EQ(NoteLock::unlockTitle(), u"Unlock with Password…");
+    EXPECT_EQ(NoteLock::removeLockTitle(), u"Remove Password Lock");
+    EXPECT_EQ(NoteLock::unlockReason(QStringLiteral("A & B")), u"unlock “A & B”");
+}
+
+} // namespace

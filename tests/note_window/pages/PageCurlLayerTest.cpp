@@ -1,0 +1,175 @@
+#include "note_window/pages/PageCurlLayer.h"
+
+#include "note_window/chrome/SymbolButton.h"
+#include "note_window/pages/PageBarWidget.h"
+#include "note_window/pages/PageCornerArea.h"
+#include "notes/NoteModel.h"
+#include "support/FakeClock.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A 260 x 220 note: an "editor" filling it and the curl layer over it, with
+// the corner triangle and the page bar above both.
+class PageCurlLayerTest : public ::testing::Test {
+protected:
+    PageCurlLayerTest()
+    {
+        model.setPages({ RichText(QStringLiteral("one")), RichText(QStringLiteral("two")),
+                           RichText(QStringLiteral("three")) },
+            QList<int> { 0, 3, 5 }, 0);
+        note.resize(260, 220);
+        editor = new QWidget(&note);
+        editor->setGeometry(note.rect());
+        layer = new PageCurlLayer(model, &note, clock);
+        layer->setGeometry(note.rect());
+        note.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&note));
+    }
+
+    // Presses the corner near its tip, moves by (dx, dy) in steps, releases.
+    void dragCorner(double dx, double dy, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        PageCornerArea* corner = layer->cornerArea();
+        const QPoint start(34, 34);
+        QTest::mousePress(corner, Qt::LeftButton, modifiers, start);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = start + QPoint(int(dx * step / 4), int(dy * step / 4));
+            QMouseEvent move(QEvent::MouseMove, at, corner->mapToGlobal(at), Qt::NoButton,
+                Qt::LeftButton, modifiers);
+            QApplication::sendEvent(corner, &move);
+        }
+        QTest::mouseRelease(corner, Qt::LeftButton, modifiers, start + QPoint(int(dx), int(dy)));
+    }
+
+    FakeClock clock;
+    NoteModel model { QUuid::createUuid(), RichText(QStringLiteral("one")), 0, QString(),
+        QRectF(0, 0, 260, 220), false, std::nullopt, true };
+    QWidget note;
+    QWidget* editor = nullptr;
+    PageCurlLayer* layer = nullptr;
+};
+
+TEST_F(PageCurlLayerTest, ClicksAndDragsOfTheCorner)
+{
+    struct Case {
+        const char* name;
+        double dx;
+        double dy;
+        Qt::KeyboardModifiers modifiers;
+        QList<PageDirection> turns;
+        int haptics;
+        int tearOffs;
+    };
+    const Case cases[] = {
+        { "click", 0, 0, Qt::NoModifier, { PageDirection::Next }, 0, 0 },
+        { "alt-click", 0, 0, Qt::AltModifier, { PageDirection::Previous }, 0, 0 },
+        { "short drag is a click", -10, -10, Qt::NoModifier, { PageDirection::Next }, 0, 0 },
+        { "drag of 30 springs back", -30, -30, Qt::NoModifier, {}, 0, 0 },
+        { "outward drag is a click", 30, 30, Qt::NoModifier, { PageDirection::Next }, 0, 0 },
+        { "drag past 52 tears off", -70, -70, Qt::NoModifier, {}, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy turns(layer, &PageCurlLayer::turnRequested);
+        QSignalSpy tearOffs(layer, &PageCurlLayer::tearOffRequested);
+        QSignalSpy haptics(layer, &PageCurlLayer::hapticFeedback);
+        dragCorner(c.dx, c.dy, c.modifiers);
+        QList<PageDirection> seen;
+        for (const QList<QVariant>& args : turns)
+            seen.append(args.at(0).value<PageDirection>());
+        EXPECT_EQ(seen, c.turns);
+        EXPECT_EQ(haptics.count(), c.haptics);
+        EXPECT_EQ(tearOffs.count(), 0); // never before the fling ends
+        clock.advance(0.29);
+        EXPECT_EQ(tearOffs.count(), 0);
+        clock.advance(0.02);
+        EXPECT_EQ(tearOffs.count(), c.tearOffs);
+        clock.advance(1.0);
+        EXPECT_DOUBLE_EQ(layer->interaction().pull(), 0);
+    }
+}
+
+TEST_F(PageCurlLayerTest, OnlyTheLowerRightTriangleTakesThePointer)
+{
+    const QRect square(220, 180, 40, 40);
+    EXPECT_EQ(note.childAt(square.topLeft() + QPoint(36, 36)), layer->cornerArea());
+    // The upper-left half of the square and the rest of the page reach the
+    // text under the curl.
+    EXPECT_EQ(note.childAt(square.topLeft() + QPoint(4, 4)), editor);
+    EXPECT_EQ(note.childAt(QPoint(100, 100)), editor);
+    EXPECT_EQ(layer->cornerArea()->toolTip(),
+        u"Next page. Alt-click for the previous page. Drag the corner to tear this page off.");
+}
+
+TEST_F(PageCurlLayerTest, PageBarFollowsPagesAndPointer)
+{
+    PageBarWidget* bar = layer->pageBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->counter()->text(), u"1 / 3");
+    EXPECT_FALSE(bar->previousButton()->isEnabled());
+    EXPECT_FALSE(bar->deleteButton()->isVisible());
+    // It sits at the bottom edge just left of the corner area.
+    EXPECT_EQ(bar->geometry().right() + 1, 260 - 46);
+    EXPECT_EQ(bar->geometry().bottom() + 1, 220 - 8);
+
+    layer->setPointerInside(true);
+    EXPECT_TRUE(bar->deleteButton()->isVisible());
+    QSignalSpy deletes(layer, &PageCurlLayer::deletePageRequested);
+    QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deletes.count(), 1);
+    QSignalSpy turns(layer, &PageCurlLayer::turnRequested);
+    QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->previousButton(), Qt::LeftButton); // disabled on page 1
+    ASSERT_EQ(turns.count(), 1);
+    EXPECT_EQ(turns.at(0).at(0).value<PageDirection>(), PageDirection::Next);
+
+    model.setPages({ RichText(QStringLiteral("only")) }, std::nullopt, 0);
+    layer->setPointerInside(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+    layer->setPointerInside(true);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->counter()->text(), u"1 / 1");
+    EXPECT_FALSE(bar->previousButton()->isVisible());
+    EXPECT_EQ(bar->nextButton()->symbol(), SymbolButton::Symbol::Plus);
+    EXPECT_EQ(bar->nextButton()->toolTip(), u"New page");
+    EXPECT_EQ(layer->cornerArea()->toolTip(), u"New page. Drag the corner to tear this page off.");
+}
+
+TEST_F(PageCurlLayerTest, PageTurnHidesTheBarIgnoresTheCornerAndClearsOnlyItself)
+{
+    PageTurn first;
+    first.id = QUuid::createUuid();
+    model.setPageTurn(first);
+    QCoreApplication::processEvents();
+    ASSERT_NE(layer->turnAnimation(), nullptr);
+    EXPECT_FALSE(layer->pageBar()->isVisible());
+    QSignalSpy turns(layer, &PageCurlLayer::turnRequested);
+    dragCorner(0, 0);
+    EXPECT_EQ(turns.count(), 0);
+
+    clock.advance(0.3);
+    PageTurn second;
+    second.id = QUuid::createUuid();
+    model.setPageTurn(second);
+    QCoreApplication::processEvents();
+    clock.advance(0.2); // the first turn's finish falls due: it leaves the second alone
+    ASSERT_TRUE(model.pageTurn());
+    EXPECT_EQ(model.pageTurn()->id, second.id);
+    clock.advance(0.26);
+    EXPECT_FALSE(model.pageTurn());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layer->turnAnimation(), nullptr);
+    EXPECT_TRUE(layer->pageBar()->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// Imported lines are list-styled one at a time; the result must be what
+// styling the whole imported text gives, whatever breaks the lines hold.
+#include "richtext/NoteText.h"
+#include "richtext/markdown/MarkdownFormatting.h"
+#include "support/FixedWidthMeasurer.h"
+
+#include <gtest/gtest.h>
+
+TEST(MarkdownListStyling, ImportIsAlreadyStyledAsAWhole)
+{
+    const FixedWidthMeasurer measurer(0.5);
+    const QString cases[] = {
+        QStringLiteral("- [ ] open\n- [x] done **bold**\n* bullet\n12. twelve\nplain"),
+        QStringLiteral("- [ ] a\rsecond paragraph in the line\n\u2022 typed bullet\n"),
+        QStringLiteral("1. one\u20292. two after a paragraph separator\n\u25CB circle"),
+        QStringLiteral("```\n- [ ] inside code\n3. numbered code\n```\n- [x] after"),
+        QStringLiteral("# Heading\n\n\n- item\r\n- item with CR LF\r\n"),
+        QStringLiteral("\u25CF  ticked by hand\n\u25CB\n- [ ] `code` ~~gone~~\n"),
+    };
+    for (const QString& markdown : cases) {
+        const RichText imported = MarkdownFormatting::attributedString(markdown);
+        RichText restyled = imported;
+        restyleListParagraphs(restyled, { 0, restyled.length() });
+        EXPECT_EQ(restyled, imported) << markdown.toStdString();
+        EXPECT_FALSE(imported.isEmpty());
+    }
+}
