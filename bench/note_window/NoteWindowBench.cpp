@@ -45,8 +45,8 @@ void openAndPaint(Panels& panels, int count)
     for (int i = 0; i < count; ++i) {
         auto model = noteModel(i);
         const QRectF frame = model->frame();
-        panels.push_back(std::make_unique<NotePanel>(std::move(model), NotePanel::Callbacks {},
-            frame, Clock::system(), NotePanel::Services {}));
+        panels.push_back(std::make_unique<NotePanel>(
+            std::move(model), frame, Clock::system(), NotePanel::Services {}));
         panels.back()->show();
     }
     QCoreApplication::processEvents();

@@ -1,16 +1,20 @@
 #include "app/EmptyTrashAlert.h"
 
-#include "app/AppDelegate.h"
+#include "app/NoteLifecycle.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 bool confirmEmptyTrash(int count)
 {
-    QMessageBox alert(QMessageBox::Warning, QString(), AppDelegate::emptyTrashMessage(count));
-    alert.setInformativeText(QStringLiteral("You can’t undo this."));
-    QPushButton* remove = alert.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    alert.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    const auto tr = [](const char* text) {
+        return QCoreApplication::translate("EmptyTrashAlert", text);
+    };
+    QMessageBox alert(QMessageBox::Warning, QString(), NoteLifecycle::emptyTrashMessage(count));
+    alert.setInformativeText(tr("You can’t undo this."));
+    QPushButton* remove = alert.addButton(tr("Delete"), QMessageBox::DestructiveRole);
+    alert.addButton(tr("Cancel"), QMessageBox::RejectRole);
     alert.activateWindow();
     alert.exec();
     return alert.clickedButton() == remove;

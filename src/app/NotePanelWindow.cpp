@@ -1,39 +1,23 @@
 #include "app/NotePanelWindow.h"
 
-#include "app/AppDelegate.h"
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
 #include "notes/NoteModel.h"
 
-#include <QPointer>
-
 NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF& frame,
-    NoteWindowCallbacks callbacks, Authenticator* authenticator, QObject* parent)
-    : NoteWindow(parent), m_callbacks(std::move(callbacks))
+    Authenticator* authenticator, QObject* parent)
+    : NoteWindow(parent)
 {
-    QPointer<NotePanelWindow> self(this);
-    NotePanel::Callbacks panelCallbacks {
-        [self] {
-            if (self && self->m_callbacks.onFrameChange) self->m_callbacks.onFrameChange();
-        },
-        [self](NotePanel&) {
-            if (self && self->m_callbacks.onBecomeKey) self->m_callbacks.onBecomeKey(self);
-        },
-        [self](NotePanel&) {
-            if (self && self->m_callbacks.onDuplicate) self->m_callbacks.onDuplicate(self);
-        },
-        [self](NotePanel&) {
-            if (self && self->m_callbacks.onClose) self->m_callbacks.onClose(self);
-        },
-    };
     NotePanel::Services services;
-    services.tearOffPage = [self](const RichText& page) {
-        AppDelegate* shell = AppDelegate::shared();
-        return self && shell && shell->tearOffPage(page, self);
-    };
+    // The panel lives inside this window, so `this` outlives every call.
+    services.tearOffPage = [this](const RichText& page) { return tearOff(page); };
     services.authenticator = authenticator;
     m_panel = std::make_unique<NotePanel>(
-        std::move(model), std::move(panelCallbacks), frame, Clock::system(), std::move(services));
+        std::move(model), frame, Clock::system(), std::move(services));
+    connect(m_panel.get(), &NotePanel::frameChangedByUser, this, &NoteWindow::frameChangedByUser);
+    connect(m_panel.get(), &NotePanel::becameKey, this, &NoteWindow::becameKey);
+    connect(m_panel.get(), &NotePanel::duplicateRequested, this, &NoteWindow::duplicateRequested);
+    connect(m_panel.get(), &NotePanel::closed, this, &NoteWindow::closed);
 }
 
 NotePanelWindow::~NotePanelWindow() = default;

@@ -12,7 +12,7 @@ class NotePanelWindow final : public NoteWindow {
     Q_OBJECT
 public:
     NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF& frame,
-        NoteWindowCallbacks callbacks, Authenticator* authenticator, QObject* parent);
+        Authenticator* authenticator, QObject* parent);
     ~NotePanelWindow() override;
 
     NotePanel& panel() const { return *m_panel; }
@@ -24,6 +24,5 @@ public:
     void orderFrontInactive() override;
 
 private:
-    NoteWindowCallbacks m_callbacks;
     std::unique_ptr<NotePanel> m_panel;
 };

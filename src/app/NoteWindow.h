@@ -6,12 +6,16 @@
 #include <functional>
 
 class NoteModel;
+class RichText;
 
 // What the shell needs of one note's window. The window owns its note; the
 // shell owns the window (as its Qt parent) and keeps it in `panels`.
 class NoteWindow : public QObject {
     Q_OBJECT
 public:
+    // Takes a torn-off page into a note of its own; true when it did.
+    using TearOff = std::function<bool(const RichText& page)>;
+
     using QObject::QObject;
 
     virtual NoteModel& model() const = 0;
@@ -23,12 +27,18 @@ public:
     virtual void showAsKey() = 0;
     // In front without taking the keyboard from anyone.
     virtual void orderFrontInactive() = 0;
-};
 
-// The four ways a window reaches its owner; each holds the owner weakly.
-struct NoteWindowCallbacks {
-    std::function<void()> onFrameChange;
-    std::function<void(NoteWindow*)> onBecomeKey;
-    std::function<void(NoteWindow*)> onDuplicate;
-    std::function<void(NoteWindow*)> onClose;
+    // The one place a page torn off this window goes; unset, nothing is torn.
+    void setTearOff(TearOff tearOff) { m_tearOff = std::move(tearOff); }
+    bool tearOff(const RichText& page) const { return m_tearOff && m_tearOff(page); }
+
+Q_SIGNALS:
+    // The user moved or resized the window and its frame is in the note.
+    void frameChangedByUser();
+    void becameKey();
+    void duplicateRequested();
+    void closed();
+
+private:
+    TearOff m_tearOff;
 };

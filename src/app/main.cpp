@@ -53,15 +53,13 @@ int main(int argc, char** argv)
 
     AppDelegate::Environment env;
     env.dataFolder = folder;
-    env.settings = std::make_unique<AppSettings>();
+    env.settings = std::make_unique<Config>();
     env.hotKeys = &hotKeys;
     // A compositor can start or stop while notes are open: paper and masks follow it.
     CompositorWatcher compositor;
-    env.makeWindow
-        = [&authenticator, &compositor](std::unique_ptr<NoteModel> model, const QRectF& frame,
-              NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
-        auto* window = new NotePanelWindow(
-            std::move(model), frame, std::move(callbacks), &authenticator, parent);
+    env.makeWindow = [&authenticator, &compositor](std::unique_ptr<NoteModel> model,
+                         const QRectF& frame, QObject* parent) -> NoteWindow* {
+        auto* window = new NotePanelWindow(std::move(model), frame, &authenticator, parent);
         NotePanel* panel = &window->panel();
         QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
             [panel](bool compositing) { panel->setCompositing(compositing); });
@@ -75,7 +73,7 @@ int main(int argc, char** argv)
         [&delegate] { delegate.applicationShouldTerminate(); });
     // Logout: the session may end us without asking again, so save now.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
-        [&delegate] { delegate.store().saveNow(delegate.noteRecords()); });
+        [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
 
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

@@ -54,11 +54,10 @@ bool primaryButtonDown()
 
 } // namespace
 
-NotePanel::NotePanel(std::unique_ptr<NoteModel> model, Callbacks callbacks, const QRectF& frame,
-    Clock& clock, Services services)
+NotePanel::NotePanel(
+    std::unique_ptr<NoteModel> model, const QRectF& frame, Clock& clock, Services services)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       m_model(std::move(model)),
-      m_callbacks(std::move(callbacks)),
       m_services(std::move(services)),
       m_clock(clock)
 {
@@ -131,15 +130,14 @@ NotePanel::NotePanel(std::unique_ptr<NoteModel> model, Callbacks callbacks, cons
     };
     m_lock = std::make_unique<NoteLock>(*m_model, std::move(lockHost));
 
-    m_view = new NoteView(*m_model, kCornerInset, makeActions(), m_clock);
+    m_view = new NoteView(*m_model, kCornerInset, m_clock);
+    connectView();
     auto* host = new FirstMouseHostingView(m_view, this);
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
     if (ChecklistTextView* editor = textView()) {
         EditorInput::install(*editor,
-            { [this] {
-                 if (m_callbacks.onDuplicate) m_callbacks.onDuplicate(*this);
-             },
+            { [this] { Q_EMIT duplicateRequested(); },
                 [this](bool forward) {
                     turnPage(forward ? PageDirection::Next : PageDirection::Previous);
                 } });
@@ -163,23 +161,22 @@ NotePanel::~NotePanel()
     m_view = nullptr;
 }
 
-NoteViewActions NotePanel::makeActions()
+void NotePanel::connectView()
 {
-    // The view lives inside the panel, so the panel outlives every call.
-    NoteViewActions actions;
-    actions.onClose = [this] { closeIfConfirmed(); };
-    actions.onToggleCollapse = [this] { toggleCollapse(); };
-    actions.showFormatMenu = [this] { showNoteMenu(std::nullopt); };
-    actions.showNoteMenuAt = [this](QPoint point) { showNoteMenu(point); };
-    actions.showColorFan = [this] { showColorFan(); };
-    actions.onTitleFinished = [this] { focusTextSoon(); };
-    actions.onFormat = [this](FormatAction action) { applyFormat(action); };
-    actions.onUnlock = [this] { unlock(); };
-    actions.onTurnPage = [this](PageDirection direction) { turnPage(direction); };
-    actions.onTearOff = [this] { tearOffPage(); };
-    actions.onDeletePage = [this] { deletePage(); };
-    actions.onPeelMenu = [this] { showPeelMenu(); };
-    return actions;
+    NoteView* view = m_view;
+    connect(view, &NoteView::closeRequested, this, &NotePanel::closeIfConfirmed);
+    connect(view, &NoteView::collapseToggleRequested, this, &NotePanel::toggleCollapse);
+    connect(view, &NoteView::formatMenuRequested, this, [this] { showNoteMenu(std::nullopt); });
+    connect(
+        view, &NoteView::noteMenuRequested, this, [this](QPoint point) { showNoteMenu(point); });
+    connect(view, &NoteView::colorFanRequested, this, &NotePanel::showColorFan);
+    connect(view, &NoteView::titleFinished, this, &NotePanel::focusTextSoon);
+    connect(view, &NoteView::formatRequested, this, &NotePanel::applyFormat);
+    connect(view, &NoteView::unlockRequested, this, &NotePanel::unlock);
+    connect(view, &NoteView::pageTurnRequested, this, &NotePanel::turnPage);
+    connect(view, &NoteView::tearOffRequested, this, &NotePanel::tearOffPage);
+    connect(view, &NoteView::deletePageRequested, this, &NotePanel::deletePage);
+    connect(view, &NoteView::peelMenuRequested, this, &NotePanel::showPeelMenu);
 }
 
 QString NotePanel::hideFromCaptureUnavailableReason()
@@ -459,7 +456,7 @@ void NotePanel::writeFrameIfNeeded()
     // Qt also reports positions that did not change.
     if (frame == m_model->frame()) return;
     m_model->setFrame(frame);
-    if (m_callbacks.onFrameChange) m_callbacks.onFrameChange();
+    Q_EMIT frameChangedByUser();
 }
 
 void NotePanel::moveEvent(QMoveEvent* event)
@@ -487,12 +484,11 @@ void NotePanel::closeEvent(QCloseEvent* event)
     }
     event->accept();
     if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
-    if (m_callbacks.onClose) m_callbacks.onClose(*this);
+    Q_EMIT closed();
 }
 
 void NotePanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_callbacks.onBecomeKey)
-        m_callbacks.onBecomeKey(*this);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Q_EMIT becameKey();
 }

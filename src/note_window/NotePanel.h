@@ -20,7 +20,6 @@ class Clock;
 class NoteLock;
 class NoteModel;
 class NoteView;
-struct NoteViewActions;
 class PageOperations;
 class QMessageBox;
 class QPropertyAnimation;
@@ -34,15 +33,6 @@ class ResizeEdges;
 class NotePanel : public QWidget {
     Q_OBJECT
 public:
-    // The owner's callbacks; each may be empty.
-    struct Callbacks {
-        // A user move or resize was written into the model's frame.
-        std::function<void()> onFrameChange;
-        std::function<void(NotePanel&)> onBecomeKey;
-        std::function<void(NotePanel&)> onDuplicate;
-        std::function<void(NotePanel&)> onClose;
-    };
-
     // Actions other windows own: the note menu, the colour fan, the
     // peel-away menu, the shell's tear-off, password checks. Unset ones do
     // nothing.
@@ -52,13 +42,14 @@ public:
         std::function<void(NotePanel&)> dismissColorFan;
         // Pops the peel-away menu up at a point of the content view.
         std::function<void(NotePanel&, QPoint)> showPeelMenu;
+        // Hands a page to the shell for a note of its own; true when taken.
         std::function<bool(const RichText& page)> tearOffPage;
         Authenticator* authenticator = nullptr;
     };
 
     // `frame` is in global points, y up, like the note's saved frame.
-    NotePanel(std::unique_ptr<NoteModel> model, Callbacks callbacks, const QRectF& frame,
-        Clock& clock, Services services);
+    NotePanel(
+        std::unique_ptr<NoteModel> model, const QRectF& frame, Clock& clock, Services services);
     ~NotePanel() override;
 
     // Before this time, moves not made by the user or by us leave the saved
@@ -120,6 +111,14 @@ public:
     void setCompositing(bool compositing);
     bool isCompositing() const { return m_compositing; }
 
+Q_SIGNALS:
+    // A user move or resize was written into the model's frame.
+    void frameChangedByUser();
+    void becameKey();
+    void duplicateRequested();
+    // The window closed for good (the delete was confirmed or not needed).
+    void closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -131,10 +130,9 @@ private:
     void writeFrameIfNeeded();
     void applyWindowHints();
     void updateMask();
-    NoteViewActions makeActions();
+    void connectView();
 
     std::unique_ptr<NoteModel> m_model;
-    Callbacks m_callbacks;
     Services m_services;
     Clock& m_clock;
     NoteView* m_view = nullptr;

@@ -56,13 +56,6 @@ protected:
     }
 };
 
-template <typename Action, typename... Args> auto guarded(const Action& action)
-{
-    return [action](Args... args) {
-        if (action) action(args...);
-    };
-}
-
 void place(QWidget* widget, const std::optional<QRectF>& rect)
 {
     widget->setVisible(rect.has_value());
@@ -71,43 +64,44 @@ void place(QWidget* widget, const std::optional<QRectF>& rect)
 
 } // namespace
 
-NoteView::NoteView(
-    NoteModel& model, QSizeF cornerInset, NoteViewActions actions, Clock& clock, QWidget* parent)
+NoteView::NoteView(NoteModel& model, QSizeF cornerInset, Clock& clock, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_clock(clock),
       m_cornerInset(cornerInset),
-      m_actions(std::move(actions)),
       m_note(new QWidget(this)),
       m_glass(new GlassBackground(NoteViewLayout::kCornerRadius, m_note)),
       m_paper(new NotePaper(m_note)),
       m_pageEdges(new PageEdges(m_note)),
       m_drag(new WindowDragArea(m_note)),
       m_body(new QWidget(m_note)),
-      m_title(
-          new BodyTitle(model, guarded<std::function<void()>>(m_actions.onTitleFinished), m_body)),
+      m_title(new BodyTitle(model, m_body)),
       m_text(new NoteTextView(model, m_body)),
-      m_cover(new LockedCover(guarded<std::function<void()>>(m_actions.onUnlock), m_note)),
-      m_toolbar(new FormatToolbar(
-          guarded<std::function<void(FormatAction)>, FormatAction>(m_actions.onFormat),
-          guarded<std::function<void()>>(m_actions.onPeelMenu), m_note)),
-      m_peelBadge(
-          new PeelBadge(guarded<std::function<void()>>(m_actions.onPeelMenu), m_clock, m_note)),
+      m_cover(new LockedCover(m_note)),
+      m_toolbar(new FormatToolbar(m_note)),
+      m_peelBadge(new PeelBadge(m_clock, m_note)),
       m_collapsedTitle(new CollapsedTitle(m_note)),
       m_appBadge(new AppBadge(m_note)),
       m_privacyBadge(new PrivacyBadge(m_note)),
-      m_close(new CloseDot(guarded<std::function<void()>>(m_actions.onClose), m_note)),
-      m_formatDot(new FormatDot(guarded<std::function<void()>>(m_actions.showFormatMenu), m_note)),
-      m_collapse(
-          new CollapseDot(guarded<std::function<void()>>(m_actions.onToggleCollapse), m_note)),
-      m_colorTrigger(
-          new ColorTrigger(guarded<std::function<void()>>(m_actions.showColorFan), m_note)),
+      m_close(new CloseDot(m_note)),
+      m_formatDot(new FormatDot(m_note)),
+      m_collapse(new CollapseDot(m_note)),
+      m_colorTrigger(new ColorTrigger(m_note)),
       m_rim(new NoteRim(m_note))
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
-    m_drag->setOnDoubleClick(guarded<std::function<void()>>(m_actions.onToggleCollapse));
-    m_drag->setOnRightClick(guarded<std::function<void(QPoint)>, QPoint>(m_actions.showNoteMenuAt));
+    m_drag->setOnDoubleClick([this] { Q_EMIT collapseToggleRequested(); });
+    m_drag->setOnRightClick([this](QPoint point) { Q_EMIT noteMenuRequested(point); });
+    connect(m_title, &BodyTitle::finished, this, &NoteView::titleFinished);
+    connect(m_cover, &LockedCover::unlockRequested, this, &NoteView::unlockRequested);
+    connect(m_toolbar, &FormatToolbar::formatRequested, this, &NoteView::formatRequested);
+    connect(m_toolbar, &FormatToolbar::timerRequested, this, &NoteView::peelMenuRequested);
+    connect(m_peelBadge, &QAbstractButton::clicked, this, &NoteView::peelMenuRequested);
+    connect(m_close, &QAbstractButton::clicked, this, &NoteView::closeRequested);
+    connect(m_formatDot, &QAbstractButton::clicked, this, &NoteView::formatMenuRequested);
+    connect(m_collapse, &QAbstractButton::clicked, this, &NoteView::collapseToggleRequested);
+    connect(m_colorTrigger, &QAbstractButton::clicked, this, &NoteView::colorFanRequested);
     connect(&m_model, &NoteModel::aboutToChange, this, &NoteView::scheduleRefresh);
     refresh();
 }
@@ -213,15 +207,9 @@ void NoteView::syncPageCurl()
     }
     if (!m_curl) {
         m_curl = new PageCurlLayer(m_model, m_note, m_clock);
-        connect(m_curl, &PageCurlLayer::turnRequested, this, [this](PageDirection direction) {
-            if (m_actions.onTurnPage) m_actions.onTurnPage(direction);
-        });
-        connect(m_curl, &PageCurlLayer::tearOffRequested, this, [this] {
-            if (m_actions.onTearOff) m_actions.onTearOff();
-        });
-        connect(m_curl, &PageCurlLayer::deletePageRequested, this, [this] {
-            if (m_actions.onDeletePage) m_actions.onDeletePage();
-        });
+        connect(m_curl, &PageCurlLayer::turnRequested, this, &NoteView::pageTurnRequested);
+        connect(m_curl, &PageCurlLayer::tearOffRequested, this, &NoteView::tearOffRequested);
+        connect(m_curl, &PageCurlLayer::deletePageRequested, this, &NoteView::deletePageRequested);
         m_curl->setGeometry(rect());
         m_curl->show();
     }

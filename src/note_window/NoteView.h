@@ -8,8 +8,6 @@
 #include <QUuid>
 #include <QWidget>
 
-#include <functional>
-
 class AppBadge;
 class BodyTitle;
 class Clock;
@@ -31,36 +29,17 @@ class PeelOffView;
 class PrivacyBadge;
 class WindowDragArea;
 
-// Every request of the note view leaves through one of these; the window
-// fills them when it builds the view.
-struct NoteViewActions {
-    std::function<void()> onClose;
-    std::function<void()> onToggleCollapse;
-    std::function<void()> showFormatMenu;
-    // From the top left of the window's content.
-    std::function<void(QPoint)> showNoteMenuAt;
-    std::function<void()> showColorFan;
-    std::function<void()> onTitleFinished;
-    std::function<void(FormatAction)> onFormat;
-    std::function<void()> onUnlock;
-    std::function<void(PageDirection)> onTurnPage;
-    std::function<void()> onTearOff;
-    std::function<void()> onDeletePage;
-    std::function<void()> onPeelMenu;
-};
-
 // The whole of one note window's content: paper, header dots and badges,
 // title and text, hover toolbar, lock cover and page edges, laid out by
-// NoteViewLayout and redrawn after every change of the note.
+// NoteViewLayout and redrawn after every change of the note. Every request
+// of the view leaves as a signal; the window connects the ones it serves.
 class NoteView : public QWidget {
     Q_OBJECT
 public:
-    NoteView(NoteModel& model, QSizeF cornerInset, NoteViewActions actions, Clock& clock,
-        QWidget* parent = nullptr);
+    NoteView(NoteModel& model, QSizeF cornerInset, Clock& clock, QWidget* parent = nullptr);
     ~NoteView() override;
 
     NoteModel& model() const { return m_model; }
-    const NoteViewActions& actions() const { return m_actions; }
     bool pointerInside() const { return m_pointerInside; }
     const NoteViewLayout& currentLayout() const { return m_layout; }
 
@@ -92,6 +71,21 @@ public:
     void setPointerInside(bool inside);
     void setTranslucent(bool translucent);
 
+Q_SIGNALS:
+    void closeRequested();
+    void collapseToggleRequested();
+    void formatMenuRequested();
+    // At a point measured from the top left of the window's content.
+    void noteMenuRequested(QPoint point);
+    void colorFanRequested();
+    void titleFinished();
+    void formatRequested(FormatAction action);
+    void unlockRequested();
+    void pageTurnRequested(PageDirection direction);
+    void tearOffRequested();
+    void deletePageRequested();
+    void peelMenuRequested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -106,7 +100,6 @@ private:
     NoteModel& m_model;
     Clock& m_clock;
     QSizeF m_cornerInset;
-    NoteViewActions m_actions;
     NoteViewLayout m_layout;
     bool m_pointerInside = false;
     bool m_refreshPending = false;

@@ -13,20 +13,18 @@ namespace {
 
 class FakeWindow final : public NoteWindow {
 public:
-    FakeWindow(std::unique_ptr<NoteModel> model, const QRectF& at, NoteWindowCallbacks wiring,
-        QObject* parent)
-        : NoteWindow(parent), m_model(std::move(model)), rect(at), callbacks(std::move(wiring))
+    FakeWindow(std::unique_ptr<NoteModel> model, const QRectF& at, QObject* parent)
+        : NoteWindow(parent), m_model(std::move(model)), rect(at)
     { }
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }
     void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
     void showAsKey() override { shownAsKey = true; }
     void orderFrontInactive() override { shownInactive = true; }
-    void close() { callbacks.onClose(this); }
+    void close() { Q_EMIT closed(); }
 
     std::unique_ptr<NoteModel> m_model;
     QRectF rect;
-    NoteWindowCallbacks callbacks;
     std::optional<bool> hiddenFromCapture;
     bool shownAsKey = false;
     bool shownInactive = false;
@@ -44,12 +42,12 @@ protected:
     {
         AppDelegate::Environment env;
         env.dataFolder = dir.path();
-        env.settings = std::make_unique<AppSettings>(settingsPath());
+        env.settings = std::make_unique<Config>(settingsPath());
         env.clock = &clock;
         env.hotKeys = &grabber;
         env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
-                             NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
-            return new FakeWindow(std::move(model), rect, std::move(callbacks), parent);
+                             QObject* parent) -> NoteWindow* {
+            return new FakeWindow(std::move(model), rect, parent);
         };
         env.screens = [] {
             return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
@@ -79,7 +77,7 @@ protected:
     QStringList titles(const AppDelegate& delegate) const
     {
         QStringList result;
-        for (const NoteWindow* w : delegate.panels())
+        for (const NoteWindow* w : delegate.notes().panels())
             result.append(w->model().customTitle());
         return result;
     }
@@ -105,8 +103,8 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
     EXPECT_EQ(AppDelegate::shared(), delegate.get());
-    ASSERT_EQ(delegate->panels().size(), 1);
-    FakeWindow* w = fake(delegate->panels()[0]);
+    ASSERT_EQ(delegate->notes().panels().size(), 1);
+    FakeWindow* w = fake(delegate->notes().panels()[0]);
     EXPECT_EQ(w->model().customTitle(), u"Welcome to Skylatch"_qs);
     EXPECT_EQ(w->model().pagesWithCurrent().size(), 2);
     EXPECT_EQ(w->model().pageIndex(), 0);
@@ -131,12 +129,12 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
 
 TEST_F(AppDelegateTest, LaunchWithAnEmptyNotesFileOpensOneBlankKeyNote)
 {
-    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     saveNotes({});
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
-    ASSERT_EQ(delegate->panels().size(), 1);
-    FakeWindow* w = fake(delegate->panels()[0]);
+    ASSERT_EQ(delegate->notes().panels().size(), 1);
+    FakeWindow* w = fake(delegate->notes().panels()[0]);
     EXPECT_TRUE(w->shownAsKey);
     EXPECT_TRUE(w->model().isEmpty());
     EXPECT_TRUE(w->model().isPinned());
@@ -155,9 +153,9 @@ TEST_F(AppDelegateTest, SavedNotesOpenInFileOrderAndABadFileFallsBackToTheBackup
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
     EXPECT_EQ(titles(*delegate), (QStringList { u"a"_qs, u"b"_qs, u"c"_qs }));
-    for (NoteWindow* w : delegate->panels())
+    for (NoteWindow* w : delegate->notes().panels())
         EXPECT_FALSE(fake(w)->shownAsKey);
-    EXPECT_EQ(delegate->noteSummaries()[1].title, u"b"_qs);
+    EXPECT_EQ(delegate->notes().noteSummaries()[1].title, u"b"_qs);
 }
 
 TEST_F(AppDelegateTest, QuitWritesOnceAtOnceAndClosingWindowsThenChangeNothing)
@@ -165,7 +163,7 @@ TEST_F(AppDelegateTest, QuitWritesOnceAtOnceAndClosingWindowsThenChangeNothing)
     saveNotes({ u"keep"_qs, u"also"_qs });
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
-    delegate->panels()[0]->model().setCustomTitle(u"typed"_qs);
+    delegate->notes().panels()[0]->model().setCustomTitle(u"typed"_qs);
     clock.advance(0.2);
     delegate->applicationShouldTerminate();
     EXPECT_TRUE(delegate->isTerminating());
@@ -174,25 +172,25 @@ TEST_F(AppDelegateTest, QuitWritesOnceAtOnceAndClosingWindowsThenChangeNothing)
     clock.advance(1.0);
     EXPECT_FALSE(QFile::exists(notesPath())) << "the pending save was cancelled";
 
-    fake(delegate->panels()[0])->close();
-    EXPECT_EQ(delegate->panels().size(), 2);
-    EXPECT_TRUE(delegate->trash().items().isEmpty());
+    fake(delegate->notes().panels()[0])->close();
+    EXPECT_EQ(delegate->notes().panels().size(), 2);
+    EXPECT_TRUE(delegate->notes().trash().items().isEmpty());
 }
 
 TEST_F(AppDelegateTest, ClosingGoesToRecentlyDeletedUnlessTheNoteIsEmpty)
 {
-    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     saveNotes({ u""_qs, u"only a title"_qs, u"third"_qs });
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
     int changes = 0;
     QObject::connect(delegate.get(), &AppDelegate::changed, [&changes] { ++changes; });
 
-    NoteWindow* empty = delegate->panels()[0];
+    NoteWindow* empty = delegate->notes().panels()[0];
     fake(empty)->close();
-    EXPECT_TRUE(delegate->trash().items().isEmpty());
-    fake(delegate->panels()[0])->close();
-    ASSERT_EQ(delegate->trash().items().size(), 1);
+    EXPECT_TRUE(delegate->notes().trash().items().isEmpty());
+    fake(delegate->notes().panels()[0])->close();
+    ASSERT_EQ(delegate->notes().trash().items().size(), 1);
     EXPECT_EQ(titles(*delegate), QStringList { u"third"_qs });
     EXPECT_EQ(changes, 2);
 
@@ -200,38 +198,38 @@ TEST_F(AppDelegateTest, ClosingGoesToRecentlyDeletedUnlessTheNoteIsEmpty)
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"third"_qs });
 
     // A later change of a closed note's model reaches nothing.
-    const QUuid restoredId = delegate->trash().items()[0].record.id;
-    delegate->restoreFromTrash(restoredId);
-    ASSERT_EQ(delegate->panels().size(), 2);
-    FakeWindow* restored = fake(delegate->panels()[1]);
+    const QUuid restoredId = delegate->notes().trash().items()[0].record.id;
+    delegate->notes().restoreFromTrash(restoredId);
+    ASSERT_EQ(delegate->notes().panels().size(), 2);
+    FakeWindow* restored = fake(delegate->notes().panels()[1]);
     EXPECT_EQ(restored->model().id(), restoredId);
     EXPECT_EQ(restored->rect, QRectF(110, 100, 260, 220));
     EXPECT_TRUE(restored->shownAsKey);
-    EXPECT_TRUE(delegate->trash().items().isEmpty());
-    delegate->restoreFromTrash(restoredId); // gone: nothing happens
-    EXPECT_EQ(delegate->panels().size(), 2);
+    EXPECT_TRUE(delegate->notes().trash().items().isEmpty());
+    delegate->notes().restoreFromTrash(restoredId); // gone: nothing happens
+    EXPECT_EQ(delegate->notes().panels().size(), 2);
 }
 
 TEST_F(AppDelegateTest, EmptyingRecentlyDeletedAsksWithTheCount)
 {
-    EXPECT_EQ(AppDelegate::emptyTrashMessage(1), u"Permanently delete 1 note?"_qs);
-    EXPECT_EQ(AppDelegate::emptyTrashMessage(5), u"Permanently delete 5 notes?"_qs);
+    EXPECT_EQ(NoteLifecycle::emptyTrashMessage(1), u"Permanently delete 1 note?"_qs);
+    EXPECT_EQ(NoteLifecycle::emptyTrashMessage(5), u"Permanently delete 5 notes?"_qs);
 
     saveNotes({ u"a"_qs, u"b"_qs });
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
-    delegate->emptyTrash();
+    delegate->notes().emptyTrash();
     EXPECT_TRUE(askedCounts.empty()) << "nothing to empty: no alert";
 
-    fake(delegate->panels()[1])->close();
-    fake(delegate->panels()[0])->close();
+    fake(delegate->notes().panels()[1])->close();
+    fake(delegate->notes().panels()[0])->close();
     answer = false;
-    delegate->emptyTrash();
+    delegate->notes().emptyTrash();
     EXPECT_EQ(askedCounts, std::vector<int> { 2 });
-    EXPECT_EQ(delegate->trash().items().size(), 2);
+    EXPECT_EQ(delegate->notes().trash().items().size(), 2);
     answer = true;
-    delegate->emptyTrash();
-    EXPECT_TRUE(delegate->trash().items().isEmpty());
+    delegate->notes().emptyTrash();
+    EXPECT_TRUE(delegate->notes().trash().items().isEmpty());
 }
 
 TEST_F(AppDelegateTest, EveryChangeOfAnOpenNoteSchedulesOneSave)
@@ -241,7 +239,7 @@ TEST_F(AppDelegateTest, EveryChangeOfAnOpenNoteSchedulesOneSave)
     delegate->applicationDidFinishLaunching();
     int changes = 0;
     QObject::connect(delegate.get(), &AppDelegate::changed, [&changes] { ++changes; });
-    NoteModel& note = delegate->panels()[0]->model();
+    NoteModel& note = delegate->notes().panels()[0]->model();
     note.setColorIndex(3);
     clock.advance(0.3);
     note.setCustomTitle(u"b"_qs);
@@ -257,7 +255,7 @@ TEST_F(AppDelegateTest, APendingSaveDiesWithItsOwnerInsteadOfWritingNoNotes)
     saveNotes({ u"a"_qs, u"b"_qs });
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
-    delegate->panels()[0]->model().setColorIndex(2);
+    delegate->notes().panels()[0]->model().setColorIndex(2);
     delegate.reset();
     clock.advance(1.0);
     EXPECT_EQ(savedTitles(dir.path()), (QStringList { u"a"_qs, u"b"_qs }));
@@ -265,20 +263,20 @@ TEST_F(AppDelegateTest, APendingSaveDiesWithItsOwnerInsteadOfWritingNoNotes)
 
 TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
 {
-    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     saveNotes({ u"source"_qs, u"b"_qs, u"c"_qs });
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
 
-    delegate->newNote(); // three open: 84 pt in
-    EXPECT_EQ(fake(delegate->panels().last())->rect, QRectF(1064, 564, 260, 220));
+    delegate->notes().newNote(); // three open: 84 pt in
+    EXPECT_EQ(fake(delegate->notes().panels().last())->rect, QRectF(1064, 564, 260, 220));
 
-    EXPECT_TRUE(delegate->createNote(u"one\n\ntwo"_qs, false));
-    FakeWindow* fromText = fake(delegate->panels().last());
+    EXPECT_TRUE(delegate->notes().createNote(u"one\n\ntwo"_qs, false));
+    FakeWindow* fromText = fake(delegate->notes().panels().last());
     EXPECT_EQ(fromText->rect.size(), QSizeF(260, 150));
     EXPECT_FALSE(fromText->shownAsKey);
 
-    NoteWindow* source = delegate->panels()[0];
+    NoteWindow* source = delegate->notes().panels()[0];
     NoteModel& from = source->model();
     from.setColorIndex(4);
     from.setPinned(false);
@@ -287,8 +285,9 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
     from.setLocked(true);
     from.addPage(u"second"_qs);
 
-    ASSERT_TRUE(delegate->tearOffPage(from.content(), source));
-    FakeWindow* torn = fake(delegate->panels().last());
+    // The window's own ways in: its tear-off and its duplicate request.
+    ASSERT_TRUE(source->tearOff(from.content()));
+    FakeWindow* torn = fake(delegate->notes().panels().last());
     EXPECT_EQ(torn->rect, QRectF(378, 109, 221, 187));
     EXPECT_EQ(torn->model().colorIndex(), 4);
     EXPECT_FALSE(torn->model().isPinned());
@@ -296,8 +295,8 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
     EXPECT_EQ(torn->model().customTitle(), QString());
     EXPECT_FALSE(torn->shownAsKey);
 
-    delegate->duplicateNote(source);
-    FakeWindow* copy = fake(delegate->panels().last());
+    Q_EMIT source->duplicateRequested();
+    FakeWindow* copy = fake(delegate->notes().panels().last());
     EXPECT_EQ(copy->rect, QRectF(128, 72, 260, 220));
     EXPECT_NE(copy->model().id(), from.id());
     EXPECT_EQ(copy->model().customTitle(), u"source"_qs);
@@ -309,8 +308,28 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
 
     // Summaries follow the window order; a locked note hides its text.
     from.setCustomTitle(u"   "_qs);
-    EXPECT_EQ(delegate->noteSummaries()[0].title, u"Locked Note"_qs);
-    EXPECT_EQ(delegate->noteSummaries().size(), delegate->panels().size());
+    EXPECT_EQ(delegate->notes().noteSummaries()[0].title, u"Locked Note"_qs);
+    EXPECT_EQ(delegate->notes().noteSummaries().size(), delegate->notes().panels().size());
+}
+
+TEST_F(AppDelegateTest, WindowEventsReachTheShell)
+{
+    saveNotes({ u"a"_qs, u"b"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    NoteWindow* second = delegate->notes().panels()[1];
+    EXPECT_EQ(delegate->notes().lastActivePanel(), nullptr);
+    Q_EMIT second->becameKey();
+    EXPECT_EQ(delegate->notes().lastActivePanel(), second);
+
+    // A user move is saved half a second later, with the frame the window wrote.
+    second->model().setFrame(QRectF(40, 50, 260, 220));
+    ASSERT_TRUE(QFile::remove(notesPath()));
+    Q_EMIT second->frameChangedByUser();
+    clock.advance(0.5);
+    ASSERT_TRUE(QFile::exists(notesPath()));
+    FakeClock readClock;
+    EXPECT_EQ(NoteStore(dir.path(), readClock).load()[1].frame, QRectF(40, 50, 260, 220));
 }
 
 TEST_F(AppDelegateTest, SettingsAreReadAtConstruction)
@@ -325,23 +344,23 @@ TEST_F(AppDelegateTest, SettingsAreReadAtConstruction)
     EXPECT_EQ(delegate->layout(), NoteLayout::Free);
     EXPECT_TRUE(delegate->hideFromCapture());
     delegate->applicationDidFinishLaunching();
-    EXPECT_EQ(fake(delegate->panels()[0])->hiddenFromCapture, true);
+    EXPECT_EQ(fake(delegate->notes().panels()[0])->hiddenFromCapture, true);
 
-    AppSettings(settingsPath()).setBool(SettingsKey::fadeWhenIdle, false);
+    Config(settingsPath()).setBool(Config::Key::FadeWhenIdle, false);
     EXPECT_FALSE(makeDelegate()->fadeWhenIdle());
 }
 
 TEST_F(AppDelegateTest, AFrameOffEveryScreenOpensAtTheTopRight)
 {
-    AppSettings(settingsPath()).setBool(SettingsKey::hasSeenWelcome, true);
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     NoteModel far(QUuid::createUuid(), NoteModel::emptyPage(), 0, u"far"_qs,
         QRectF(3000, 100, 300, 200), false, std::nullopt, true);
     NoteStore(dir.path(), clock).saveNow({ far.record() });
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
-    EXPECT_EQ(fake(delegate->panels()[0])->rect, QRectF(1108, 668, 300, 200));
+    EXPECT_EQ(fake(delegate->notes().panels()[0])->rect, QRectF(1108, 668, 300, 200));
     // The saved frame changes only when the window reports a move.
-    EXPECT_EQ(delegate->panels()[0]->model().frame(), QRectF(3000, 100, 300, 200));
+    EXPECT_EQ(delegate->notes().panels()[0]->model().frame(), QRectF(3000, 100, 300, 200));
 }
 
 } // namespace

@@ -58,8 +58,8 @@ protected:
 
     std::unique_ptr<NotePanel> open(std::unique_ptr<NoteModel> m, const QRectF& frame)
     {
-        auto panel = std::make_unique<NotePanel>(
-            std::move(m), NotePanel::Callbacks {}, frame, clock, NotePanel::Services {});
+        auto panel
+            = std::make_unique<NotePanel>(std::move(m), frame, clock, NotePanel::Services {});
         panel->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         return panel;

@@ -52,17 +52,19 @@ class NoteViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        NoteViewActions actions;
-        actions.onClose = [this] { ++calls.close; };
-        actions.onToggleCollapse = [this] { ++calls.collapse; };
-        actions.showFormatMenu = [this] { ++calls.formatMenu; };
-        actions.showNoteMenuAt = [this](QPoint p) { calls.menuPoint = p; };
-        actions.showColorFan = [this] { ++calls.colorFan; };
-        actions.onTitleFinished = [this] { ++calls.titleFinished; };
-        actions.onFormat = [this](FormatAction a) { calls.formats.push_back(a); };
-        actions.onUnlock = [this] { ++calls.unlock; };
-        actions.onPeelMenu = [this] { ++calls.peel; };
-        view = std::make_unique<NoteView>(*model, QSizeF(16, 15), actions, clock);
+        view = std::make_unique<NoteView>(*model, QSizeF(16, 15), clock);
+        NoteView* v = view.get();
+        QObject::connect(v, &NoteView::closeRequested, [this] { ++calls.close; });
+        QObject::connect(v, &NoteView::collapseToggleRequested, [this] { ++calls.collapse; });
+        QObject::connect(v, &NoteView::formatMenuRequested, [this] { ++calls.formatMenu; });
+        QObject::connect(
+            v, &NoteView::noteMenuRequested, [this](QPoint p) { calls.menuPoint = p; });
+        QObject::connect(v, &NoteView::colorFanRequested, [this] { ++calls.colorFan; });
+        QObject::connect(v, &NoteView::titleFinished, [this] { ++calls.titleFinished; });
+        QObject::connect(
+            v, &NoteView::formatRequested, [this](FormatAction a) { calls.formats.push_back(a); });
+        QObject::connect(v, &NoteView::unlockRequested, [this] { ++calls.unlock; });
+        QObject::connect(v, &NoteView::peelMenuRequested, [this] { ++calls.peel; });
         view->resize(260, 220);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -237,12 +239,11 @@ protected:
     std::unique_ptr<NotePanel> open(
         std::unique_ptr<NoteModel> model, QRectF frame = QRectF(200, 300, 260, 220))
     {
-        NotePanel::Callbacks callbacks;
-        callbacks.onFrameChange = [this] { ++frameChanges; };
-        callbacks.onClose = [this](NotePanel&) { ++closes; };
-        callbacks.onDuplicate = [this](NotePanel&) { ++duplicates; };
-        auto panel = std::make_unique<NotePanel>(
-            std::move(model), callbacks, frame, clock, NotePanel::Services {});
+        auto panel
+            = std::make_unique<NotePanel>(std::move(model), frame, clock, NotePanel::Services {});
+        QObject::connect(panel.get(), &NotePanel::frameChangedByUser, [this] { ++frameChanges; });
+        QObject::connect(panel.get(), &NotePanel::closed, [this] { ++closes; });
+        QObject::connect(panel.get(), &NotePanel::duplicateRequested, [this] { ++duplicates; });
         panel->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         settle();

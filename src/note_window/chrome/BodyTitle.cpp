@@ -41,8 +41,8 @@ double layoutTitle(const QString& text, double width, QTextLayout* out = nullptr
 }
 } // namespace
 
-BodyTitle::BodyTitle(NoteModel& model, std::function<void()> onFinish, QWidget* parent)
-    : QWidget(parent), m_model(model), m_onFinish(std::move(onFinish)), m_field(new QLineEdit(this))
+BodyTitle::BodyTitle(NoteModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_field(new QLineEdit(this))
 {
     m_field->setFrame(false);
     m_field->setPlaceholderText(ChromeTexts::titlePlaceholder());
@@ -70,7 +70,7 @@ bool BodyTitle::hasTitleLine() const
 
 void BodyTitle::commit(bool submitted)
 {
-    if (commitTitle(m_model, submitted) && m_onFinish) m_onFinish();
+    if (commitTitle(m_model, submitted)) Q_EMIT finished();
 }
 
 void BodyTitle::refresh()

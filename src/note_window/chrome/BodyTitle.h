@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class NoteModel;
 class QLineEdit;
 
@@ -12,7 +10,7 @@ class QLineEdit;
 class BodyTitle : public QWidget {
     Q_OBJECT
 public:
-    BodyTitle(NoteModel& model, std::function<void()> onFinish, QWidget* parent = nullptr);
+    explicit BodyTitle(NoteModel& model, QWidget* parent = nullptr);
 
     // Follows the model; run after each of its changes.
     void refresh();
@@ -23,6 +21,10 @@ public:
     bool hasHeightForWidth() const override { return true; }
 
     void commit(bool submitted);
+
+Q_SIGNALS:
+    // Editing ended with the title written.
+    void finished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +37,5 @@ private:
     QRectF textRect() const;
 
     NoteModel& m_model;
-    std::function<void()> m_onFinish;
     QLineEdit* m_field;
 };

@@ -76,4 +76,14 @@ void paintGlossOverlay(QPainter& painter, const QRectF& rect)
     painter.restore();
 }
 
+void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const QColor& highlight)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(highlight, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect, radius, radius);
+    painter.restore();
+}
+
 } // namespace ChromeStyle

@@ -22,6 +22,9 @@ QColor orange();
 
 // The bead in a close dot: a coloured sphere with a highlight, within `rect`.
 void paintDimpleBead(QPainter& painter, const QRectF& rect, const QColor& color);
+// Where the keyboard focus is, on a chrome button Tab reached: an outline
+// of `rect` (rounded by `radius`) in the highlight colour.
+void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const QColor& highlight);
 // The gloss over a swatch of the colour fan.
 void paintGlossOverlay(QPainter& painter, const QRectF& rect);
 

@@ -8,10 +8,9 @@
 
 #include <QPainter>
 
-CloseDot::CloseDot(std::function<void()> action, QWidget* parent)
-    : HeaderDot(std::move(action), parent)
+CloseDot::CloseDot(QWidget* parent) : HeaderDot(parent)
 {
-    setToolTip(ChromeTexts::closeDotTooltip());
+    setLabel(ChromeTexts::closeDotTooltip());
 }
 
 void CloseDot::setActive(bool active)

@@ -7,7 +7,7 @@
 class CloseDot : public HeaderDot {
     Q_OBJECT
 public:
-    explicit CloseDot(std::function<void()> action, QWidget* parent = nullptr);
+    explicit CloseDot(QWidget* parent = nullptr);
 
     bool isActive() const { return m_active; }
     void setActive(bool active);

@@ -8,17 +8,16 @@
 
 #include <QPainter>
 
-CollapseDot::CollapseDot(std::function<void()> action, QWidget* parent)
-    : HeaderDot(std::move(action), parent)
+CollapseDot::CollapseDot(QWidget* parent) : HeaderDot(parent)
 {
-    setToolTip(ChromeTexts::collapseDotTooltip(m_collapsed));
+    setLabel(ChromeTexts::collapseDotTooltip(m_collapsed));
 }
 
 void CollapseDot::setCollapsed(bool collapsed)
 {
     if (m_collapsed == collapsed) return;
     m_collapsed = collapsed;
-    setToolTip(ChromeTexts::collapseDotTooltip(collapsed));
+    setLabel(ChromeTexts::collapseDotTooltip(collapsed));
     update();
 }
 

@@ -6,7 +6,7 @@
 class CollapseDot : public HeaderDot {
     Q_OBJECT
 public:
-    explicit CollapseDot(std::function<void()> action, QWidget* parent = nullptr);
+    explicit CollapseDot(QWidget* parent = nullptr);
 
     bool isCollapsed() const { return m_collapsed; }
     void setCollapsed(bool collapsed);

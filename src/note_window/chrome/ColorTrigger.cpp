@@ -22,10 +22,9 @@ QColor wheelColor(const QColor& paper)
 
 } // namespace
 
-ColorTrigger::ColorTrigger(std::function<void()> action, QWidget* parent)
-    : HeaderDot(std::move(action), parent)
+ColorTrigger::ColorTrigger(QWidget* parent) : HeaderDot(parent)
 {
-    setToolTip(ChromeTexts::colorTriggerTooltip());
+    setLabel(ChromeTexts::colorTriggerTooltip());
 }
 
 void ColorTrigger::paintDot(QPainter& painter, const QRectF& well)
@@ -45,5 +44,5 @@ void ColorTrigger::paintDot(QPainter& painter, const QRectF& well)
 
 void ColorTrigger::hoverChanged()
 {
-    if (isHovering()) trigger();
+    if (isHovering()) click();
 }

@@ -6,7 +6,7 @@
 class ColorTrigger : public HeaderDot {
     Q_OBJECT
 public:
-    explicit ColorTrigger(std::function<void()> action, QWidget* parent = nullptr);
+    explicit ColorTrigger(QWidget* parent = nullptr);
 
 protected:
     void paintDot(QPainter& painter, const QRectF& well) override;

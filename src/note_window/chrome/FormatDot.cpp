@@ -7,10 +7,9 @@
 
 #include <QPainter>
 
-FormatDot::FormatDot(std::function<void()> action, QWidget* parent)
-    : HeaderDot(std::move(action), parent)
+FormatDot::FormatDot(QWidget* parent) : HeaderDot(parent)
 {
-    setToolTip(ChromeTexts::formatDotTooltip());
+    setLabel(ChromeTexts::formatDotTooltip());
 }
 
 void FormatDot::paintDot(QPainter& painter, const QRectF& well)

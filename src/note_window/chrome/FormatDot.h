@@ -6,7 +6,7 @@
 class FormatDot : public HeaderDot {
     Q_OBJECT
 public:
-    explicit FormatDot(std::function<void()> action, QWidget* parent = nullptr);
+    explicit FormatDot(QWidget* parent = nullptr);
 
 protected:
     void paintDot(QPainter& painter, const QRectF& well) override;

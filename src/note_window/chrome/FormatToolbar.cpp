@@ -31,6 +31,14 @@ public:
         setFixedSize(static_cast<int>(FormatToolbarLayout::kButtonWidth),
             static_cast<int>(FormatToolbarLayout::kButtonHeight));
         setCursor(Qt::ArrowCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    // The tooltip is also the name screen readers say.
+    void setLabel(const QString& label)
+    {
+        setToolTip(label);
+        setAccessibleName(label);
     }
 
     void setEmphasised(bool on)
@@ -46,6 +54,9 @@ protected:
         const QColor color
             = m_emphasised ? ChromeStyle::orange() : labelColor(widgetAppearance(*this), 0.6);
         drawChromeSymbol(painter, m_symbol, QRectF(rect()), 13, color, m_emphasised);
+        if (hasFocus())
+            ChromeStyle::paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 5,
+                palette().color(QPalette::Highlight));
     }
 
 private:
@@ -55,32 +66,28 @@ private:
 
 } // namespace
 
-FormatToolbar::FormatToolbar(
-    std::function<void(FormatAction)> onFormat, std::function<void()> onPeel, QWidget* parent)
-    : QWidget(parent)
+FormatToolbar::FormatToolbar(QWidget* parent) : QWidget(parent)
 {
     const auto& buttons = FormatToolbarLayout::buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         auto* button = new ToolbarButton(symbolFor(buttons[i].action), this);
-        button->setToolTip(buttons[i].tooltip);
+        button->setLabel(buttons[i].tooltip);
         const FormatAction action = buttons[i].action;
-        connect(button, &QAbstractButton::clicked, this, [onFormat, action] {
-            if (onFormat) onFormat(action);
-        });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, action] { Q_EMIT formatRequested(action); });
         m_buttons[i] = button;
     }
     m_timer = new ToolbarButton(ChromeSymbol::Timer, this);
-    connect(m_timer, &QAbstractButton::clicked, this, [onPeel] {
-        if (onPeel) onPeel();
-    });
+    connect(m_timer, &QAbstractButton::clicked, this, &FormatToolbar::timerRequested);
     setTimed(false);
 }
 
 void FormatToolbar::setTimed(bool timed)
 {
     m_timed = timed;
-    static_cast<ToolbarButton*>(m_timer)->setEmphasised(timed);
-    m_timer->setToolTip(FormatToolbarLayout::timerTooltip(timed));
+    auto* timer = static_cast<ToolbarButton*>(m_timer);
+    timer->setEmphasised(timed);
+    timer->setLabel(FormatToolbarLayout::timerTooltip(timed));
 }
 
 bool FormatToolbar::showsTimer() const

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QAbstractButton;
 
@@ -14,14 +13,17 @@ class QAbstractButton;
 class FormatToolbar : public QWidget {
     Q_OBJECT
 public:
-    FormatToolbar(std::function<void(FormatAction)> onFormat, std::function<void()> onPeel,
-        QWidget* parent = nullptr);
+    explicit FormatToolbar(QWidget* parent = nullptr);
 
     void setTimed(bool timed);
     bool isTimed() const { return m_timed; }
     bool showsTimer() const;
     QAbstractButton* formatButton(FormatAction action) const;
     QAbstractButton* timerButton() const { return m_timer; }
+
+Q_SIGNALS:
+    void formatRequested(FormatAction action);
+    void timerRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,19 +1,24 @@
 #include "note_window/chrome/HeaderDot.h"
 
+#include "note_window/chrome/ChromeStyle.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
-HeaderDot::HeaderDot(std::function<void()> action, QWidget* parent)
-    : QWidget(parent), m_action(std::move(action))
+HeaderDot::HeaderDot(QWidget* parent) : QAbstractButton(parent)
 {
     setFixedSize(kSide, kSide);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::ArrowCursor);
+    // Reached by Tab, never by a click: clicking a dot leaves the editor
+    // its keyboard focus.
+    setFocusPolicy(Qt::TabFocus);
 }
 
-void HeaderDot::trigger()
+void HeaderDot::setLabel(const QString& label)
 {
-    if (m_action) m_action();
+    setToolTip(label);
+    setAccessibleName(label);
 }
 
 void HeaderDot::paintEvent(QPaintEvent*)
@@ -21,27 +26,30 @@ void HeaderDot::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double inset = (kSide - kWell) / 2;
-    paintDot(painter, QRectF(inset, inset, kWell, kWell));
+    const QRectF well(inset, inset, kWell, kWell);
+    paintDot(painter, well);
+    // Only the keyboard gives a dot the focus; show where it is.
+    if (hasFocus())
+        ChromeStyle::paintFocusRing(painter, well.adjusted(-2, -2, 2, 2), kWell / 2 + 2,
+            palette().color(QPalette::Highlight));
 }
 
 void HeaderDot::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    QAbstractButton::mousePressEvent(event);
+    // Other buttons end here too, as the dot's whole square is its own.
     event->accept();
 }
 
 void HeaderDot::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    QAbstractButton::mouseReleaseEvent(event);
     event->accept();
-    if (click) trigger();
 }
 
 void HeaderDot::enterEvent(QEnterEvent* event)
 {
-    QWidget::enterEvent(event);
+    QAbstractButton::enterEvent(event);
     m_hovering = true;
     hoverChanged();
     update();
@@ -49,7 +57,7 @@ void HeaderDot::enterEvent(QEnterEvent* event)
 
 void HeaderDot::leaveEvent(QEvent* event)
 {
-    QWidget::leaveEvent(event);
+    QAbstractButton::leaveEvent(event);
     m_hovering = false;
     hoverChanged();
     update();

@@ -1,22 +1,20 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
+#include <QAbstractButton>
 
 // One of the four dots in a note's header: a 14-pt well with 4 pt around
-// it, the whole 22-pt square clickable.
-class HeaderDot : public QWidget {
+// it, the whole 22-pt square clickable. A button, so the keyboard (Tab, then
+// Space) and screen readers reach it; its label is its tooltip and name.
+class HeaderDot : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kSide = 22;
     static constexpr double kWell = 14;
 
-    explicit HeaderDot(std::function<void()> action, QWidget* parent = nullptr);
+    explicit HeaderDot(QWidget* parent = nullptr);
 
     bool isHovering() const { return m_hovering; }
-    // The dot's action, as a click runs it.
-    void trigger();
+    void setLabel(const QString& label);
 
 protected:
     // Draws the dot's layers into its 14-pt well.
@@ -30,7 +28,5 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    std::function<void()> m_action;
     bool m_hovering = false;
-    bool m_pressed = false;
 };

@@ -25,9 +25,7 @@ QFont buttonFont()
 }
 } // namespace
 
-LockedCover::LockedCover(std::function<void()> onUnlock, QWidget* parent)
-    : QWidget(parent), m_onUnlock(std::move(onUnlock))
-{ }
+LockedCover::LockedCover(QWidget* parent) : QWidget(parent) { }
 
 void LockedCover::setTitle(const QString& title)
 {
@@ -100,14 +98,13 @@ void LockedCover::mouseReleaseEvent(QMouseEvent* event)
     const bool click = m_pressedButton && rows().button.contains(event->position());
     m_pressedButton = false;
     event->accept();
-    if (click && m_onUnlock) m_onUnlock();
+    if (click) Q_EMIT unlockRequested();
 }
 
 void LockedCover::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
     // On the button the first click already asked.
-    if (event->button() == Qt::LeftButton && !rows().button.contains(event->position())
-        && m_onUnlock)
-        m_onUnlock();
+    if (event->button() == Qt::LeftButton && !rows().button.contains(event->position()))
+        Q_EMIT unlockRequested();
 }

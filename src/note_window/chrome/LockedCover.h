@@ -2,18 +2,19 @@
 
 #include <QWidget>
 
-#include <functional>
-
 // Covers a locked note that is not opened: the lock, the note's title and
 // the Unlock button; a double click anywhere asks to unlock as well.
 class LockedCover : public QWidget {
     Q_OBJECT
 public:
-    explicit LockedCover(std::function<void()> onUnlock, QWidget* parent = nullptr);
+    explicit LockedCover(QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     QString title() const { return m_title; }
     QRectF unlockButtonRect() const;
+
+Q_SIGNALS:
+    void unlockRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,7 +30,6 @@ private:
     };
     Rows rows() const;
 
-    std::function<void()> m_onUnlock;
     QString m_title;
     bool m_pressedButton = false;
 };

@@ -32,10 +32,11 @@ double steadyWidth(const QString& text)
 }
 } // namespace
 
-PeelBadge::PeelBadge(std::function<void()> action, const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_action(std::move(action)), m_clock(clock)
+PeelBadge::PeelBadge(const Clock& clock, QWidget* parent) : QAbstractButton(parent), m_clock(clock)
 {
     setToolTip(ChromeTexts::peelBadgeTooltip());
+    setAccessibleName(ChromeTexts::peelBadgeTooltip());
+    setFocusPolicy(Qt::TabFocus);
     connect(&m_tick, &QTimer::timeout, this, [this] {
         const QSize wanted = sizeHint();
         if (wanted != size()) resize(wanted);
@@ -45,13 +46,13 @@ PeelBadge::PeelBadge(std::function<void()> action, const Clock& clock, QWidget* 
 
 void PeelBadge::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    QAbstractButton::showEvent(event);
     m_tick.start(1000);
 }
 
 void PeelBadge::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    QAbstractButton::hideEvent(event);
     m_tick.stop();
 }
 
@@ -84,6 +85,9 @@ void PeelBadge::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    if (hasFocus())
+        ChromeStyle::paintFocusRing(painter, capsule.adjusted(0.75, 0.75, -0.75, -0.75),
+            capsule.height() / 2, palette().color(QPalette::Highlight));
     const QRectF symbol(kPadding, (kHeight - kSymbol) / 2, kSymbol, kSymbol);
     drawChromeSymbol(painter, ChromeSymbol::Timer, symbol, kSymbol, ChromeStyle::orange(), true);
     painter.setPen(ChromeStyle::orange());
@@ -94,13 +98,13 @@ void PeelBadge::paintEvent(QPaintEvent*)
 
 void PeelBadge::mousePressEvent(QMouseEvent* event)
 {
+    QAbstractButton::mousePressEvent(event);
+    // Other buttons end here too: the capsule is the badge's own.
     event->accept();
 }
 
 void PeelBadge::mouseReleaseEvent(QMouseEvent* event)
 {
+    QAbstractButton::mouseReleaseEvent(event);
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_action)
-        m_action();
 }

@@ -1,20 +1,19 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QTimer>
-#include <QWidget>
-
-#include <functional>
 
 class Clock;
 
-// The orange capsule counting down to the time a note peels away.
-class PeelBadge : public QWidget {
+// The orange capsule counting down to the time a note peels away; a click
+// (or Space once Tab reached it) asks for the peel-away menu.
+class PeelBadge : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kHeight = 18;
 
-    PeelBadge(std::function<void()> action, const Clock& clock, QWidget* parent = nullptr);
+    explicit PeelBadge(const Clock& clock, QWidget* parent = nullptr);
 
     void setEnd(const QDateTime& end);
     QString text() const;
@@ -22,13 +21,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    std::function<void()> m_action;
     const Clock& m_clock;
     QDateTime m_end;
     QTimer m_tick;

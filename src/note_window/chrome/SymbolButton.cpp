@@ -1,6 +1,7 @@
 #include "note_window/chrome/SymbolButton.h"
 
 #include "common/WidgetAppearance.h"
+#include "note_window/chrome/ChromeStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,13 +11,20 @@ SymbolButton::SymbolButton(Symbol symbol, QWidget* parent)
 {
     setFixedSize(18, 16);
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, never by a click, which leaves the editor its focus.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SymbolButton::setSymbol(Symbol symbol)
 {
     m_symbol = symbol;
     update();
+}
+
+void SymbolButton::setLabel(const QString& label)
+{
+    setToolTip(label);
+    setAccessibleName(label);
 }
 
 void SymbolButton::setTint(std::optional<QColor> tint)
@@ -35,6 +43,9 @@ void SymbolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (hasFocus())
+        ChromeStyle::paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 4,
+            palette().color(QPalette::Highlight));
     painter.setOpacity(m_opacity);
     const QColor ink = m_tint.value_or(labelColor(widgetAppearance(*this), 0.7));
     // Symbols of about 9.5 pt, bold strokes.

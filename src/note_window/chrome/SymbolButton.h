@@ -18,6 +18,8 @@ public:
     void setSymbol(Symbol symbol);
     void setTint(std::optional<QColor> tint);
     void setDrawnOpacity(double opacity);
+    // The tooltip, which screen readers say as the button's name.
+    void setLabel(const QString& label);
 
     QSize sizeHint() const override { return { 18, 16 }; }
 

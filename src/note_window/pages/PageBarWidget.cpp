@@ -45,8 +45,8 @@ PageBarWidget::PageBarWidget(QWidget* parent)
     m_counter->setFont(ChromeStyle::systemFont(10, QFont::DemiBold, true));
     m_counter->setContentsMargins(2, 0, 2, 0);
     m_delete->setTint(QColor::fromRgbF(1, 0.23f, 0.19f, 0.75f));
-    m_delete->setToolTip(PageBar::deleteToolTip());
-    m_previous->setToolTip(PageBar::previousToolTip());
+    m_delete->setLabel(PageBar::deleteToolTip());
+    m_previous->setLabel(PageBar::previousToolTip());
     connect(m_delete, &QAbstractButton::clicked, this, &PageBarWidget::deletePageRequested);
     connect(m_previous, &QAbstractButton::clicked, this,
         [this] { Q_EMIT turnRequested(PageDirection::Previous); });
@@ -69,7 +69,7 @@ void PageBarWidget::setBar(const PageBar& bar)
     m_counter->setPalette(palette);
     m_next->setSymbol(bar.nextIcon == PageBar::NextIcon::Plus ? SymbolButton::Symbol::Plus
                                                               : SymbolButton::Symbol::ChevronRight);
-    m_next->setToolTip(bar.nextToolTip);
+    m_next->setLabel(bar.nextToolTip);
     setVisible(bar.visible);
     adjustSize();
     update();

@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "app/Config.h"
 
 #include "support/TemporaryDirectory.h"
 
@@ -20,7 +20,7 @@ QString writeIni(const TemporaryDirectory& dir, const QByteArray& body)
     return path;
 }
 
-TEST(AppSettingsTest, ABoolIsARealBoolOrTheTextQSettingsWritesForOne)
+TEST(ConfigTest, ABoolIsARealBoolOrTheTextQSettingsWritesForOne)
 {
     TemporaryDirectory dir;
     struct Case {
@@ -39,35 +39,35 @@ TEST(AppSettingsTest, ABoolIsARealBoolOrTheTextQSettingsWritesForOne)
         { "somethingElse=false", {} },
     };
     for (const Case& c : cases) {
-        AppSettings settings(writeIni(dir, c.stored));
-        EXPECT_EQ(settings.boolValue(SettingsKey::fadeWhenIdle), c.expected)
+        Config settings(writeIni(dir, c.stored));
+        EXPECT_EQ(settings.storedBool(Config::Key::FadeWhenIdle), c.expected)
             << c.stored.toStdString();
         // Not a Bool counts as absent: fading stays on.
-        EXPECT_EQ(settings.boolValue(SettingsKey::fadeWhenIdle, true), c.expected.value_or(true))
+        EXPECT_EQ(settings.boolValue(Config::Key::FadeWhenIdle), c.expected.value_or(true))
             << c.stored.toStdString();
     }
 }
 
-TEST(AppSettingsTest, AStoredFalseReadsBackAsFalseNotAbsent)
+TEST(ConfigTest, AStoredFalseReadsBackAsFalseNotAbsent)
 {
     TemporaryDirectory dir;
     // A new file each time: QSettings caches files by path, size and mtime.
     static int counter = 0;
     const QString path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++counter));
     {
-        AppSettings settings(path);
-        settings.setBool(SettingsKey::fadeWhenIdle, false);
-        settings.setBool(SettingsKey::hasSeenWelcome, true);
+        Config settings(path);
+        settings.setBool(Config::Key::FadeWhenIdle, false);
+        settings.setBool(Config::Key::HasSeenWelcome, true);
     }
     // Written at once: a fresh reader sees it without the writer closing.
-    AppSettings reread(path);
-    EXPECT_EQ(reread.boolValue(SettingsKey::fadeWhenIdle), false);
-    EXPECT_FALSE(reread.boolValue(SettingsKey::fadeWhenIdle, true));
-    EXPECT_EQ(reread.boolValue(SettingsKey::hasSeenWelcome), true);
-    EXPECT_EQ(reread.boolValue(SettingsKey::hideFromCapture), std::nullopt);
+    Config reread(path);
+    EXPECT_EQ(reread.storedBool(Config::Key::FadeWhenIdle), false);
+    EXPECT_FALSE(reread.boolValue(Config::Key::FadeWhenIdle));
+    EXPECT_EQ(reread.storedBool(Config::Key::HasSeenWelcome), true);
+    EXPECT_EQ(reread.storedBool(Config::Key::HideFromCapture), std::nullopt);
 }
 
-TEST(AppSettingsTest, LayoutNamesMustMatchExactly)
+TEST(ConfigTest, LayoutNamesMustMatchExactly)
 {
     TemporaryDirectory dir;
     const std::pair<QByteArray, NoteLayout> cases[] = {
@@ -79,14 +79,14 @@ TEST(AppSettingsTest, LayoutNamesMustMatchExactly)
         { "", NoteLayout::Free },
     };
     for (const auto& [stored, expected] : cases)
-        EXPECT_EQ(AppSettings(writeIni(dir, stored)).layout(), expected) << stored.toStdString();
+        EXPECT_EQ(Config(writeIni(dir, stored)).layout(), expected) << stored.toStdString();
 
     const QString path = dir.filePath(QStringLiteral("layout.ini"));
-    AppSettings(path).setLayout(NoteLayout::Grid);
-    EXPECT_EQ(AppSettings(path).layout(), NoteLayout::Grid);
+    Config(path).setLayout(NoteLayout::Grid);
+    EXPECT_EQ(Config(path).layout(), NoteLayout::Grid);
 }
 
-TEST(AppSettingsTest, FreeFramesRoundTripAndDamagedValuesReadAsEmpty)
+TEST(ConfigTest, FreeFramesRoundTripAndDamagedValuesReadAsEmpty)
 {
     TemporaryDirectory dir;
     const QString path = dir.filePath(QStringLiteral("frames.ini"));
@@ -94,32 +94,32 @@ TEST(AppSettingsTest, FreeFramesRoundTripAndDamagedValuesReadAsEmpty)
     const QUuid b = QUuid::createUuid();
     const QHash<QUuid, QRectF> frames { { a, QRectF(10, 20, 260, 220) },
         { b, QRectF(-5.5, 1e3, 300, 200) } };
-    AppSettings(path).setFreeFrames(frames);
-    EXPECT_EQ(AppSettings(path).freeFrames(), frames);
+    Config(path).setFreeFrames(frames);
+    EXPECT_EQ(Config(path).freeFrames(), frames);
 
     QSettings raw(path, QSettings::IniFormat);
-    const QVariantMap stored = raw.value(SettingsKey::freeFrames).toMap();
+    const QVariantMap stored = raw.value(u"freeFrames"_qs).toMap();
     EXPECT_EQ(stored.value(a.toString(QUuid::WithoutBraces).toUpper()).toString(),
         u"{{10, 20}, {260, 220}}"_qs);
 
-    raw.setValue(SettingsKey::freeFrames,
+    raw.setValue(u"freeFrames"_qs,
         QVariantMap { { u"not a uuid"_qs, u"{{1, 2}, {3, 4}}"_qs },
             { a.toString(QUuid::WithoutBraces), u"{{1, 2}, {3, 4}}"_qs } });
     raw.sync();
-    EXPECT_EQ(AppSettings(path).freeFrames(), (QHash<QUuid, QRectF> { { a, QRectF(1, 2, 3, 4) } }));
+    EXPECT_EQ(Config(path).freeFrames(), (QHash<QUuid, QRectF> { { a, QRectF(1, 2, 3, 4) } }));
 
-    raw.setValue(SettingsKey::freeFrames,
+    raw.setValue(u"freeFrames"_qs,
         QVariantMap { { a.toString(QUuid::WithoutBraces), u"{{1, 2}, {3, 4}}"_qs },
             { b.toString(QUuid::WithoutBraces), 7 } });
     raw.sync();
-    EXPECT_TRUE(AppSettings(path).freeFrames().isEmpty());
+    EXPECT_TRUE(Config(path).freeFrames().isEmpty());
 
-    raw.setValue(SettingsKey::freeFrames, u"{{1, 2}, {3, 4}}"_qs);
+    raw.setValue(u"freeFrames"_qs, u"{{1, 2}, {3, 4}}"_qs);
     raw.sync();
-    EXPECT_TRUE(AppSettings(path).freeFrames().isEmpty());
+    EXPECT_TRUE(Config(path).freeFrames().isEmpty());
 }
 
-TEST(AppSettingsTest, RectanglesParseTolerantly)
+TEST(ConfigTest, RectanglesParseTolerantly)
 {
     const std::pair<QString, QRectF> cases[] = {
         { u"{{10, 20}, {260, 220}}"_qs, { 10, 20, 260, 220 } },
@@ -128,9 +128,8 @@ TEST(AppSettingsTest, RectanglesParseTolerantly)
         { u"nonsense"_qs, { 0, 0, 0, 0 } },
     };
     for (const auto& [text, rect] : cases)
-        EXPECT_EQ(AppSettings::rectFromString(text), rect) << text.toStdString();
-    EXPECT_EQ(
-        AppSettings::rectToString(QRectF(1.25, -3, 260, 220)), u"{{1.25, -3}, {260, 220}}"_qs);
+        EXPECT_EQ(Config::rectFromString(text), rect) << text.toStdString();
+    EXPECT_EQ(Config::rectToString(QRectF(1.25, -3, 260, 220)), u"{{1.25, -3}, {260, 220}}"_qs);
 }
 
 } // namespace

@@ -7,29 +7,49 @@
 #include <QSettings>
 #include <QString>
 #include <QUuid>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
 
-// The program's user defaults, kept by QSettings in an INI file.
+// The program's user defaults: one table of keys with their stored names and
+// defaults, read and written here only, kept by QSettings in an INI file.
 //
 // An INI file keeps no types: a Bool we wrote comes back as the text "true"
 // or "false". So a value "is a Bool" when it is a real bool or exactly one
 // of those two texts; anything else ("yes", "1", "off", a list) is not, and
 // a stored false is never mistaken for an absent value.
-class AppSettings {
+class Config {
 public:
+    enum class Key {
+        HideFromCapture,
+        FadeWhenIdle,
+        Layout,
+        FreeFrames,
+        HasSeenWelcome,
+        ClickThroughTipShown,
+        // The PAM service that checks the owner's password; empty for the
+        // installed service (read by the PAM layer).
+        PamService,
+    };
+
+    // The name the value is stored under.
+    static QString name(Key key);
+    // What an absent value (or one of the wrong type) reads as.
+    static QVariant defaultValue(Key key);
+
     // The user's settings file (under XDG_CONFIG_HOME).
-    AppSettings();
+    Config();
     // A given INI file; tests point this at a scratch folder.
-    explicit AppSettings(const QString& iniPath);
+    explicit Config(const QString& iniPath);
 
-    std::optional<bool> boolValue(const QString& key) const;
-    // The Bool reading with a default for absent and non-Bool values.
-    bool boolValue(const QString& key, bool fallback) const;
-    void setBool(const QString& key, bool value);
+    // The stored Bool; nothing when absent or not a Bool.
+    std::optional<bool> storedBool(Key key) const;
+    // The stored Bool, else the key's default.
+    bool boolValue(Key key) const;
+    void setBool(Key key, bool value);
 
-    // "stack" and "grid" name those layouts; anything else is free.
+    // "stack" and "grid" name those layouts; anything else is the default.
     NoteLayout layout() const;
     void setLayout(NoteLayout layout);
 
@@ -45,15 +65,8 @@ public:
     static QRectF rectFromString(const QString& text);
 
 private:
-    void writeNow();
+    QVariant stored(Key key) const;
+    void store(Key key, const QVariant& value);
 
     std::unique_ptr<QSettings> m_settings;
 };
-
-namespace SettingsKey {
-inline const QString hideFromCapture = QStringLiteral("hideFromCapture");
-inline const QString fadeWhenIdle = QStringLiteral("fadeWhenIdle");
-inline const QString layout = QStringLiteral("layout");
-inline const QString freeFrames = QStringLiteral("freeFrames");
-inline const QString hasSeenWelcome = QStringLiteral("hasSeenWelcome");
-} // namespace SettingsKey

@@ -1,0 +1,154 @@
+#include "app/Config.h"
+
+#include <QRegularExpression>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Entry {
+    Config::Key key;
+    const char16_t* name;
+    QVariant defaultValue;
+};
+
+// Every setting the program keeps, in one place.
+const std::array<Entry, 7>& table()
+{
+    static const std::array<Entry, 7> entries { {
+        { Config::Key::HideFromCapture, u"hideFromCapture", false },
+        { Config::Key::FadeWhenIdle, u"fadeWhenIdle", true },
+        { Config::Key::Layout, u"layout", QStringLiteral("free") },
+        { Config::Key::FreeFrames, u"freeFrames", QVariantMap() },
+        { Config::Key::HasSeenWelcome, u"hasSeenWelcome", false },
+        { Config::Key::ClickThroughTipShown, u"clickThroughTipShown", false },
+        { Config::Key::PamService, u"pamService", QString() },
+    } };
+    return entries;
+}
+
+const Entry& entry(Config::Key key)
+{
+    const auto& entries = table();
+    return *std::find_if(
+        entries.begin(), entries.end(), [key](const Entry& e) { return e.key == key; });
+}
+
+} // namespace
+
+QString Config::name(Key key)
+{
+    return QString::fromUtf16(entry(key).name);
+}
+
+QVariant Config::defaultValue(Key key)
+{
+    return entry(key).defaultValue;
+}
+
+Config::Config()
+    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+        QStringLiteral("Skylatch"), QStringLiteral("Skylatch")))
+{ }
+
+Config::Config(const QString& iniPath)
+    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+{ }
+
+QVariant Config::stored(Key key) const
+{
+    return m_settings->value(name(key));
+}
+
+void Config::store(Key key, const QVariant& value)
+{
+    m_settings->setValue(name(key), value);
+    // Settings are written on each change, not at exit.
+    m_settings->sync();
+}
+
+std::optional<bool> Config::storedBool(Key key) const
+{
+    const QVariant value = stored(key);
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text == u"true") return true;
+        if (text == u"false") return false;
+    }
+    return std::nullopt;
+}
+
+bool Config::boolValue(Key key) const
+{
+    return storedBool(key).value_or(defaultValue(key).toBool());
+}
+
+void Config::setBool(Key key, bool value)
+{
+    store(key, value);
+}
+
+NoteLayout Config::layout() const
+{
+    const NoteLayout fallback
+        = noteLayoutFromRawValue(defaultValue(Key::Layout).toString()).value_or(NoteLayout::Free);
+    const QVariant value = stored(Key::Layout);
+    if (value.typeId() != QMetaType::QString) return fallback;
+    return noteLayoutFromRawValue(value.toString()).value_or(fallback);
+}
+
+void Config::setLayout(NoteLayout layout)
+{
+    store(Key::Layout, rawValue(layout));
+}
+
+QHash<QUuid, QRectF> Config::freeFrames() const
+{
+    const QVariant value = stored(Key::FreeFrames);
+    if (value.typeId() != QMetaType::QVariantMap) return {};
+    const QVariantMap map = value.toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QString) return {};
+    }
+    QHash<QUuid, QRectF> frames;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QUuid id = QUuid::fromString(it.key());
+        if (id.isNull()) continue;
+        frames.insert(id, rectFromString(it.value().toString()));
+    }
+    return frames;
+}
+
+void Config::setFreeFrames(const QHash<QUuid, QRectF>& frames)
+{
+    QVariantMap map;
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it)
+        map.insert(it.key().toString(QUuid::WithoutBraces).toUpper(), rectToString(it.value()));
+    store(Key::FreeFrames, map);
+}
+
+QString Config::fileName() const
+{
+    return m_settings->fileName();
+}
+
+QString Config::rectToString(const QRectF& rect)
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 15); };
+    return u"{{" + n(rect.x()) + u", " + n(rect.y()) + u"}, {" + n(rect.width()) + u", "
+        + n(rect.height()) + u"}}";
+}
+
+QRectF Config::rectFromString(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
+    double values[4] = { 0, 0, 0, 0 };
+    int count = 0;
+    for (auto it = number.globalMatch(text); it.hasNext() && count < 4;)
+        values[count++] = it.next().captured().toDouble();
+    return { values[0], values[1], values[2], values[3] };
+}

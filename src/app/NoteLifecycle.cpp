@@ -1,0 +1,272 @@
+#include "app/NoteLifecycle.h"
+
+#include "app/NoteFrames.h"
+#include "app/ShellState.h"
+#include "common/Clock.h"
+#include "common/Style.h"
+#include "notes/NoteModel.h"
+#include "richtext/NoteText.h"
+#include "richtext/markdown/MarkdownFormatting.h"
+
+namespace {
+
+// What a creation starts a note with; every field not given is the note's
+// own default (one page, standard style, not private, locked or linked).
+struct NewNote {
+    RichText content {};
+    QRectF frame {};
+    int colorIndex = 0;
+    QString customTitle {};
+    bool isCollapsed = false;
+    std::optional<double> expandedHeight {};
+    bool isPinned = true;
+};
+
+// Every creation makes a new note with a new random id.
+std::unique_ptr<NoteModel> makeNote(const NewNote& note)
+{
+    return std::make_unique<NoteModel>(QUuid::createUuid(), note.content, note.colorIndex,
+        note.customTitle, note.frame, note.isCollapsed, note.expandedHeight, note.isPinned);
+}
+
+Clock& clockOf(const NoteLifecycle::Environment& env)
+{
+    return env.clock ? *env.clock : Clock::system();
+}
+
+} // namespace
+
+NoteLifecycle::NoteLifecycle(Environment environment, ShellState& state)
+    : m_env(std::move(environment)),
+      m_state(state),
+      m_store(m_env.dataFolder, clockOf(m_env)),
+      m_trash(m_env.dataFolder, clockOf(m_env))
+{ }
+
+// The note store goes with its owner and takes its pending save along, so a
+// save never runs without the notes it should write.
+NoteLifecycle::~NoteLifecycle() = default;
+
+Clock& NoteLifecycle::clock() const
+{
+    return clockOf(m_env);
+}
+
+ScreenGeometry NoteLifecycle::screens() const
+{
+    return m_env.screens ? m_env.screens() : ScreenGeometry();
+}
+
+void NoteLifecycle::newNote()
+{
+    const QRectF frame
+        = NoteFrames::newNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()));
+    openPanel(makeNote({ .content = NoteModel::emptyPage(), .frame = frame }), true);
+    scheduleSave();
+}
+
+QString NoteLifecycle::welcomeText()
+{
+    return QStringList {
+        tr("○ Press Ctrl+Alt+N for a new note, from any app"),
+        tr("○ Hover the colour dot to change colour"),
+        tr("○ Click A for fonts and sharing"),
+        tr("○ Click my curled corner (bottom right) to turn the page"),
+        tr("○ Drag me anywhere — I float over fullscreen apps"),
+        tr("● Click a circle to tick an item off"),
+    }
+        .join(u'\n');
+}
+
+void NoteLifecycle::createWelcomeNote()
+{
+    TextAttributes plain;
+    plain.font = defaultNoteFont();
+    plain.foreground = inkColor();
+    const RichText content
+        = normalizeNoteText(RichText(welcomeText(), plain), NoteFontStyle::Standard);
+    const QRectF frame
+        = NoteFrames::welcomeNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()));
+    auto model = makeNote(
+        { .content = content, .frame = frame, .customTitle = tr("Welcome to Skylatch") });
+    model->addPage(tr("# Page 2\nEvery note is a pad. Add as many pages as you like.\n\n"
+                      "Drag the corner out and I'll tear off into a note of my own."));
+    openPanel(std::move(model), false);
+    scheduleSave();
+}
+
+bool NoteLifecycle::createNote(const QString& text, bool activate)
+{
+    const RichText content
+        = normalizeNoteText(MarkdownFormatting::attributedString(text), NoteFontStyle::Standard);
+    const QRectF frame
+        = NoteFrames::textNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()), text);
+    openPanel(makeNote({ .content = content, .frame = frame }), activate);
+    scheduleSave();
+    return true;
+}
+
+bool NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)
+{
+    const NoteModel& from = source->model();
+    const QRectF sourceFrame = source->frame();
+    const ScreenGeometry screens = this->screens();
+    const QRectF visible
+        = screens.visibleFrameOfScreenFor(sourceFrame).value_or(screens.mainVisibleFrame());
+    auto model = makeNote({ .content = page,
+        .frame = NoteFrames::tearOffFrame(sourceFrame, visible),
+        .colorIndex = from.colorIndex(),
+        .isPinned = from.isPinned() });
+    model->setFontStyle(from.fontStyle());
+    model->setLinkedApp(from.linkedApp());
+    openPanel(std::move(model), false);
+    scheduleSave();
+    return true;
+}
+
+void NoteLifecycle::duplicateNote(NoteWindow* source)
+{
+    const NoteModel& from = source->model();
+    const QRectF sourceFrame = source->frame();
+    const ScreenGeometry screens = this->screens();
+    std::optional<QRectF> visible = screens.visibleFrameOfScreenFor(sourceFrame);
+    if (!visible && screens.mainScreen()) visible = screens.mainScreen()->visibleFrame;
+    auto model = makeNote({ .content = from.content(),
+        .frame = NoteFrames::duplicateFrame(sourceFrame, visible),
+        .colorIndex = from.colorIndex(),
+        .customTitle = from.customTitle(),
+        .isCollapsed = from.isCollapsed(),
+        .expandedHeight = from.expandedHeight(),
+        .isPinned = from.isPinned() });
+    model->setPages(from.pagesWithCurrent(), from.pageColorsWithCurrent(), from.pageIndex());
+    model->setFontStyle(from.fontStyle());
+    model->setLinkedApp(from.linkedApp());
+    openPanel(std::move(model), true);
+    scheduleSave();
+}
+
+QRectF NoteLifecycle::onScreenFrame(const QRectF& frame) const
+{
+    const ScreenGeometry screens = this->screens();
+    QList<QRectF> visible;
+    for (const ScreenGeometry::Screen& screen : screens.screens())
+        visible.append(screen.visibleFrame);
+    return NoteFrames::onScreenFrame(frame, visible, screens.mainVisibleFrame());
+}
+
+void NoteLifecycle::openRecord(const NoteRecord& record, bool activate)
+{
+    openPanel(std::make_unique<NoteModel>(record, clock()), activate);
+}
+
+void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
+{
+    const QRectF rect = onScreenFrame(model->frame());
+    const QUuid id = model->id();
+    NoteModel* note = model.get();
+    NoteWindow* window = m_env.makeWindow(std::move(model), rect, this);
+    // The window is a child of this object: either end going takes these
+    // connections along.
+    connect(window, &NoteWindow::frameChangedByUser, this, &NoteLifecycle::scheduleSave);
+    connect(window, &NoteWindow::becameKey, this, [this, window] { m_lastActivePanel = window; });
+    connect(
+        window, &NoteWindow::duplicateRequested, this, [this, window] { duplicateNote(window); });
+    connect(window, &NoteWindow::closed, this, [this, window] { panelClosed(window); });
+    window->setTearOff([this, window](const RichText& page) { return tearOffPage(page, window); });
+    window->applyHideAllFromCapture(m_state.hideFromCapture);
+    m_panels.append(window);
+    m_watchers.insert(id, connect(note, &NoteModel::aboutToChange, this, [this] {
+        scheduleSave();
+        Q_EMIT changed();
+    }));
+    if (activate)
+        window->showAsKey();
+    else if (shouldShow(window))
+        window->orderFrontInactive();
+    Q_EMIT changed();
+}
+
+bool NoteLifecycle::shouldShow(const NoteWindow* window) const
+{
+    const auto& linked = window->model().linkedApp();
+    return !linked || (m_state.frontBundleID && *m_state.frontBundleID == linked->bundleID);
+}
+
+void NoteLifecycle::panelClosed(NoteWindow* window)
+{
+    if (m_state.isTerminating) return;
+    const NoteModel& note = window->model();
+    if (!note.isEmpty()) m_trash.add(note.record());
+    m_panels.removeAll(window);
+    const QUuid id = note.id();
+    disconnect(m_watchers.take(id));
+    m_state.lastActive.remove(id);
+    // The window is inside its own close; it goes once that has returned.
+    window->deleteLater();
+    Q_EMIT changed();
+    scheduleSave();
+}
+
+void NoteLifecycle::restoreFromTrash(const QUuid& id)
+{
+    const std::optional<NoteRecord> record = m_trash.restore(id);
+    if (!record) return;
+    openRecord(*record, true);
+    scheduleSave();
+    Q_EMIT changed();
+}
+
+QString NoteLifecycle::emptyTrashMessage(int count)
+{
+    if (count == 1) return tr("Permanently delete 1 note?");
+    return tr("Permanently delete %1 notes?").arg(count);
+}
+
+void NoteLifecycle::emptyTrash()
+{
+    const int count = int(m_trash.items().size());
+    if (count == 0) return;
+    if (!m_env.confirmEmptyTrash || !m_env.confirmEmptyTrash(count)) return;
+    m_trash.empty();
+    Q_EMIT changed();
+}
+
+NoteWindow* NoteLifecycle::window(const QUuid& id) const
+{
+    for (NoteWindow* w : m_panels) {
+        if (w->model().id() == id) return w;
+    }
+    return nullptr;
+}
+
+void NoteLifecycle::focusNote(const QUuid& id)
+{
+    if (NoteWindow* w = window(id)) w->showAsKey();
+}
+
+QList<NoteRecord> NoteLifecycle::noteRecords() const
+{
+    QList<NoteRecord> records;
+    records.reserve(m_panels.size());
+    for (const NoteWindow* w : m_panels)
+        records.append(w->model().record());
+    return records;
+}
+
+QList<NoteSummary> NoteLifecycle::noteSummaries() const
+{
+    QList<NoteSummary> summaries;
+    for (const NoteWindow* w : m_panels) {
+        const NoteModel& note = w->model();
+        summaries.append({ note.id(),
+            summaryTitle(note.customTitle(), note.isLocked() && !note.isUnlocked(),
+                note.automaticTitle()) });
+    }
+    return summaries;
+}
+
+void NoteLifecycle::scheduleSave()
+{
+    QPointer<NoteLifecycle> self(this);
+    m_store.scheduleSave([self] { return self ? self->noteRecords() : QList<NoteRecord>(); });
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/NoteSummary.h"
+#include "app/NoteWindow.h"
+#include "app/ScreenGeometry.h"
+#include "notes/NoteRecord.h"
+#include "notes/NoteStore.h"
+#include "notes/TrashStore.h"
+#include "richtext/RichText.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+struct ShellState;
+
+// Makes every note, owns every note window, and keeps the notes file and
+// Recently Deleted in step with them.
+class NoteLifecycle final : public QObject {
+    Q_OBJECT
+public:
+    // Builds the window of a note at `contentRect` (y-up) as a child of
+    // `parent`.
+    using MakeWindow = std::function<NoteWindow*(
+        std::unique_ptr<NoteModel>, const QRectF& contentRect, QObject* parent)>;
+
+    struct Environment {
+        QString dataFolder;
+        Clock* clock = nullptr;
+        MakeWindow makeWindow;
+        // The screens now; unset means no screen at all.
+        std::function<ScreenGeometry()> screens;
+        // Asks "Permanently delete …?"; true for "Delete".
+        std::function<bool(int count)> confirmEmptyTrash;
+    };
+
+    NoteLifecycle(Environment environment, ShellState& state);
+    ~NoteLifecycle() override;
+
+    void newNote();
+    void createWelcomeNote();
+    bool createNote(const QString& text, bool activate);
+    bool tearOffPage(const RichText& page, NoteWindow* source);
+    void duplicateNote(NoteWindow* source);
+    // A stored note: from the notes file at launch, or from Recently Deleted.
+    void openRecord(const NoteRecord& record, bool activate);
+    void openPanel(std::unique_ptr<NoteModel> model, bool activate);
+    void panelClosed(NoteWindow* window);
+    void restoreFromTrash(const QUuid& id);
+    void emptyTrash();
+    void focusNote(const QUuid& id);
+    QList<NoteSummary> noteSummaries() const;
+    QList<NoteRecord> noteRecords() const;
+    QRectF onScreenFrame(const QRectF& frame) const;
+    // Shown unless bound to an application that is not in front.
+    bool shouldShow(const NoteWindow* window) const;
+
+    const QList<NoteWindow*>& panels() const { return m_panels; }
+    NoteWindow* lastActivePanel() const { return m_lastActivePanel; }
+    NoteStore& store() { return m_store; }
+    TrashStore& trash() { return m_trash; }
+
+    static QString emptyTrashMessage(int count);
+    static QString welcomeText();
+
+Q_SIGNALS:
+    // Windows opening and closing, a note's change, a restore, emptying
+    // Recently Deleted.
+    void changed();
+
+private:
+    void scheduleSave();
+    NoteWindow* window(const QUuid& id) const;
+    // The one place the "no screen" case is decided: no screens at all.
+    ScreenGeometry screens() const;
+    Clock& clock() const;
+
+    Environment m_env;
+    ShellState& m_state;
+    QList<NoteWindow*> m_panels;
+    QHash<QUuid, QMetaObject::Connection> m_watchers;
+    NoteStore m_store;
+    QPointer<NoteWindow> m_lastActivePanel;
+    TrashStore m_trash;
+};
