@@ -1,5 +1,7 @@
 #include "app/NoteSummary.h"
 
+#include <QCoreApplication>
+
 QString summaryTitle(const QString& customTitle, bool lockedShut, const QString& automaticTitle)
 {
     // Only spaces and tabs are trimmed; a line break is kept.
@@ -11,6 +13,6 @@ QString summaryTitle(const QString& customTitle, bool lockedShut, const QString&
     while (end > start && blank(customTitle[end - 1]))
         --end;
     if (end > start) return customTitle.mid(start, end - start);
-    if (lockedShut) return QStringLiteral("Locked Note");
+    if (lockedShut) return QCoreApplication::translate("NoteSummary", "Locked Note");
     return automaticTitle;
 }

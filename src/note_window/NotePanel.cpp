@@ -181,8 +181,8 @@ void NotePanel::connectView()
 
 QString NotePanel::hideFromCaptureUnavailableReason()
 {
-    return QStringLiteral("The desktop session cannot hide windows from screenshots or screen "
-                          "sharing.");
+    return tr("The desktop session cannot hide windows from screenshots or screen "
+              "sharing.");
 }
 
 void NotePanel::applySizeLimits()

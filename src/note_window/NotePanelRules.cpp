@@ -1,5 +1,7 @@
 #include "note_window/NotePanelRules.h"
 
+#include <QCoreApplication>
+
 #include <QPointF>
 
 #include <algorithm>
@@ -44,11 +46,13 @@ FadeStep idleFade(bool faded)
 
 DeleteSheet deleteSheet(const QString& displayTitle)
 {
-    return { QStringLiteral("Delete this note?"),
-        QStringLiteral("\u201c") + displayTitle
-            + QStringLiteral("\u201d will move to Recently Deleted in the menu bar, where you "
-                             "can restore it for 30 days."),
-        QStringLiteral("Delete"), QStringLiteral("Cancel") };
+    return { QCoreApplication::translate("NotePanelRules", "Delete this note?"),
+        QCoreApplication::translate("NotePanelRules",
+            "\u201c%1\u201d will move to Recently Deleted in the menu bar, where you can "
+            "restore it for 30 days.")
+            .arg(displayTitle),
+        QCoreApplication::translate("NotePanelRules", "Delete"),
+        QCoreApplication::translate("NotePanelRules", "Cancel") };
 }
 
 QPointF peelMenuPoint(double contentWidth)

@@ -1,57 +1,62 @@
 #include "note_window/chrome/ChromeTexts.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ChromeTexts {
 
 QString closeDotTooltip()
 {
-    return QStringLiteral("Delete note");
+    return QCoreApplication::translate("ChromeTexts", "Delete note");
 }
 
 QString formatDotTooltip()
 {
-    return QStringLiteral("Format text");
+    return QCoreApplication::translate("ChromeTexts", "Format text");
 }
 
 QString collapseDotTooltip(bool isCollapsed)
 {
-    return isCollapsed ? QStringLiteral("Expand note") : QStringLiteral("Collapse to first line");
+    return isCollapsed ? QCoreApplication::translate("ChromeTexts", "Expand note")
+                       : QCoreApplication::translate("ChromeTexts", "Collapse to first line");
 }
 
 QString colorTriggerTooltip()
 {
-    return QStringLiteral("Change colour");
+    return QCoreApplication::translate("ChromeTexts", "Change colour");
 }
 
 QString peelBadgeTooltip()
 {
-    return QStringLiteral("Peels away when the timer runs out. Click to change it.");
+    return QCoreApplication::translate(
+        "ChromeTexts", "Peels away when the timer runs out. Click to change it.");
 }
 
 QString privacyBadgeTooltip()
 {
-    return QStringLiteral("Hidden from screenshots, recordings and screen sharing");
+    return QCoreApplication::translate(
+        "ChromeTexts", "Hidden from screenshots, recordings and screen sharing");
 }
 
 QString appBadgeTooltip(const QString& appName)
 {
-    return QStringLiteral("Only shows in ") + appName;
+    return QCoreApplication::translate("ChromeTexts", "Only shows in %1").arg(appName);
 }
 
 QString editTitleTooltip()
 {
-    return QStringLiteral("Edit title");
+    return QCoreApplication::translate("ChromeTexts", "Edit title");
 }
 
 QString titlePlaceholder()
 {
-    return QStringLiteral("Title");
+    return QCoreApplication::translate("ChromeTexts", "Title");
 }
 
 QString unlockButtonTitle()
 {
-    return QStringLiteral("Unlock");
+    return QCoreApplication::translate("ChromeTexts", "Unlock");
 }
 
 QString countdown(qint64 secondsLeft)

@@ -1,26 +1,32 @@
 #include "note_window/chrome/FormatToolbarLayout.h"
 
+#include <QCoreApplication>
+
 const std::array<FormatButton, FormatToolbarLayout::kFormatButtons>& FormatToolbarLayout::buttons()
 {
     // Key symbols follow the desktop's own shortcut text.
     static const std::array<FormatButton, kFormatButtons> all { {
-        { FormatAction::Bold, QStringLiteral("bold"), QStringLiteral("Bold  Ctrl+B") },
-        { FormatAction::Italic, QStringLiteral("italic"), QStringLiteral("Italic  Ctrl+I") },
+        { FormatAction::Bold, QStringLiteral("bold"),
+            QCoreApplication::translate("FormatToolbar", "Bold  Ctrl+B") },
+        { FormatAction::Italic, QStringLiteral("italic"),
+            QCoreApplication::translate("FormatToolbar", "Italic  Ctrl+I") },
         { FormatAction::Strikethrough, QStringLiteral("strikethrough"),
-            QStringLiteral("Strikethrough") },
+            QCoreApplication::translate("FormatToolbar", "Strikethrough") },
         { FormatAction::Checklist, QStringLiteral("checklist"),
-            QStringLiteral("Checklist  Ctrl+Shift+L") },
-        { FormatAction::Bullets, QStringLiteral("list.bullet"), QStringLiteral("Bullet list") },
+            QCoreApplication::translate("FormatToolbar", "Checklist  Ctrl+Shift+L") },
+        { FormatAction::Bullets, QStringLiteral("list.bullet"),
+            QCoreApplication::translate("FormatToolbar", "Bullet list") },
         { FormatAction::Image, QStringLiteral("photo"),
-            QStringLiteral("Add image (or paste / drag one in)") },
+            QCoreApplication::translate("FormatToolbar", "Add image (or paste / drag one in)") },
     } };
     return all;
 }
 
 QString FormatToolbarLayout::timerTooltip(bool isTimed)
 {
-    return isTimed ? QStringLiteral("Peel-away timer (set)")
-                   : QStringLiteral("Make this note peel away at a set time");
+    return isTimed
+        ? QCoreApplication::translate("FormatToolbar", "Peel-away timer (set)")
+        : QCoreApplication::translate("FormatToolbar", "Make this note peel away at a set time");
 }
 
 double FormatToolbarLayout::compactWidth()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 
 #include <functional>
@@ -31,10 +33,19 @@ public:
     NoteLock(const NoteLock&) = delete;
     NoteLock& operator=(const NoteLock&) = delete;
 
-    static QString lockTitle() { return QStringLiteral("Lock with Password"); }
-    static QString unlockTitle() { return QStringLiteral("Unlock with Password…"); }
-    static QString removeLockTitle() { return QStringLiteral("Remove Password Lock"); }
-    static QString lockNowTitle() { return QStringLiteral("Lock Now"); }
+    static QString lockTitle()
+    {
+        return QCoreApplication::translate("NoteLock", "Lock with Password");
+    }
+    static QString unlockTitle()
+    {
+        return QCoreApplication::translate("NoteLock", "Unlock with Password…");
+    }
+    static QString removeLockTitle()
+    {
+        return QCoreApplication::translate("NoteLock", "Remove Password Lock");
+    }
+    static QString lockNowTitle() { return QCoreApplication::translate("NoteLock", "Lock Now"); }
     static QString unlockReason(const QString& displayTitle);
 
     bool canLock() const;

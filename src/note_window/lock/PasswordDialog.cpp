@@ -15,19 +15,19 @@ PasswordDialog::PasswordDialog(const QString& reason, QWidget* parent)
       m_unlock(nullptr),
       m_cancel(nullptr)
 {
-    setWindowTitle(QStringLiteral("Password"));
+    setWindowTitle(tr("Password"));
     setWindowModality(Qt::WindowModal);
     // The reason names a title from the user: shown as text, never as markup.
     m_reason->setTextFormat(Qt::PlainText);
     m_reason->setWordWrap(true);
-    m_reason->setText(QStringLiteral("Enter your password to %1.").arg(reason));
+    m_reason->setText(tr("Enter your password to %1.").arg(reason));
     m_field->setEchoMode(QLineEdit::Password);
     m_field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_field->setPlaceholderText(QStringLiteral("Password"));
+    m_field->setPlaceholderText(tr("Password"));
 
     auto* buttons = new QDialogButtonBox(this);
-    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    m_unlock = buttons->addButton(QStringLiteral("Unlock"), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    m_unlock = buttons->addButton(tr("Unlock"), QDialogButtonBox::AcceptRole);
     m_unlock->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &PasswordDialog::submit);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

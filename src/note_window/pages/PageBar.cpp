@@ -1,5 +1,7 @@
 #include "note_window/pages/PageBar.h"
 
+#include <QCoreApplication>
+
 PageBar PageBar::make(int pageIndex, int pageCount, bool pointerInside, bool turnRunning)
 {
     PageBar bar;
@@ -12,7 +14,8 @@ PageBar PageBar::make(int pageIndex, int pageCount, bool pointerInside, bool tur
     bar.counter = QString::number(qint64(pageIndex) + 1) + u" / " + QString::number(pageCount);
     const bool onLast = pageIndex >= pageCount - 1;
     bar.nextIcon = onLast ? NextIcon::Plus : NextIcon::ChevronRight;
-    bar.nextToolTip = onLast ? QStringLiteral("New page") : QStringLiteral("Next page");
+    bar.nextToolTip = onLast ? QCoreApplication::translate("PageBar", "New page")
+                             : QCoreApplication::translate("PageBar", "Next page");
     bar.rowOpacity = pointerInside ? 0.7 : 0.5;
     return bar;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 
 // What the page bar beside the curled corner shows for a note's pages: a
@@ -20,8 +22,14 @@ struct PageBar {
 
     static PageBar make(int pageIndex, int pageCount, bool pointerInside, bool turnRunning);
 
-    static QString deleteToolTip() { return QStringLiteral("Delete this page"); }
-    static QString previousToolTip() { return QStringLiteral("Previous page"); }
+    static QString deleteToolTip()
+    {
+        return QCoreApplication::translate("PageBar", "Delete this page");
+    }
+    static QString previousToolTip()
+    {
+        return QCoreApplication::translate("PageBar", "Previous page");
+    }
 
     friend bool operator==(const PageBar&, const PageBar&) = default;
 };

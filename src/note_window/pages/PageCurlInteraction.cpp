@@ -1,5 +1,7 @@
 #include "note_window/pages/PageCurlInteraction.h"
 
+#include <QCoreApplication>
+
 #include "note_window/pages/PeelShape.h"
 
 #include <algorithm>
@@ -111,7 +113,8 @@ bool PageCurlInteraction::cornerContains(QSizeF size, QPointF point)
 QString PageCurlInteraction::cornerHelp(int pageIndex, int pageCount)
 {
     if (pageIndex == pageCount - 1)
-        return QStringLiteral("New page. Drag the corner to tear this page off.");
-    return QStringLiteral(
+        return QCoreApplication::translate(
+            "PageCurl", "New page. Drag the corner to tear this page off.");
+    return QCoreApplication::translate("PageCurl",
         "Next page. Alt-click for the previous page. Drag the corner to tear this page off.");
 }

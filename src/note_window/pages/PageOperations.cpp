@@ -1,5 +1,7 @@
 #include "note_window/pages/PageOperations.h"
 
+#include <QCoreApplication>
+
 #include "notes/NoteModel.h"
 
 namespace {
@@ -13,10 +15,13 @@ std::optional<PageSnapshot> snapshotOf(const PageOperations::Host& host)
 
 DeletePageSheet DeletePageSheet::forPage(int pageIndex)
 {
-    return { QStringLiteral("Delete this page?"),
-        u"Page " + QString::number(pageIndex + 1)
-            + u" of this note will be removed. Tear it off instead to keep it as its own note.",
-        QStringLiteral("Delete Page"), QStringLiteral("Cancel") };
+    return { QCoreApplication::translate("PageOperations", "Delete this page?"),
+        QCoreApplication::translate("PageOperations",
+            "Page %1 of this note will be removed. Tear it off instead to keep it as its own "
+            "note.")
+            .arg(pageIndex + 1),
+        QCoreApplication::translate("PageOperations", "Delete Page"),
+        QCoreApplication::translate("PageOperations", "Cancel") };
 }
 
 PageOperations::PageOperations(NoteModel& model, Host host)
