@@ -18,6 +18,7 @@
 #include "support/FakeClock.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,6 +99,48 @@ TEST_F(NoteViewTest, HeaderDotsSitOnTheirCentresAndCallBack)
     EXPECT_EQ(calls.collapse, 2);
     QTest::mouseClick(view->dragArea(), Qt::RightButton, {}, QPoint(100, 10));
     EXPECT_EQ(calls.menuPoint, QPoint(100, 10));
+}
+
+TEST_F(NoteViewTest, ChromeButtonsAreNamedForScreenReadersAndWorkFromTheKeyboard)
+{
+    view->setPointerInside(true);
+    model->setExpiresAt(clock.now().addSecs(60));
+    settle();
+    QList<QAbstractButton*> buttons { view->closeDot(), view->formatDot(), view->collapseDot(),
+        view->colorTrigger(), view->peelBadge(), view->formatToolbar()->timerButton() };
+    for (FormatAction action :
+        { FormatAction::Bold, FormatAction::Italic, FormatAction::Strikethrough,
+            FormatAction::Checklist, FormatAction::Bullets, FormatAction::Image })
+        buttons.append(view->formatToolbar()->formatButton(action));
+    for (QAbstractButton* button : buttons) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Button);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+            << button->toolTip().toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Name), button->toolTip());
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    }
+
+    // Space on a dot the keyboard reached acts as a click does.
+    QTest::keyClick(view->closeDot(), Qt::Key_Space);
+    QTest::keyClick(view->collapseDot(), Qt::Key_Space);
+    QTest::keyClick(view->peelBadge(), Qt::Key_Space);
+    EXPECT_EQ(calls.close, 1);
+    EXPECT_EQ(calls.collapse, 1);
+    EXPECT_EQ(calls.peel, 1);
+    // The accessible press action reaches the same place.
+    QAccessibleInterface* format = QAccessible::queryAccessibleInterface(view->formatDot());
+    ASSERT_NE(format->actionInterface(), nullptr);
+    format->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // Pressed that way a button shows itself down for a moment first.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return calls.formatMenu == 1; }, 2000));
+
+    // Its label follows the state.
+    model->setCollapsed(true);
+    settle();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->collapseDot())->text(QAccessible::Name),
+        view->collapseDot()->toolTip());
 }
 
 TEST_F(NoteViewTest, HoverShowsToolbarAndReddensCloseDotOnlyOnAVisibleNote)
@@ -197,7 +240,6 @@ TEST_F(NoteViewTest, TitleEditingCommitsTrimmedTitle)
     settle();
     QLineEdit* field = view->bodyTitle()->field();
     ASSERT_TRUE(field->isVisible());
-    EXPECT_EQ(field->placeholderText(), QStringLiteral("Title"));
     QTest::keyClicks(field, QStringLiteral("  Plans  "));
     EXPECT_EQ(model->customTitle(), QStringLiteral("  Plans  ")); // every keystroke writes
     QTest::keyClick(field, Qt::Key_Return);

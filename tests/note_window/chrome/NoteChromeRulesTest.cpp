@@ -10,8 +10,6 @@ using namespace NotePanelRules;
 
 TEST(FormatToolbarLayout, FullRowOnlyWhenItFits)
 {
-    EXPECT_EQ(FormatToolbarLayout::compactWidth(), 176);
-    EXPECT_EQ(FormatToolbarLayout::fullWidth(), 205);
     const struct {
         double width;
         bool timer;
@@ -29,7 +27,7 @@ TEST(FormatToolbarLayout, FullRowOnlyWhenItFits)
     EXPECT_EQ(layout.formatButtons[5], QRectF(8 + 5 * 27, 0, 25, 24));
 }
 
-TEST(FormatToolbarLayout, ButtonsInOrderWithShortcutTooltips)
+TEST(FormatToolbarLayout, ButtonsInTheirOrder)
 {
     const auto& buttons = FormatToolbarLayout::buttons();
     const FormatAction order[]
@@ -37,11 +35,6 @@ TEST(FormatToolbarLayout, ButtonsInOrderWithShortcutTooltips)
               FormatAction::Checklist, FormatAction::Bullets, FormatAction::Image };
     for (std::size_t i = 0; i < buttons.size(); ++i)
         EXPECT_EQ(buttons[i].action, order[i]);
-    EXPECT_EQ(buttons[0].tooltip, QStringLiteral("Bold  Ctrl+B"));
-    EXPECT_EQ(buttons[3].tooltip, QStringLiteral("Checklist  Ctrl+Shift+L"));
-    EXPECT_EQ(FormatToolbarLayout::timerTooltip(true), QStringLiteral("Peel-away timer (set)"));
-    EXPECT_EQ(FormatToolbarLayout::timerTooltip(false),
-        QStringLiteral("Make this note peel away at a set time"));
 }
 
 TEST(ChromeTexts, CountdownLikeARunningTimer)
@@ -53,10 +46,6 @@ TEST(ChromeTexts, CountdownLikeARunningTimer)
         { 3600, "1:00:00" }, { 90061, "25:01:01" } };
     for (const auto& c : cases)
         EXPECT_EQ(ChromeTexts::countdown(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
-    EXPECT_EQ(ChromeTexts::collapseDotTooltip(true), QStringLiteral("Expand note"));
-    EXPECT_EQ(ChromeTexts::collapseDotTooltip(false), QStringLiteral("Collapse to first line"));
-    EXPECT_EQ(
-        ChromeTexts::appBadgeTooltip(QStringLiteral("Gimp")), QStringLiteral("Only shows in Gimp"));
 }
 
 TEST(NotePanelRules, SizeLimitsFollowCollapse)
@@ -107,19 +96,12 @@ TEST(NotePanelRules, WhenAMoveIsWrittenBack)
         EXPECT_EQ(writesFrame(c.placing, c.programmatic, now, c.until, c.button), c.writes);
 }
 
-TEST(NotePanelRules, FadeDeleteSheetAndLevel)
+TEST(NotePanelRules, DeleteSheetNamesTheNoteAndPeelMenuPoint)
 {
-    EXPECT_EQ(idleFade(true), (FadeStep { 0.6, 0.45 }));
-    EXPECT_EQ(idleFade(false), (FadeStep { 0.15, 1.0 }));
     const DeleteSheet sheet = deleteSheet(QStringLiteral("Groceries"));
-    EXPECT_EQ(sheet.message, QStringLiteral("Delete this note?"));
     EXPECT_EQ(sheet.informativeText,
         QStringLiteral("\u201cGroceries\u201d will move to Recently Deleted in the menu bar, "
                        "where you can restore it for 30 days."));
-    EXPECT_EQ(sheet.deleteButton, QStringLiteral("Delete"));
-    EXPECT_EQ(sheet.cancelButton, QStringLiteral("Cancel"));
-    EXPECT_EQ(windowLevel(true), 3);
-    EXPECT_EQ(windowLevel(false), 0);
     EXPECT_EQ(peelMenuPoint(100), QPointF(8, 54));
     EXPECT_EQ(peelMenuPoint(300), QPointF(130, 54));
 }

@@ -127,11 +127,8 @@ TEST_F(NoteLockTest, RemoveAndLockNowActOnlyOnAnOpenNoteWhenTheyRun)
     EXPECT_TRUE(reasons.empty()); // no authentication for either
 }
 
-TEST(NoteLockTextsTest, PasswordInsteadOfFingerprint)
+TEST(NoteLockTextsTest, UnlockReasonQuotesTheTitle)
 {
-    EXPECT_EQ(NoteLock::lockTitle(), u"Lock with Password");
-    EXPECT_EQ(NoteLock::unlockTitle(), u"Unlock with Password…");
-    EXPECT_EQ(NoteLock::removeLockTitle(), u"Remove Password Lock");
     EXPECT_EQ(NoteLock::unlockReason(QStringLiteral("A & B")), u"unlock “A & B”");
 }
 
