@@ -51,16 +51,12 @@ void AppDelegate::createHotKeys()
 {
     if (!m_hotKeyGrabber) return;
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    QPointer<AppDelegate> self(this);
-    const auto weakly = [self](void (NoteLifecycle::*operation)()) {
-        return [self, operation] {
-            if (self) (self->m_notes.*operation)();
-        };
-    };
     // The table's order gives the ids 1 to 7. Hiding, pinning, Quick Add and
-    // the layouts have no action yet and leave their keys ungrabbed.
+    // the layouts have no action yet and leave their keys ungrabbed. The keys
+    // belong to the delegate and a press runs later with the key as context,
+    // so an action never outlives the delegate.
     const std::pair<quint32, std::function<void()>> bindings[] = {
-        { KeySymbol::n, weakly(&NoteLifecycle::newNote) },
+        { KeySymbol::n, [this] { m_notes.newNote(); } },
         { KeySymbol::h, {} },
         { KeySymbol::s, {} },
         { KeySymbol::a, {} },
