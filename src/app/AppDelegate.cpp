@@ -82,6 +82,7 @@ void AppDelegate::applicationDidFinishLaunching()
         else
             createWelcomeNote();
     }
+    m_hasFinishedLaunching = true;
 }
 
 void AppDelegate::applicationShouldTerminate()

@@ -82,6 +82,8 @@ public:
     TrashStore& trash() { return m_trash; }
     AppSettings& settings() { return *m_settings; }
     bool isTerminating() const { return m_isTerminating; }
+    // True once the launch sequence has run to its end.
+    bool hasFinishedLaunching() const { return m_hasFinishedLaunching; }
     bool hideFromCapture() const { return m_hideFromCapture; }
     bool fadeWhenIdle() const { return m_fadeWhenIdle; }
     bool notesHidden() const { return m_notesHidden; }
@@ -111,6 +113,7 @@ private:
     NoteStore m_store;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_isTerminating = false;
+    bool m_hasFinishedLaunching = false;
     QPointer<NoteWindow> m_lastActivePanel;
     std::unique_ptr<AppSettings> m_settings;
     bool m_hideFromCapture = false;

@@ -56,4 +56,6 @@ inline const QString fadeWhenIdle = QStringLiteral("fadeWhenIdle");
 inline const QString layout = QStringLiteral("layout");
 inline const QString freeFrames = QStringLiteral("freeFrames");
 inline const QString hasSeenWelcome = QStringLiteral("hasSeenWelcome");
+// The update check's own setting; updates come with the distribution's packages.
+inline const QString automaticChecks = QStringLiteral("automaticChecks");
 } // namespace SettingsKey

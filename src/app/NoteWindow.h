@@ -23,6 +23,9 @@ public:
     virtual void showAsKey() = 0;
     // In front without taking the keyboard from anyone.
     virtual void orderFrontInactive() = 0;
+    // Tears the page shown off into a note of its own; false when the note
+    // refuses (locked, collapsed, turning a page, or the page is empty).
+    virtual bool tearOffPage() = 0;
 };
 
 // The four ways a window reaches its owner; each holds the owner weakly.

@@ -22,6 +22,7 @@ public:
     void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
     void showAsKey() override { shownAsKey = true; }
     void orderFrontInactive() override { shownInactive = true; }
+    bool tearOffPage() override { return false; }
     void close() { callbacks.onClose(this); }
 
     std::unique_ptr<NoteModel> m_model;
