@@ -19,8 +19,8 @@
 #include <QSettings>
 
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
