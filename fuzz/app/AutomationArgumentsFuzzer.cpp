@@ -12,14 +12,16 @@
 // interface: the input, split at NUL bytes, becomes the arguments.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (size == 0) return 0;
     QStringList arguments;
     const char* begin = reinterpret_cast<const char*>(data);
     const char* end = begin + size;
-    while (begin <= end) {
+    for (;;) {
         const char* nul = static_cast<const char*>(std::memchr(begin, 0, std::size_t(end - begin)));
         const char* stop = nul ? nul : end;
         arguments.append(QString::fromUtf8(begin, qsizetype(stop - begin)));
-        begin = stop + 1;
+        if (!nul) break;
+        begin = nul + 1;
     }
 
     for (const QString& argument : arguments) {
