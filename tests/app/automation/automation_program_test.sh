@@ -64,7 +64,7 @@ wait_windows 1
 gdbus introspect --session --dest app.skylatch --object-path /app/skylatch >"$work/introspect" \
   || fail "no introspection"
 for m in "AddNote(in  s text)" "AddPage(in  s noteId," "TearOffPage(in  s noteId)" \
-  "SetPeelAwayTimer(in  s noteId," "ListNotes(out a(ss) notes)" "GetNotes(in  as noteIds,"; do
+  "SetPeelAwayTimer(in  s noteId," "ListNotes(out a(ss) notes)" "GetNotes(in  as ids,"; do
   grep -qF "$m" "$work/introspect" || fail "introspection lacks $m"
 done
 
