@@ -83,6 +83,7 @@ void AppDelegate::applicationDidFinishLaunching()
         else
             m_notes.createWelcomeNote();
     }
+    m_hasFinishedLaunching = true;
 }
 
 void AppDelegate::applicationShouldTerminate()

@@ -54,6 +54,8 @@ public:
     Config& settings() { return *m_settings; }
     const ShellState& state() const { return m_state; }
     bool isTerminating() const { return m_state.isTerminating; }
+    // True once the launch sequence has run to its end.
+    bool hasFinishedLaunching() const { return m_hasFinishedLaunching; }
     bool hideFromCapture() const { return m_state.hideFromCapture; }
     bool fadeWhenIdle() const { return m_state.fadeWhenIdle; }
     bool notesHidden() const { return m_state.notesHidden; }
@@ -74,4 +76,5 @@ private:
     ShellState m_state;
     NoteLifecycle m_notes;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
+    bool m_hasFinishedLaunching = false;
 };

@@ -15,9 +15,9 @@ struct Entry {
 };
 
 // Every setting the program keeps, in one place.
-const std::array<Entry, 7>& table()
+const std::array<Entry, 8>& table()
 {
-    static const std::array<Entry, 7> entries { {
+    static const std::array<Entry, 8> entries { {
         { Config::Key::HideFromCapture, u"hideFromCapture", false },
         { Config::Key::FadeWhenIdle, u"fadeWhenIdle", true },
         { Config::Key::Layout, u"layout", QStringLiteral("free") },
@@ -25,6 +25,7 @@ const std::array<Entry, 7>& table()
         { Config::Key::HasSeenWelcome, u"hasSeenWelcome", false },
         { Config::Key::ClickThroughTipShown, u"clickThroughTipShown", false },
         { Config::Key::PamService, u"pamService", QString() },
+        { Config::Key::AutomaticChecks, u"automaticChecks", true },
     } };
     return entries;
 }

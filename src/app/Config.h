@@ -31,6 +31,8 @@ public:
         // The PAM service that checks the owner's password; empty for the
         // installed service (read by the PAM layer).
         PamService,
+        // The update check's own setting; updates come with the distribution's packages.
+        AutomaticChecks,
     };
 
     // The name the value is stored under.

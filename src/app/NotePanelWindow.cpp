@@ -52,3 +52,8 @@ void NotePanelWindow::orderFrontInactive()
     m_panel->show();
     m_panel->raise();
 }
+
+bool NotePanelWindow::tearOffPage()
+{
+    return m_panel->tearOffPage();
+}

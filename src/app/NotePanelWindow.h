@@ -22,6 +22,7 @@ public:
     void applyHideAllFromCapture(bool hideAll) override;
     void showAsKey() override;
     void orderFrontInactive() override;
+    bool tearOffPage() override;
 
 private:
     std::unique_ptr<NotePanel> m_panel;

@@ -27,6 +27,9 @@ public:
     virtual void showAsKey() = 0;
     // In front without taking the keyboard from anyone.
     virtual void orderFrontInactive() = 0;
+    // Tears the page shown off into a note of its own; false when the note
+    // refuses (locked, collapsed, turning a page, or the page is empty).
+    virtual bool tearOffPage() = 0;
 
     // The one place a page torn off this window goes; unset, nothing is torn.
     void setTearOff(TearOff tearOff) { m_tearOff = std::move(tearOff); }

@@ -3,6 +3,10 @@
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
 #include "app/SingleInstance.h"
+#include "app/automation/AutomationCommandLine.h"
+#include "app/automation/NotesService.h"
+#include "app/update/PackagedUpdater.h"
+#include "common/Clock.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
@@ -16,9 +20,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
+    // A command-line verb speaks to the running program and never starts one.
+    if (const std::optional<int> status = AutomationCommandLine::run(argc, argv)) return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skylatch"));
     QApplication::setOrganizationName(QStringLiteral("Skylatch"));
@@ -68,6 +76,11 @@ int main(int argc, char** argv)
     env.screens = &currentScreenGeometry;
     env.confirmEmptyTrash = &confirmEmptyTrash;
     AppDelegate delegate(std::move(env));
+    // Both owned by the delegate. Automation calls get "not ready" until the
+    // launch has finished.
+    new PackagedUpdater(delegate.settings(), &delegate);
+    (new NotesService(delegate, Clock::system(), &delegate))
+        ->registerOn(QDBusConnection::sessionBus());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
         [&delegate] { delegate.applicationShouldTerminate(); });

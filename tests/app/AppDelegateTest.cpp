@@ -21,6 +21,7 @@ public:
     void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
     void showAsKey() override { shownAsKey = true; }
     void orderFrontInactive() override { shownInactive = true; }
+    bool tearOffPage() override { return false; }
     void close() { Q_EMIT closed(); }
 
     std::unique_ptr<NoteModel> m_model;
