@@ -3,20 +3,12 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
 namespace JsonCoding {
-
-namespace {
-
-// Unix time of 1 January 2001 00:00:00 UTC.
-constexpr qint64 kReferenceEpochSeconds = 978307200;
-// About three million years either way: well inside what QDateTime holds.
-constexpr double kLargestDateSeconds = 1e14;
-
-} // namespace
 
 QString uuidText(const QUuid& id)
 {
@@ -39,7 +31,7 @@ QJsonValue dateValue(const QDateTime& date, DateForm form)
         const qint64 seconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
         return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
     }
-    return double(msecs - kReferenceEpochSeconds * 1000) / 1000.0;
+    return StoredDate(date).referenceSeconds();
 }
 
 std::optional<QDateTime> dateFromValue(const QJsonValue& value, DateForm form)
@@ -55,11 +47,26 @@ std::optional<QDateTime> dateFromValue(const QJsonValue& value, DateForm form)
         if (!day.isValid() || !time.isValid()) return std::nullopt;
         return QDateTime(day, time, Qt::UTC);
     }
+    const std::optional<StoredDate> date = storedDateFromValue(value, form);
+    if (!date) return std::nullopt;
+    return date->toDateTime();
+}
+
+QJsonValue dateValue(const StoredDate& date, DateForm form)
+{
+    if (form == DateForm::Iso8601) return dateValue(date.toDateTime(), form);
+    return date.referenceSeconds();
+}
+
+std::optional<StoredDate> storedDateFromValue(const QJsonValue& value, DateForm form)
+{
+    if (form == DateForm::Iso8601) {
+        const std::optional<QDateTime> date = dateFromValue(value, form);
+        if (!date) return std::nullopt;
+        return StoredDate(*date);
+    }
     if (!value.isDouble()) return std::nullopt;
-    const double seconds = value.toDouble();
-    if (!std::isfinite(seconds) || std::abs(seconds) > kLargestDateSeconds) return std::nullopt;
-    const auto msecs = qint64(std::llround(seconds * 1000.0));
-    return QDateTime::fromMSecsSinceEpoch(msecs + kReferenceEpochSeconds * 1000, Qt::UTC);
+    return StoredDate::fromReferenceSeconds(value.toDouble());
 }
 
 namespace {
@@ -176,14 +183,23 @@ std::optional<QRectF> rectFromValue(const QJsonValue& value)
     return QRectF(origin->x(), origin->y(), size->x(), size->y());
 }
 
-std::optional<int> intFromValue(const QJsonValue& value)
+std::optional<qint64> integerFromValue(const QJsonValue& value)
 {
     if (!value.isDouble()) return std::nullopt;
     const double number = value.toDouble();
-    if (number != std::trunc(number) || number < double(std::numeric_limits<int>::min())
-        || number > double(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return int(number);
+    if (!std::isfinite(number) || number != std::trunc(number)) return std::nullopt;
+    // 2^63 itself is out of range; the double nearest below it is not.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (number >= kLimit) return std::numeric_limits<qint64>::max();
+    if (number < -kLimit) return std::numeric_limits<qint64>::min();
+    // Integers written as such are held exactly, beyond a double's 53 bits.
+    return value.toInteger(qint64(number));
+}
+
+int clampedToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(
+        value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::optional<double> numberFromValue(const QJsonValue& value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/StoredDate.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
@@ -26,6 +28,9 @@ std::optional<QUuid> uuidFromText(const QString& text);
 
 QJsonValue dateValue(const QDateTime& date, DateForm form);
 std::optional<QDateTime> dateFromValue(const QJsonValue& value, DateForm form);
+// Seconds keep every fraction the file gave.
+QJsonValue dateValue(const StoredDate& date, DateForm form);
+std::optional<StoredDate> storedDateFromValue(const QJsonValue& value, DateForm form);
 
 // Standard Base64 with padding; whitespace or a wrong length reads as nothing.
 QString base64Text(const QByteArray& data);
@@ -40,7 +45,10 @@ std::optional<QRectF> rectFromValue(const QJsonValue& value);
 // A finite number, or 0.
 double finiteOr0(double value);
 
-std::optional<int> intFromValue(const QJsonValue& value);
+// Any integral JSON number that fits a double; beyond the 64-bit range it is
+// clamped, and users clamp it further to what they can use.
+std::optional<qint64> integerFromValue(const QJsonValue& value);
+int clampedToInt(qint64 value);
 std::optional<double> numberFromValue(const QJsonValue& value);
 
 // A key that is missing or null is absent; `ok` turns false when the value

@@ -34,13 +34,14 @@ NoteModel::NoteModel(const NoteRecord& record, const Clock& clock, QObject* pare
 {
     const NoteFontStyle style = record.fontStyle.value_or(NoteFontStyle::Standard);
     m_pages.append(record.firstPage().attributedPage(style));
-    m_pageColors.append(record.colorIndex);
+    // Colours outside the palette draw as colour 0 wherever they are used.
+    m_pageColors.append(JsonCoding::clampedToInt(record.colorIndex));
     for (const PageRecord& page : record.extraPages.value_or(QList<PageRecord>())) {
         m_pages.append(page.attributedPage(style));
-        m_pageColors.append(page.colorIndex.value_or(record.colorIndex));
+        m_pageColors.append(JsonCoding::clampedToInt(page.colorIndex.value_or(record.colorIndex)));
     }
-    const int index = std::max(record.pageIndex.value_or(0), 0);
-    m_pageIndex = std::min(index, int(m_pages.size()) - 1);
+    const qint64 index = std::max<qint64>(record.pageIndex.value_or(0), 0);
+    m_pageIndex = int(std::min<qint64>(index, m_pages.size() - 1));
     m_content = m_pages.at(m_pageIndex);
     m_colorIndex = m_pageColors.at(m_pageIndex);
     m_expiresAt = record.expiresAt;
@@ -49,6 +50,12 @@ NoteModel::NoteModel(const NoteRecord& record, const Clock& clock, QObject* pare
     m_isPrivate = record.isPrivate.value_or(false);
     m_linkedApp = record.linkedApp;
     m_isLocked = record.isLocked.value_or(false);
+}
+
+std::optional<QDateTime> NoteModel::expiresAt() const
+{
+    if (!m_expiresAt) return std::nullopt;
+    return m_expiresAt->toDateTime();
 }
 
 RichText NoteModel::emptyPage()

@@ -46,8 +46,11 @@ public:
     int pageIndex() const { return m_pageIndex; }
     int contentRevision() const { return m_contentRevision; }
 
-    std::optional<QDateTime> expiresAt() const { return m_expiresAt; }
-    void setExpiresAt(const std::optional<QDateTime>& value) { announce(m_expiresAt, value); }
+    std::optional<QDateTime> expiresAt() const;
+    void setExpiresAt(const std::optional<QDateTime>& value)
+    {
+        announce(m_expiresAt, std::optional<StoredDate>(value));
+    }
     std::optional<QDateTime> expiryStart() const { return m_expiryStart; }
     void setExpiryStart(const std::optional<QDateTime>& value) { m_expiryStart = value; }
     double peelUrgency() const { return m_peelUrgency; }
@@ -143,7 +146,8 @@ private:
     QList<int> m_pageColors;
     int m_pageIndex = 0;
     int m_contentRevision = 0;
-    std::optional<QDateTime> m_expiresAt;
+    // As read, so a saved date keeps its fraction.
+    std::optional<StoredDate> m_expiresAt;
     std::optional<QDateTime> m_expiryStart;
     double m_peelUrgency = 0.0;
     std::optional<PageTurn> m_pageTurn;

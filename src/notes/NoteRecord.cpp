@@ -51,7 +51,7 @@ std::optional<NoteRecord> NoteRecord::fromJson(const QJsonValue& value, DateForm
     const auto id = stringFromValue(object.value(QStringLiteral("id")));
     const auto uuid = id ? uuidFromText(*id) : std::nullopt;
     const auto text = stringFromValue(object.value(QStringLiteral("text")));
-    const auto colorIndex = intFromValue(object.value(QStringLiteral("colorIndex")));
+    const auto colorIndex = integerFromValue(object.value(QStringLiteral("colorIndex")));
     const auto frame = rectFromValue(object.value(QStringLiteral("frame")));
     if (!uuid || !text || !colorIndex || !frame) return std::nullopt;
     record.id = *uuid;
@@ -92,10 +92,11 @@ std::optional<NoteRecord> NoteRecord::fromJson(const QJsonValue& value, DateForm
             return pages;
         },
         ok);
-    record.pageIndex = optionalKey<int>(object, QStringLiteral("pageIndex"), intFromValue, ok);
-    record.expiresAt = optionalKey<QDateTime>(
+    record.pageIndex
+        = optionalKey<qint64>(object, QStringLiteral("pageIndex"), integerFromValue, ok);
+    record.expiresAt = optionalKey<StoredDate>(
         object, QStringLiteral("expiresAt"),
-        [dates](const QJsonValue& v) { return dateFromValue(v, dates); }, ok);
+        [dates](const QJsonValue& v) { return storedDateFromValue(v, dates); }, ok);
     if (!ok) return std::nullopt;
     return record;
 }

@@ -3,6 +3,7 @@
 #include "notes/JsonCoding.h"
 #include "notes/LinkedApp.h"
 #include "notes/PageRecord.h"
+#include "notes/StoredDate.h"
 #include "richtext/NoteFontStyle.h"
 
 #include <QByteArray>
@@ -23,7 +24,9 @@ struct NoteRecord {
     std::optional<QByteArray> rtf;
     std::optional<QByteArray> rtfd;
     std::optional<QString> heading;
-    int colorIndex = 0;
+    // Palette index as stored; a value outside the palette is kept and
+    // draws as colour 0.
+    qint64 colorIndex = 0;
     QRectF frame; // global points, origin at the lower left of the first screen
     bool isCollapsed = false;
     std::optional<double> expandedHeight;
@@ -33,8 +36,8 @@ struct NoteRecord {
     std::optional<LinkedApp> linkedApp;
     std::optional<bool> isLocked;
     std::optional<QList<PageRecord>> extraPages;
-    std::optional<int> pageIndex;
-    std::optional<QDateTime> expiresAt;
+    std::optional<qint64> pageIndex;
+    std::optional<StoredDate> expiresAt;
 
     // Page 0 as a page record (without a colour).
     PageRecord firstPage() const;

@@ -52,7 +52,8 @@ std::optional<PageRecord> PageRecord::fromJson(const QJsonValue& value)
     record.text = *text;
     record.rtf = optionalKey<QByteArray>(object, QStringLiteral("rtf"), dataFromValue, ok);
     record.rtfd = optionalKey<QByteArray>(object, QStringLiteral("rtfd"), dataFromValue, ok);
-    record.colorIndex = optionalKey<int>(object, QStringLiteral("colorIndex"), intFromValue, ok);
+    record.colorIndex
+        = optionalKey<qint64>(object, QStringLiteral("colorIndex"), integerFromValue, ok);
     if (!ok) return std::nullopt;
     return record;
 }

@@ -15,7 +15,7 @@ struct PageRecord {
     QString text;
     std::optional<QByteArray> rtf;
     std::optional<QByteArray> rtfd;
-    std::optional<int> colorIndex;
+    std::optional<qint64> colorIndex;
 
     // `colorIndex` is absent for page 0, whose colour the note record keeps.
     static PageRecord fromPage(const RichText& page, std::optional<int> colorIndex);

@@ -21,11 +21,11 @@ std::optional<SavedNotes> SavedNotes::decode(const QByteArray& bytes)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     const QJsonObject root = document.object();
-    const auto version = JsonCoding::intFromValue(root.value(QStringLiteral("version")));
+    const auto version = JsonCoding::integerFromValue(root.value(QStringLiteral("version")));
     const QJsonValue notes = root.value(QStringLiteral("notes"));
     if (!version || !notes.isArray()) return std::nullopt;
     SavedNotes saved;
-    saved.version = *version;
+    saved.version = JsonCoding::clampedToInt(*version);
     for (const QJsonValue& element : notes.toArray()) {
         auto record = NoteRecord::fromJson(element, JsonCoding::DateForm::ReferenceSeconds);
         if (!record) return std::nullopt;

@@ -192,6 +192,47 @@ TEST_F(NoteStoreTest, ReadingAcceptsTheLenientForms)
     }
 }
 
+TEST_F(NoteStoreTest, DatesKeepEveryDigitThroughFileAndModel)
+{
+    constexpr double kDate = 756000000.1234567;
+    const auto saved
+        = SavedNotes::decode(fileWith([](QJsonObject& o) { o[u"expiresAt"_s] = kDate; }));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(firstNoteObject(saved->encode()).value(u"expiresAt"_s).toDouble(), kDate);
+    const NoteModel note(saved->notes.first(), clock);
+    EXPECT_EQ(firstNoteObject(SavedNotes { 2, { note.record() } }.encode())
+                  .value(u"expiresAt"_s)
+                  .toDouble(),
+        kDate);
+}
+
+TEST_F(NoteStoreTest, IntegersBeyond32BitsAreKeptAndClampedWhereUsed)
+{
+    constexpr qint64 kWideColor = qint64(1) << 32;
+    constexpr qint64 kWidePage = qint64(1) << 40;
+    QByteArray bytes = fileWith([](QJsonObject& o) {
+        o[u"colorIndex"_s] = kWideColor;
+        o[u"pageIndex"_s] = kWidePage;
+        o[u"extraPages"_s] = QJsonArray { QJsonObject {
+            { u"text"_s, u"second"_s }, { u"colorIndex"_s, -kWideColor } } };
+    });
+    bytes.replace("\"version\": 2", "\"version\": 1e15");
+    const auto saved = SavedNotes::decode(bytes);
+    ASSERT_TRUE(saved);
+    const NoteRecord& read = saved->notes.first();
+    EXPECT_EQ(read.colorIndex, kWideColor);
+    EXPECT_EQ(read.pageIndex, kWidePage);
+    EXPECT_EQ(read.extraPages->first().colorIndex, -kWideColor);
+    EXPECT_EQ(firstNoteObject(saved->encode()).value(u"colorIndex"_s).toInteger(), kWideColor);
+
+    // Used, they are clamped: the last page shows, and the colours stay
+    // outside the palette, which draws them as colour 0.
+    const NoteModel note(read, clock);
+    EXPECT_EQ(note.pageIndex(), 1);
+    EXPECT_EQ(note.pageColors(),
+        (QList<int> { std::numeric_limits<int>::max(), std::numeric_limits<int>::min() }));
+}
+
 TEST_F(NoteStoreTest, OneBadValueMakesTheWholeFileUnreadable)
 {
     struct Case {

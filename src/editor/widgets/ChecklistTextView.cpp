@@ -2,15 +2,21 @@
 
 #include "common/Style.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
+#include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
 #include "notes/NoteModel.h"
+#include "richtext/rtf/RtfCodec.h"
 
+#include <QAbstractUndoItem>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextFrame>
 
@@ -25,7 +31,8 @@ QString chooseImageFile(QWidget* parent)
     QStringList filters;
     for (const QByteArray& type : QImageReader::supportedMimeTypes())
         filters.append(QString::fromLatin1(type));
-    QFileDialog dialog(parent, QStringLiteral("Choose an image to add to the note"));
+    QFileDialog dialog(parent,
+        QCoreApplication::translate("ChecklistTextView", "Choose an image to add to the note"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setMimeTypeFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -33,6 +40,31 @@ QString chooseImageFile(QWidget* parent)
 }
 
 } // namespace
+
+// The selection before and after one edit, kept in the document's undo
+// history inside the edit's own block, so undo and redo find it wherever
+// the step is. Undone in reverse order, so of a block's several steps the
+// first one's selection before and the last one's after win.
+class ChecklistTextView::SelectionStep final : public QAbstractUndoItem {
+public:
+    SelectionStep(ChecklistTextView& view, TextRange before, TextRange after)
+        : m_view(&view), m_before(before), m_after(after)
+    { }
+
+    void undo() override
+    {
+        if (m_view) m_view->m_selectionToRestore = m_before;
+    }
+    void redo() override
+    {
+        if (m_view) m_view->m_selectionToRestore = m_after;
+    }
+
+private:
+    QPointer<ChecklistTextView> m_view;
+    TextRange m_before;
+    TextRange m_after;
+};
 
 ChecklistTextView::ChecklistTextView(QWidget* parent)
     : QTextEdit(parent),
@@ -61,6 +93,7 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) m_coalescingTyping = false;
     });
+    connect(document(), &QTextDocument::contentsChange, this, [this] { ++m_documentChanges; });
 }
 
 ChecklistTextView::~ChecklistTextView() = default;
@@ -160,21 +193,64 @@ ChecklistState ChecklistTextView::checkboxState(int lineStart, int length) const
 
 bool ChecklistTextView::applyEdit(const TextEdit& edit)
 {
+    return applyStep(edit, std::nullopt);
+}
+
+bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange> selectionAfter)
+{
     if (isReadOnly()) return false;
-    QTextCursor cursor(document());
+    const TextRange before = selection();
+    const int changes = m_documentChanges;
+    // Qt's own undo puts the caret where the block's cursor stood; the
+    // remembered selection then refines it.
+    QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (edit.attributesOnly)
         m_richText->applyAttributes(cursor, edit.range.location, edit.replacement);
     else
         m_richText->replace(cursor, edit.range, edit.replacement);
     cursor.endEditBlock();
+    if (selectionAfter) setSelection(*selectionAfter);
+    if (m_documentChanges != changes) rememberSelections(before, selection());
     return true;
+}
+
+void ChecklistTextView::rememberSelections(TextRange before, TextRange after)
+{
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    document()->appendUndoItem(new SelectionStep(*this, before, after));
+    cursor.endEditBlock();
+}
+
+void ChecklistTextView::restoreRememberedSelection()
+{
+    if (m_selectionToRestore) setSelection(*m_selectionToRestore);
+    m_selectionToRestore.reset();
+    ensureCursorVisible();
+}
+
+void ChecklistTextView::undoEdit()
+{
+    m_coalescingTyping = false;
+    m_selectionToRestore.reset();
+    undo();
+    restoreRememberedSelection();
+}
+
+void ChecklistTextView::redoEdit()
+{
+    m_coalescingTyping = false;
+    m_selectionToRestore.reset();
+    redo();
+    restoreRememberedSelection();
 }
 
 void ChecklistTextView::applyEditorEdit(const EditorEdit& edit)
 {
-    for (const TextEdit& step : edit.steps) {
-        if (!applyEdit(step)) return;
+    for (qsizetype i = 0; i < edit.steps.size(); ++i) {
+        const bool last = i + 1 == edit.steps.size();
+        if (!applyStep(edit.steps[i], last ? std::optional(edit.selection) : std::nullopt)) return;
     }
     setSelection(edit.selection);
     if (edit.typingAttributes) setTypingAttributes(*edit.typingAttributes);
@@ -184,6 +260,38 @@ void ChecklistTextView::apply(const CommandResult& result)
 {
     if (result.edit && !applyEdit(*result.edit)) return;
     if (result.typingAttributes) setTypingAttributes(*result.typingAttributes);
+}
+
+void ChecklistTextView::runCommand(EditorCommand command)
+{
+    m_coalescingTyping = false;
+    switch (command) {
+    case EditorCommand::Bold: toggleTrait(FormattingCommands::Trait::Bold); break;
+    case EditorCommand::Italic: toggleTrait(FormattingCommands::Trait::Italic); break;
+    case EditorCommand::Underline: toggleUnderline(); break;
+    case EditorCommand::Cut: cut(); break;
+    case EditorCommand::Copy: copy(); break;
+    case EditorCommand::SelectAll: selectAll(); break;
+    case EditorCommand::Paste: paste(); break;
+    case EditorCommand::Undo: undoEdit(); break;
+    case EditorCommand::Redo: redoEdit(); break;
+    case EditorCommand::IncreaseFontSize: increaseFontSize(); break;
+    case EditorCommand::DecreaseFontSize: decreaseFontSize(); break;
+    case EditorCommand::ToggleChecklist: toggleChecklist(); break;
+    case EditorCommand::PasteMarkdown: pasteMarkdown(); break;
+    case EditorCommand::DuplicateNote: Q_EMIT duplicateRequested(); break;
+    case EditorCommand::NextPage: Q_EMIT nextPageRequested(); break;
+    case EditorCommand::PreviousPage: Q_EMIT previousPageRequested(); break;
+    }
+}
+
+void ChecklistTextView::pasteMarkdown()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* offered = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+    if (!offered) return;
+    if (const std::optional<EditorEdit> edit = EditorInput::pasteMarkdownEdit(*this, *offered))
+        applyEditorEdit(*edit);
 }
 
 void ChecklistTextView::toggleTrait(FormattingCommands::Trait trait)
@@ -282,43 +390,88 @@ bool ChecklistTextView::isTypedText(const QKeyEvent& event)
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; });
 }
 
+QString ChecklistTextView::richTextMimeType()
+{
+    return QStringLiteral("application/x-skylatch-rich-text");
+}
+
 bool ChecklistTextView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && m_shortcutClaim
-        && m_shortcutClaim(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
+    // The editor's keys go to the editor, before window shortcuts see them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (EditorKeyCommands::commandFor(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
     }
     return QTextEdit::event(event);
 }
 
 bool ChecklistTextView::canInsertFromMimeData(const QMimeData* source) const
 {
-    if (m_pasteHandler) return source->hasText() || source->hasImage() || source->hasUrls();
-    return QTextEdit::canInsertFromMimeData(source);
+    return source->hasFormat(richTextMimeType()) || source->hasText() || source->hasImage()
+        || source->hasUrls();
+}
+
+QMimeData* ChecklistTextView::createMimeDataFromSelection() const
+{
+    auto* copied = new QMimeData;
+    const RichText selected = content().mid(selection());
+    // Other programs get the characters; images have none of their own.
+    QString plain = selected.text();
+    plain.remove(QChar(0xFFFC));
+    copied->setText(plain);
+    copied->setData(richTextMimeType(), RtfCodec::writeWithImages(selected));
+    return copied;
 }
 
 void ChecklistTextView::insertFromMimeData(const QMimeData* source)
 {
-    // Drops and middle-click pastes take the same path as Ctrl+V.
-    if (m_pasteHandler) {
-        m_pasteHandler(*this, *source);
-        return;
+    // Drops and middle-click pastes take the same path as Ctrl+V. What a
+    // note copied keeps its attributes and images; anything else is pasted
+    // as the paste rules say.
+    if (!source || isReadOnly()) return;
+    m_coalescingTyping = false;
+    if (source->hasFormat(richTextMimeType())) {
+        if (const std::optional<RichText> rich = RtfCodec::read(source->data(richTextMimeType()))) {
+            const TextRange at = selection();
+            if (applyEdit({ at, *rich, false })) setSelection({ at.location + rich->length(), 0 });
+            return;
+        }
     }
-    QTextEdit::insertFromMimeData(source);
+    if (const std::optional<EditorEdit> edit = EditorInput::pasteEdit(*this, *source))
+        applyEditorEdit(*edit);
 }
 
 void ChecklistTextView::keyPressEvent(QKeyEvent* event)
 {
-    // The typing rules decide first; what they do are commands of their own.
-    if (m_keyHandler && m_keyHandler(*this, *event)) {
+    const int before = textCursor().position();
+    if (const std::optional<EditorCommand> command
+        = EditorKeyCommands::commandFor(event->key(), event->modifiers())) {
+        runCommand(*command);
+        event->accept();
+        keepCaretOffLineBreakPairs(before);
+        return;
+    }
+    // The typing rules decide next; what they do are commands of their own.
+    if (const std::optional<EditorEdit> edit = EditorInput::keyEdit(*this, *event)) {
+        applyEditorEdit(*edit);
         m_coalescingTyping = false;
         event->accept();
         return;
     }
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        if (event->matches(QKeySequence::Undo))
+            undoEdit();
+        else
+            redoEdit();
+        event->accept();
+        return;
+    }
+    if (deleteLineBreakPair(*event)) {
         m_coalescingTyping = false;
-        QTextEdit::keyPressEvent(event);
+        event->accept();
         return;
     }
     // Every key's edit (typing, Return, deleting, cutting, pasting) is an
@@ -326,26 +479,98 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
     // typing joins one block, one undo step, until the caret moves or
     // something else edits. A key that edits nothing leaves no step.
     const bool typing = isTypedText(*event);
-    QTextCursor block(document());
+    const TextRange selectionBefore = selection();
+    const int changes = m_documentChanges;
+    QTextCursor block = textCursor();
     if (typing && m_coalescingTyping)
         block.joinPreviousEditBlock();
     else
         block.beginEditBlock();
     m_inKeyPress = true;
     QTextEdit::keyPressEvent(event);
+    // A line up or down that stopped between CR and LF goes on by a line,
+    // keeping the column it aims for.
+    const int key = event->key();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down)
+        && isInsideLineBreakPair(textCursor().position()))
+        QTextEdit::keyPressEvent(event);
     m_inKeyPress = false;
     block.endEditBlock();
+    if (m_documentChanges != changes) rememberSelections(selectionBefore, selection());
     m_coalescingTyping = typing;
+    keepCaretOffLineBreakPairs(before);
+}
+
+bool ChecklistTextView::deleteLineBreakPair(const QKeyEvent& event)
+{
+    const bool backward = event.key() == Qt::Key_Backspace
+        && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool forward = event.matches(QKeySequence::Delete);
+    if ((!backward && !forward) || isReadOnly() || textCursor().hasSelection()) return false;
+    const QString& text = content().text();
+    const int at = textCursor().position();
+    int from = -1;
+    if (backward && at >= 2 && text[at - 1] == u'\n' && text[at - 2] == u'\r')
+        from = at - 2;
+    else if (forward && at + 1 < text.size() && text[at] == u'\r' && text[at + 1] == u'\n')
+        from = at;
+    if (from < 0) return false;
+    if (applyEdit({ { from, 2 }, RichText(), false })) setSelection({ from, 0 });
+    return true;
+}
+
+bool ChecklistTextView::isInsideLineBreakPair(int position) const
+{
+    const QString& text = content().text();
+    return position > 0 && position < text.size() && text[position - 1] == u'\r'
+        && text[position] == u'\n';
+}
+
+void ChecklistTextView::keepCaretOffLineBreakPairs(int previousPosition)
+{
+    const auto inside = [this](int position) { return isInsideLineBreakPair(position); };
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const int anchor = cursor.anchor();
+    if (!inside(position) && !inside(anchor)) return;
+    const int step = position >= previousPosition ? 1 : -1;
+    const int newPosition = inside(position) ? position + step : position;
+    int newAnchor = newPosition;
+    // A selection that ends inside a pair takes in the whole pair.
+    if (cursor.hasSelection()) {
+        newAnchor = anchor;
+        if (inside(anchor)) newAnchor += anchor < newPosition ? -1 : 1;
+    }
+    cursor.setPosition(newAnchor);
+    cursor.setPosition(newPosition, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void ChecklistTextView::mousePressEvent(QMouseEvent* event)
 {
     m_coalescingTyping = false;
-    if (m_mouseHandler && m_mouseHandler(*this, *event)) {
+    if (const std::optional<EditorEdit> edit = EditorInput::clickEdit(*this, *event)) {
+        applyEditorEdit(*edit);
         event->accept();
         return;
     }
+    const int before = textCursor().position();
     QTextEdit::mousePressEvent(event);
+    keepCaretOffLineBreakPairs(before);
+}
+
+void ChecklistTextView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int before = textCursor().position();
+    QTextEdit::mouseMoveEvent(event);
+    keepCaretOffLineBreakPairs(before);
+}
+
+void ChecklistTextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int before = textCursor().position();
+    QTextEdit::mouseReleaseEvent(event);
+    keepCaretOffLineBreakPairs(before);
 }
 
 void ChecklistTextView::paintEvent(QPaintEvent* event)

@@ -2,6 +2,7 @@
 
 #include "common/Appearance.h"
 #include "editor/EditorEdit.h"
+#include "editor/EditorKeyCommands.h"
 #include "editor/FormattingCommands.h"
 
 #include <QTextEdit>
@@ -14,8 +15,10 @@ class NoteModel;
 class RichTextDocument;
 
 // The note editor's text view: a QTextEdit on a document bridged to our rich
-// text, with checkboxes drawn for the circles at line starts, and the
-// formatting commands. Each command is one undo step.
+// text, with checkboxes drawn for the circles at line starts, the formatting
+// commands, and the editor's keys, typing rules, checkbox clicks and paste.
+// Each command is one undo step, and undo puts the caret back where the
+// step was made.
 class ChecklistTextView final : public QTextEdit {
     Q_OBJECT
 
@@ -47,6 +50,15 @@ public:
     // selection and typing attributes.
     void applyEditorEdit(const EditorEdit& edit);
 
+    // A key of the editor's own, as if it had been pressed.
+    void runCommand(EditorCommand command);
+    // Undo and redo that give back the selection the step was made from,
+    // or left, and scroll to it.
+    void undoEdit();
+    void redoEdit();
+    // Paste from the clipboard as Markdown; nothing without text on it.
+    void pasteMarkdown();
+
     // Formatting commands.
     void toggleTrait(FormattingCommands::Trait trait);
     void toggleStrikethrough();
@@ -62,21 +74,6 @@ public:
     void insertImage(const QImage& image);
     FormattingState formattingState() const;
 
-    // Where the typing rules are called: a handler that returns true has
-    // dealt with the key and the platform's handling is skipped.
-    using KeyHandler = std::function<bool(ChecklistTextView&, QKeyEvent&)>;
-    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
-    // Where checkbox clicks are handled: a handler that returns true has
-    // dealt with the press and the platform's handling is skipped.
-    using MouseHandler = std::function<bool(ChecklistTextView&, QMouseEvent&)>;
-    void setMouseHandler(MouseHandler handler) { m_mouseHandler = std::move(handler); }
-    // Where pasting, dropping and middle-click pasting go: a handler that
-    // returns true has inserted the data.
-    using PasteHandler = std::function<bool(ChecklistTextView&, const QMimeData&)>;
-    void setPasteHandler(PasteHandler handler) { m_pasteHandler = std::move(handler); }
-    // Keys the editor claims before window shortcuts see them.
-    using ShortcutClaim = std::function<bool(const QKeyEvent&)>;
-    void setShortcutClaim(ShortcutClaim claim) { m_shortcutClaim = std::move(claim); }
     // Picks the image file for chooseImage(); the file dialog when unset.
     using FileChooser = std::function<QString(QWidget*)>;
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
@@ -84,12 +81,25 @@ public:
     // The width images are fitted to; absent before the first layout.
     std::optional<double> textContainerWidth() const;
 
+    // Rich text copied or dragged from a note: what a drop or paste inside a
+    // note reads instead of the plain text, so attributes and images stay.
+    static QString richTextMimeType();
+
+Q_SIGNALS:
+    // Keys that act on the note window rather than on the text.
+    void duplicateRequested();
+    void nextPageRequested();
+    void previousPageRequested();
+
 protected:
     bool event(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -97,14 +107,28 @@ private:
     void applyPalette();
     // Printable text typed without Ctrl: what coalesces into one undo step.
     static bool isTypedText(const QKeyEvent& event);
+    // Backspace or Delete next to a CR LF pair removes both, as one break.
+    bool deleteLineBreakPair(const QKeyEvent& event);
+    bool isInsideLineBreakPair(int position) const;
+    // Moves the caret and anchor out of a CR LF pair, onward in the
+    // direction they came from `previousPosition`.
+    void keepCaretOffLineBreakPairs(int previousPosition);
+    // One undo step; the selection after it is `selectionAfter`, or where
+    // the edit leaves it.
+    bool applyStep(const TextEdit& edit, std::optional<TextRange> selectionAfter);
+    // After an edit block that changed the document: leaves the selections
+    // before and after it in that block's undo step.
+    void rememberSelections(TextRange before, TextRange after);
+    void restoreRememberedSelection();
+
+    class SelectionStep;
 
     RichTextDocument* m_richText;
     ChecklistLayoutManager* m_layoutManager;
-    KeyHandler m_keyHandler;
-    MouseHandler m_mouseHandler;
-    PasteHandler m_pasteHandler;
-    ShortcutClaim m_shortcutClaim;
     FileChooser m_fileChooser;
     bool m_inKeyPress = false;
     bool m_coalescingTyping = false;
+    // Counts document changes, to tell an edit block that changed nothing.
+    int m_documentChanges = 0;
+    std::optional<TextRange> m_selectionToRestore;
 };

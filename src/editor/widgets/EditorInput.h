@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TextRange.h"
+#include "editor/EditorEdit.h"
 
 #include <QRectF>
 
@@ -12,26 +13,26 @@ class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
 
-// The typing rules, the editor's keys, checkbox clicks and paste, applied to
-// the editor through its key and mouse hooks and its mime-data insertion.
+// The typing rules, checkbox clicks and paste decisions, read from the
+// editor's state and its events; the text view applies what they decide.
 namespace EditorInput {
 
-// The note window's operations that some keys reach; a key whose operation
-// is unset is swallowed.
+// What a key calls for (Return, a line-start shortcut, an inline span);
+// nothing when the platform's own handling is all there is to it.
+std::optional<EditorEdit> keyEdit(const ChecklistTextView& view, const QKeyEvent& event);
+// A press on a checkbox: the edit that ticks or unticks it.
+std::optional<EditorEdit> clickEdit(const ChecklistTextView& view, const QMouseEvent& event);
+// Paste, drop and middle-click paste of what did not come from a note.
+std::optional<EditorEdit> pasteEdit(const ChecklistTextView& view, const QMimeData& data);
+std::optional<EditorEdit> pasteMarkdownEdit(const ChecklistTextView& view, const QMimeData& data);
+
+// The note window's operations that some keys reach.
 struct PanelActions {
     std::function<void()> duplicate;
     std::function<void(bool forward)> turnPage;
 };
-
-// The editor's key hook: true when the key was handled here.
-bool handleKey(ChecklistTextView& view, QKeyEvent& event, const PanelActions& panel = {});
-// The editor's mouse hook: true when the press ticked or unticked a box.
-bool handleMousePress(ChecklistTextView& view, QMouseEvent& event);
-// Paste, drop and middle-click paste: true when something was inserted.
-bool paste(ChecklistTextView& view, const QMimeData& data);
-bool pasteMarkdown(ChecklistTextView& view, const QMimeData& data);
-
-// Installs handleKey and handleMousePress as the view's hooks.
+// Connects the view's duplicate and page-turn requests to `panel`; a
+// request whose operation is unset does nothing.
 void install(ChecklistTextView& view, PanelActions panel = {});
 
 // Where clicks tick the box of `line` (note indices), in viewport

@@ -194,6 +194,14 @@ bool RichTextDocument::isMarkerLineStart(const QTextBlock& block)
     return !separator.hasProperty(Terminator) || separator.intProperty(Terminator) == u'\r';
 }
 
+bool RichTextDocument::isInsideLineBreakPair(const QTextBlock& block)
+{
+    if (block.length() != 1 || block.position() == 0) return false;
+    const QTextBlock next = block.next();
+    return next.isValid() && block.charFormat().intProperty(Terminator) == u'\r'
+        && !next.charFormat().hasProperty(Terminator);
+}
+
 QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block) const
 {
     // The paragraph's attributes are those of its first character, or of
@@ -211,6 +219,11 @@ QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block) const
         && (character == QChar(0x25CB) || character == QChar(0x25CF));
 
     QTextBlockFormat format;
+    if (isInsideLineBreakPair(block)) {
+        // CR LF is one line break: the block between the two takes no room.
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        return format;
+    }
     if (style.headIndent != 0) format.setLeftMargin(style.headIndent);
     if (style.firstLineHeadIndent != style.headIndent)
         format.setTextIndent(style.firstLineHeadIndent - style.headIndent);

@@ -21,8 +21,9 @@ class QTextDocument;
 //
 // Positions: every UTF-16 unit is one document position. Each paragraph
 // break (LF, CR or U+2029) is one block break, so CR LF is two breaks with an
-// empty block between; the break character is kept on the separator so it
-// comes back unchanged. U+2028 and U+0085 stay inside their block. A break
+// empty block between, laid out with no height so the pair shows as one
+// break; the break character is kept on the separator so it comes back
+// unchanged. U+2028 and U+0085 stay inside their block. A break
 // typed into the document takes the format, and so the character, of the
 // text before it.
 //
@@ -64,6 +65,8 @@ public:
     // Whether `block` begins a line in the sense of the line-start markers:
     // the document's start, or after a CR or LF break (not U+2029).
     static bool isMarkerLineStart(const QTextBlock& block);
+    // Whether `block` is the empty one between the CR and the LF of a pair.
+    static bool isInsideLineBreakPair(const QTextBlock& block);
     // The display format `block` should have.
     QTextBlockFormat blockFormat(const QTextBlock& block) const;
 

@@ -118,7 +118,16 @@ std::optional<QString> hyperlinkTarget(const QString& instruction)
     return result;
 }
 
-enum class Destination { Body, Skip, FontTable, ColorTable, FieldInstruction, Picture, Mark };
+enum class Destination {
+    Body,
+    Skip,
+    FontTable,
+    ColorTable,
+    ExpandedColorTable,
+    FieldInstruction,
+    Picture,
+    Mark,
+};
 enum class Mark { None, FontDesign, ColorTable, Run, Paragraph, Break, ImageSize };
 enum class PictureType { Unknown, Png, Jpeg };
 
@@ -194,6 +203,7 @@ enum class Word {
     // destinations
     FontTable,
     ColorTable,
+    ExpandedColorTable,
     Skipped, // a destination whose content is not text of the page
     Field,
     FieldInstruction,
@@ -227,6 +237,10 @@ enum class Word {
     Red,
     Green,
     Blue,
+    // expanded colour table
+    GrayColorSpace,
+    RgbColorSpace,
+    ColorComponent,
     // pictures
     Png,
     Jpeg,
@@ -253,6 +267,7 @@ WordInfo lookUp(std::string_view word)
             { "bin", { Word::Bin } },
             { "fonttbl", { Word::FontTable } },
             { "colortbl", { Word::ColorTable } },
+            { "expandedcolortbl", { Word::ExpandedColorTable } },
             { "field", { Word::Field } },
             { "fldinst", { Word::FieldInstruction } },
             { "fldrslt", { Word::FieldResult } },
@@ -285,6 +300,12 @@ WordInfo lookUp(std::string_view word)
             { "red", { Word::Red } },
             { "green", { Word::Green } },
             { "blue", { Word::Blue } },
+            { "csgray", { Word::GrayColorSpace } },
+            { "csgenericgray", { Word::GrayColorSpace } },
+            { "cssrgb", { Word::RgbColorSpace } },
+            { "csgenericrgb", { Word::RgbColorSpace } },
+            { "csdisplayp3", { Word::RgbColorSpace } },
+            { "c", { Word::ColorComponent } },
             { "pngblip", { Word::Png } },
             { "jpegblip", { Word::Jpeg } },
             { "picwgoal", { Word::GoalWidth } },
@@ -344,7 +365,8 @@ WordInfo lookUp(std::string_view word)
 // Destinations after \* that we read instead of skipping.
 bool isReadIgnorable(Word word)
 {
-    return word == Word::FieldInstruction || word == Word::ShapePicture || word == Word::OwnMark;
+    return word == Word::FieldInstruction || word == Word::ShapePicture || word == Word::OwnMark
+        || word == Word::ExpandedColorTable;
 }
 
 class Parser {
@@ -399,6 +421,10 @@ private:
     std::vector<std::optional<std::array<int, 3>>> m_colors;
     std::array<int, 3> m_colorComponents { -1, -1, -1 };
     std::vector<std::optional<TextColor>> m_exactColors;
+    // Opacity of each colour-table entry, where the expanded table gives one.
+    std::vector<std::optional<double>> m_colorAlphas;
+    bool m_expandedGray = false;
+    std::vector<long long> m_expandedComponents;
     qsizetype m_pictureBytes = 0;
 
     QString m_pending;
@@ -472,7 +498,8 @@ void Parser::openGroup()
     child.picture = Picture();
     // Only text and our own marks are read inside these.
     if (child.destination == Destination::Picture || child.destination == Destination::Mark
-        || child.destination == Destination::ColorTable)
+        || child.destination == Destination::ColorTable
+        || child.destination == Destination::ExpandedColorTable)
         child.destination = Destination::Skip;
     child.mark = Mark::None;
     m_stack.push_back(std::move(child));
@@ -603,6 +630,14 @@ void Parser::controlWord(const WordInfo& info, bool hasParameter, long long para
             m_colorComponents[2] = value;
         break;
     }
+    case Destination::ExpandedColorTable:
+        if (info.word == Word::GrayColorSpace || info.word == Word::RgbColorSpace) {
+            m_expandedGray = info.word == Word::GrayColorSpace;
+            m_expandedComponents.clear();
+        } else if (info.word == Word::ColorComponent && m_expandedComponents.size() < 8) {
+            m_expandedComponents.push_back(parameter);
+        }
+        break;
     case Destination::Picture: pictureWord(info.word, hasParameter, parameter); break;
     case Destination::FieldInstruction:
     case Destination::Mark:
@@ -622,6 +657,11 @@ bool Parser::destinationWord(const WordInfo& info)
         return true;
     case Word::FontTable: group.destination = Destination::FontTable; return true;
     case Word::ColorTable: group.destination = Destination::ColorTable; return true;
+    case Word::ExpandedColorTable:
+        group.destination = Destination::ExpandedColorTable;
+        m_colorAlphas.clear();
+        m_expandedComponents.clear();
+        return true;
     case Word::Skipped: group.destination = Destination::Skip; return true;
     case Word::Field:
         if (group.destination == Destination::Body) group.isField = true;
@@ -761,6 +801,23 @@ void Parser::character(char16_t c, bool terminator)
                 m_colors.emplace_back(
                     std::array<int, 3> { std::max(red, 0), std::max(green, 0), std::max(blue, 0) });
             m_colorComponents = { -1, -1, -1 };
+        }
+        break;
+    case Destination::ExpandedColorTable:
+        if (terminator) {
+            if (qsizetype(m_colorAlphas.size()) >= m_limits.maxTableEntries) {
+                fail();
+                return;
+            }
+            // Components are in hundred-thousandths; the one after the
+            // colour's own (one for gray, three otherwise) is its opacity.
+            const std::size_t alphaAt = m_expandedGray ? 1 : 3;
+            std::optional<double> alpha;
+            if (m_expandedComponents.size() > alphaAt)
+                alpha = std::clamp(double(m_expandedComponents[alphaAt]) / 100000.0, 0.0, 1.0);
+            m_colorAlphas.push_back(alpha);
+            m_expandedGray = false;
+            m_expandedComponents.clear();
         }
         break;
     case Destination::FieldInstruction: {
@@ -1041,8 +1098,10 @@ std::optional<TextColor> Parser::color(int index) const
     if (index <= 0 || index >= int(m_colors.size())) return std::nullopt;
     const auto at = std::size_t(index);
     if (at < m_exactColors.size() && m_exactColors[at]) return m_exactColors[at];
-    if (const std::optional<std::array<int, 3>>& rgb = m_colors[at])
-        return TextColor::rgba((*rgb)[0] / 255.0, (*rgb)[1] / 255.0, (*rgb)[2] / 255.0, 1.0);
+    if (const std::optional<std::array<int, 3>>& rgb = m_colors[at]) {
+        const double alpha = at < m_colorAlphas.size() ? m_colorAlphas[at].value_or(1.0) : 1.0;
+        return TextColor::rgba((*rgb)[0] / 255.0, (*rgb)[1] / 255.0, (*rgb)[2] / 255.0, alpha);
+    }
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,11 @@ struct Editor {
         view.setFocus();
     }
 
-    void load(const QString& text)
+    void load(const QString& text) { load(RichText(text, plainAttributes())); }
+    void load(const RichText& text)
     {
-        view.richText().load(RichText(text, plainAttributes()));
-        view.setSelection({ int(text.size()), 0 });
+        view.richText().load(text);
+        view.setSelection({ text.length(), 0 });
         view.setTypingAttributes(plainAttributes());
     }
 
@@ -173,4 +175,106 @@ TEST(EditorInput, DroppedImageTakesThePastePath)
     const TextAttributes attributes = editor.at(objectIndex);
     ASSERT_TRUE(attributes.attachment.has_value());
     EXPECT_FALSE(attributes.attachment->png.isEmpty());
+}
+
+TEST(EditorInput, CopyAndPasteInsideANoteKeepRichTextAndImages)
+{
+    TextAttributes bold = plainAttributes();
+    bold.font = FontDescriptor::system(14, true);
+    QImage picture(30, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    const std::optional<TextEdit> image
+        = FormattingCommands::insertImage(RichText(), { 0, 0 }, picture, 200.0);
+    ASSERT_TRUE(image);
+    RichText text(QStringLiteral("one "), plainAttributes());
+    text.append(QStringLiteral("bold"), bold);
+    text.append(QStringLiteral(" two\n"), plainAttributes());
+    text.append(image->replacement);
+    text.append(QStringLiteral("end"), plainAttributes());
+
+    struct Case {
+        const char* name;
+        TextRange copied;
+    };
+    for (const Case& c : { Case { "bold word", { 4, 4 } }, Case { "image", { 9, 2 } } }) {
+        SCOPED_TRACE(c.name);
+        Editor editor;
+        editor.load(text);
+        editor.view.setSelection(c.copied);
+        QTest::keyClick(&editor.view, Qt::Key_C, Qt::ControlModifier);
+        // Other programs get the characters, without the image's.
+        EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QChar(0xFFFC)));
+        editor.view.setSelection({ text.length(), 0 });
+        QTest::keyClick(&editor.view, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(
+            editor.view.content().mid({ text.length(), c.copied.length }), text.mid(c.copied));
+        EXPECT_EQ(editor.view.selection(), (TextRange { text.length() + c.copied.length, 0 }));
+    }
+
+    // Rich text from another program is pasted as plain text in the typing
+    // attributes.
+    Editor editor;
+    editor.load(QStringLiteral("x"));
+    auto* outside = new QMimeData;
+    outside->setText(QStringLiteral("y"));
+    outside->setHtml(QStringLiteral("<b style=\"color:red\">y</b>"));
+    QGuiApplication::clipboard()->setMimeData(outside);
+    QTest::keyClick(&editor.view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), QStringLiteral("xy"));
+    EXPECT_EQ(editor.at(1), plainAttributes());
+}
+
+TEST(EditorInput, CarriageReturnLineFeedIsOneBreak)
+{
+    Editor pair;
+    pair.load(QStringLiteral("a\r\nb"));
+    Editor single;
+    single.load(QStringLiteral("a\nb"));
+    QCoreApplication::processEvents();
+    const auto caretTop = [](Editor& editor, int position) {
+        QTextCursor cursor = editor.view.textCursor();
+        cursor.setPosition(position);
+        return editor.view.cursorRect(cursor).top();
+    };
+    // Shown as one line break.
+    EXPECT_EQ(caretTop(pair, 3), caretTop(single, 2));
+
+    // The caret steps over the pair as over one break, by character and by
+    // line, and never stops between CR and LF.
+    struct Step {
+        TextRange from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        TextRange to;
+    };
+    const Step steps[] = {
+        { { 1, 0 }, Qt::Key_Right, {}, { 3, 0 } },
+        { { 3, 0 }, Qt::Key_Left, {}, { 1, 0 } },
+        { { 1, 0 }, Qt::Key_Right, Qt::ShiftModifier, { 1, 2 } },
+        { { 0, 0 }, Qt::Key_Down, {}, { 3, 0 } },
+        { { 3, 0 }, Qt::Key_Up, {}, { 0, 0 } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        pair.view.setSelection(step.from);
+        QTest::keyClick(&pair.view, step.key, step.modifiers);
+        EXPECT_EQ(pair.view.selection(), step.to);
+    }
+
+    // Deleting it deletes both characters, as one undo step.
+    struct Deletion {
+        int caret;
+        Qt::Key key;
+    };
+    for (const Deletion& deletion :
+        { Deletion { 3, Qt::Key_Backspace }, Deletion { 1, Qt::Key_Delete } }) {
+        SCOPED_TRACE(deletion.key);
+        pair.load(QStringLiteral("a\r\nb"));
+        pair.view.setSelection({ deletion.caret, 0 });
+        QTest::keyClick(&pair.view, deletion.key);
+        EXPECT_EQ(pair.text(), QStringLiteral("ab"));
+        EXPECT_EQ(pair.view.selection(), (TextRange { 1, 0 }));
+        QTest::keyClick(&pair.view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(pair.text(), QStringLiteral("a\r\nb"));
+    }
 }

@@ -8,7 +8,9 @@
 #include "richtext/TextStyles.h"
 #include "support/TemporaryDirectory.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -388,6 +390,107 @@ TEST(NoteTextView, DarkPaperKeepsTheText)
     const QTextCharFormat format
         = editor.view().document()->begin().begin().fragment().charFormat();
     EXPECT_EQ(format.foreground().color(), inkColor().resolved(Appearance::Dark));
+}
+
+TEST(NoteTextView, UndoAndRedoPutTheCaretBackAndKeepTheScroll)
+{
+    const auto noop = [](Editor&) {};
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> prepare;
+        std::function<void(Editor&)> act;
+        int steps = 1;
+    };
+    const Case cases[] = {
+        { "typing", noop, [](Editor& e) { e.type(QStringLiteral("Q")); } },
+        { "return", noop, [](Editor& e) { QTest::keyClick(&e.view(), Qt::Key_Return); } },
+        { "paste", noop,
+            [](Editor& e) {
+                QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+                QTest::keyClick(&e.view(), Qt::Key_V, Qt::ControlModifier);
+            } },
+        { "checklist key", noop,
+            [](Editor& e) {
+                QTest::keyClick(&e.view(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+            } },
+        { "bullet shortcut",
+            [](Editor& e) {
+                QTest::keyClick(&e.view(), Qt::Key_Return);
+                e.type(QStringLiteral("-"));
+            },
+            [](Editor& e) { e.type(QStringLiteral(" ")); } },
+        // The typed marker, then the span: two steps.
+        { "inline span", [](Editor& e) { e.type(QStringLiteral(" **b*")); },
+            [](Editor& e) { e.type(QStringLiteral("*")); }, 2 },
+        { "bold on a selection",
+            [](Editor& e) {
+                e.view().setSelection({ e.view().content().length() - 4, 4 });
+            },
+            [](Editor& e) { QTest::keyClick(&e.view(), Qt::Key_B, Qt::ControlModifier); } },
+        { "typing over a selection",
+            [](Editor& e) {
+                e.view().setSelection({ e.view().content().length() - 7, 4 });
+            },
+            [](Editor& e) { e.type(QStringLiteral("L")); } },
+        { "delete a word", noop,
+            [](Editor& e) { QTest::keyClick(&e.view(), Qt::Key_Backspace, Qt::ControlModifier); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor;
+        // Enough lines that the view scrolls to keep the caret in sight.
+        for (int line = 1; line <= 17; ++line) {
+            editor.type(QStringLiteral("line %1").arg(line));
+            if (line < 17) QTest::keyClick(&editor.view(), Qt::Key_Return);
+        }
+        // The caret moves, so the next typing starts a step of its own.
+        QTest::keyClick(&editor.view(), Qt::Key_Left);
+        QTest::keyClick(&editor.view(), Qt::Key_Right);
+        c.prepare(editor);
+        editor.settle();
+        QScrollBar& scroll = *editor.view().verticalScrollBar();
+        ASSERT_GT(scroll.value(), 0);
+        const int lineHeight = editor.view().fontMetrics().height();
+        const auto caretInSight = [&editor] {
+            return editor.view().viewport()->rect().contains(editor.view().cursorRect());
+        };
+        const RichText original = editor.view().content();
+        const TextRange before = editor.view().selection();
+        const int scrollBefore = scroll.value();
+
+        c.act(editor);
+        editor.settle();
+        const RichText changed = editor.view().content();
+        const TextRange after = editor.view().selection();
+        const int scrollAfter = scroll.value();
+        ASSERT_NE(changed, original);
+
+        for (int step = 0; step < c.steps; ++step) {
+            editor.undo();
+            editor.settle();
+        }
+        EXPECT_EQ(editor.view().content(), original);
+        EXPECT_EQ(editor.view().selection(), before);
+        // The view stays where the edit was (the bottom margin may show).
+        EXPECT_NEAR(scroll.value(), scrollBefore, lineHeight);
+        EXPECT_TRUE(caretInSight());
+        for (int step = 0; step < c.steps; ++step) {
+            editor.redo();
+            editor.settle();
+        }
+        EXPECT_EQ(editor.view().content(), changed);
+        EXPECT_EQ(editor.view().selection(), after);
+        EXPECT_NEAR(scroll.value(), scrollAfter, lineHeight);
+        EXPECT_TRUE(caretInSight());
+
+        // What is typed next lands at the caret, not at the top.
+        for (int step = 0; step < c.steps; ++step) {
+            editor.undo();
+            editor.settle();
+        }
+        editor.type(QStringLiteral("Z"));
+        EXPECT_EQ(editor.model.content().text().indexOf(u'Z'), before.location);
+    }
 }
 
 TEST(NoteScrollView, WidthRule)

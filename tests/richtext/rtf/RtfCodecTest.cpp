@@ -437,6 +437,20 @@ TEST(RtfReader, ReadsWhatOtherWritersProduce)
                 EXPECT_FALSE(t.attributesAt(2).foreground);
                 EXPECT_EQ(t.attributesAt(3).font->family, QStringLiteral("Helvetica"));
             } },
+        { "opacity from the expanded colour table",
+            "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;\\red0\\green0\\blue0;"
+            "\\red255\\green0\\blue0;\\red128\\green128\\blue128;}"
+            "{\\*\\expandedcolortbl;;\\cssrgb\\c0\\c0\\c0\\c7000;"
+            "\\csgenericrgb\\c100000\\c0\\c0;\\csgray\\c50000\\c50000;}"
+            "\\cb2 a\\cb0\\cf3 b\\cf4 c\\cf1 d}",
+            QStringLiteral("abcd"),
+            [](const RichText& t) {
+                EXPECT_EQ(t.attributesAt(0).background, TextColor::rgba(0, 0, 0, 0.07));
+                EXPECT_EQ(t.attributesAt(1).foreground, TextColor::rgba(1, 0, 0, 1));
+                const double gray = 128 / 255.0;
+                EXPECT_EQ(t.attributesAt(2).foreground, TextColor::rgba(gray, gray, gray, 0.5));
+                EXPECT_EQ(t.attributesAt(3).foreground, TextColor::rgba(1, 1, 1, 1));
+            } },
         { "text after the document and escaped newline",
             "  {\\rtf1 a\\\nb\\{\\}\\\\} trailing junk {", QStringLiteral("a\nb{}\\"), nullptr },
     };
