@@ -33,7 +33,8 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_fadeWhenIdle(m_settings->boolValue(SettingsKey::fadeWhenIdle, true)),
       m_frontBundleID(m_env.frontApplication ? m_env.frontApplication() : std::nullopt),
       m_layout(m_settings->layout()),
-      m_freeFrames(m_settings->freeFrames())
+      m_freeFrames(m_settings->freeFrames()),
+      m_quickAdd(std::make_unique<QuickAddController>(m_env.makeQuickAddWindow, m_env.activeWindow))
 { }
 
 // The note store goes with the delegate and takes its pending save along,
@@ -57,13 +58,13 @@ void AppDelegate::applicationDidFinishLaunching()
                 if (self) (self->*operation)();
             };
         };
-        // The table's order gives the ids 1 to 7. Hiding, pinning, Quick Add
-        // and the layouts have no action yet and leave their keys ungrabbed.
+        // The table's order gives the ids 1 to 7. Hiding, pinning and the
+        // layouts have no action yet and leave their keys ungrabbed.
         const std::pair<quint32, std::function<void()>> bindings[] = {
             { KeySymbol::n, weakly(&AppDelegate::newNote) },
             { KeySymbol::h, {} },
             { KeySymbol::s, {} },
-            { KeySymbol::a, {} },
+            { KeySymbol::a, weakly(&AppDelegate::toggleQuickAdd) },
             { KeySymbol::digit1, {} },
             { KeySymbol::digit2, {} },
             { KeySymbol::digit3, {} },
@@ -111,6 +112,11 @@ void AppDelegate::newNote()
                   frame, false, std::nullopt, true),
         true);
     scheduleSave();
+}
+
+void AppDelegate::toggleQuickAdd()
+{
+    m_quickAdd->toggle(*this);
 }
 
 QString AppDelegate::welcomeText()

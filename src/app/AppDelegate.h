@@ -6,6 +6,7 @@
 #include "app/NoteSummary.h"
 #include "app/NoteWindow.h"
 #include "app/ScreenGeometry.h"
+#include "app/quick_add/QuickAddController.h"
 #include "notes/NoteRecord.h"
 #include "notes/NoteStore.h"
 #include "notes/TrashStore.h"
@@ -24,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+class ActiveWindow;
 class Clock;
 class HotKeyGrabber;
 
@@ -48,6 +50,10 @@ public:
         std::function<bool(int count)> confirmEmptyTrash;
         // The desktop-file id of the application in front, if known.
         std::function<std::optional<QString>()> frontApplication;
+        // Quick Add's panel, made on its first show, and the desktop's
+        // active window it returns the keyboard to.
+        QuickAddController::WindowFactory makeQuickAddWindow;
+        ActiveWindow* activeWindow = nullptr;
     };
 
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
@@ -61,6 +67,9 @@ public:
     void applicationShouldTerminate();
 
     void newNote();
+    // Shows Quick Add, or closes it while it is shown.
+    void toggleQuickAdd();
+    QuickAddController& quickAdd() { return *m_quickAdd; }
     void createWelcomeNote();
     bool createNote(const QString& text, bool activate);
     bool tearOffPage(const RichText& page, NoteWindow* source);
@@ -121,4 +130,5 @@ private:
     QHash<QUuid, QDateTime> m_lastActive;
     NoteLayout m_layout = NoteLayout::Free;
     QHash<QUuid, QRectF> m_freeFrames;
+    std::unique_ptr<QuickAddController> m_quickAdd;
 };

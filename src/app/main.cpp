@@ -3,12 +3,15 @@
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
 #include "app/SingleInstance.h"
+#include "app/quick_add/widgets/QuickAddPanel.h"
+#include "app/tray/widgets/TrayIcon.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
+#include "platform/X11ActiveWindow.h"
 #include "platform/X11HotKeyGrabber.h"
 
 #include <QApplication>
@@ -69,6 +72,11 @@ int main(int argc, char** argv)
     };
     env.screens = &currentScreenGeometry;
     env.confirmEmptyTrash = &confirmEmptyTrash;
+    X11ActiveWindow activeWindow;
+    env.activeWindow = &activeWindow;
+    env.makeQuickAddWindow = [&activeWindow](QuickAddController& controller) {
+        return std::make_unique<QuickAddPanel>(controller, &activeWindow);
+    };
     AppDelegate delegate(std::move(env));
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
@@ -78,5 +86,6 @@ int main(int argc, char** argv)
         [&delegate] { delegate.store().saveNow(delegate.noteRecords()); });
 
     delegate.applicationDidFinishLaunching();
+    TrayIcon tray(delegate);
     return QApplication::exec();
 }
