@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QUuid>
 
@@ -55,3 +56,4 @@ struct TrayMenuRow {
     // still incomplete.
     friend bool operator==(const TrayMenuRow& a, const TrayMenuRow& b);
 };
+Q_DECLARE_METATYPE(TrayMenuRow)

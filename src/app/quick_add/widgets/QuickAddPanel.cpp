@@ -52,14 +52,25 @@ void QuickAddPanel::present()
     applyMask();
     show();
     raise();
+    m_activationTries = 0;
+    requestKeyboard();
+}
+
+void QuickAddPanel::requestKeyboard()
+{
+    if (!isVisible() || isActiveWindow()) {
+        m_view->editor()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The window manager answers only once it manages the new window, which
+    // is some time after show(): ask again until the panel has the keyboard.
     activateWindow();
-    // Asked as the user's own choice, so the window manager's focus-stealing
-    // prevention lets a panel opened by a hot key have the keyboard.
+    // Asked as the user's own choice, so focus-stealing prevention lets a
+    // panel opened by a hot key have the keyboard.
     if (m_activeWindow) m_activeWindow->activate(winId());
     m_view->editor()->setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) m_view->editor()->setFocus(Qt::OtherFocusReason);
-    });
+    if (++m_activationTries < kActivationTries)
+        QTimer::singleShot(kActivationRetryMs, this, &QuickAddPanel::requestKeyboard);
 }
 
 void QuickAddPanel::orderOut()
@@ -71,6 +82,8 @@ void QuickAddPanel::followHeight()
 {
     // The top edge stays where it opened; the panel grows downwards.
     const QPoint topLeft = pos();
+    m_view->layout()->activate();
+    layout()->activate();
     adjustSize();
     move(topLeft);
     applyMask();

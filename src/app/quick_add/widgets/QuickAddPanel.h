@@ -27,6 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void requestKeyboard();
     void followHeight();
     void applyMask();
 
@@ -34,4 +35,7 @@ private:
     ActiveWindow* m_activeWindow;
     QuickAddView* m_view;
     bool m_hintsWritten = false;
+    int m_activationTries = 0;
+    static constexpr int kActivationTries = 20;
+    static constexpr int kActivationRetryMs = 50;
 };

@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,12 +15,21 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// One point of the design is one device-independent pixel.
+QFont designFont(double points, QFont::Weight weight, bool rounded = false)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return ChromeStyle::systemFont(points * 72.0 / dpi, weight, rounded);
+}
 
 QColor blackAt(double alpha)
 {
@@ -72,12 +82,12 @@ QWidget* hint(const QString& key, const QString& label)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     auto* cap = new QLabel(key);
-    cap->setFont(ChromeStyle::systemFont(10.5, QFont::DemiBold, true));
+    cap->setFont(designFont(10.5, QFont::DemiBold, true));
     cap->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; "
                                       "padding: 1.5px 5px; }")
                            .arg(css(blackAt(0.5)), css(blackAt(0.07))));
     auto* text = new QLabel(label);
-    text->setFont(ChromeStyle::systemFont(11, QFont::Normal));
+    text->setFont(designFont(11, QFont::Normal));
     text->setStyleSheet(QStringLiteral("color: %1;").arg(css(blackAt(0.5))));
     row->addWidget(cap);
     row->addWidget(text);
@@ -101,7 +111,7 @@ QuickAddView::QuickAddView(QuickAddModel& model, QuickAddController& controller,
     auto* pencil = new QLabel;
     pencil->setPixmap(symbol(false, 12, blackAt(0.5)));
     auto* title = new QLabel(tr("Quick Add"));
-    title->setFont(ChromeStyle::systemFont(12, QFont::DemiBold));
+    title->setFont(designFont(12, QFont::DemiBold));
     title->setStyleSheet(headerInk);
     header->addWidget(pencil);
     header->addWidget(title);
@@ -112,7 +122,7 @@ QuickAddView::QuickAddView(QuickAddModel& model, QuickAddController& controller,
     savedRow->setSpacing(4);
     m_saved = new QLabel;
     m_saved->setObjectName(QStringLiteral("savedCount"));
-    m_saved->setFont(ChromeStyle::systemFont(11, QFont::Medium));
+    m_saved->setFont(designFont(11, QFont::Medium));
     m_saved->setStyleSheet(headerInk);
     m_savedIcon = new QLabel;
     m_savedIcon->setPixmap(symbol(true, 11, blackAt(0.5)));
@@ -127,7 +137,7 @@ QuickAddView::QuickAddView(QuickAddModel& model, QuickAddController& controller,
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("quickAddText"));
     m_editor->setPlaceholderText(tr("Jot something down…"));
-    m_editor->setFont(ChromeStyle::systemFont(18, QFont::Normal));
+    m_editor->setFont(designFont(18, QFont::Normal));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
