@@ -36,8 +36,12 @@ panel() { xdotool search --all --onlyvisible --pid "$app" --name '^Quick Add$' 2
 focus_back() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$mine" ]; }
 open_quick_add() {
   xdotool key ctrl+alt+a
-  wait_for 10 sh -c "xdotool search --all --onlyvisible --pid $app --name '^Quick Add$' >/dev/null" \
-    || fail "Ctrl+Alt+A did not open Quick Add"
+  if ! wait_for 10 sh -c "xdotool search --all --onlyvisible --pid $app --name '^Quick Add$' >/dev/null"; then
+    for w in $(visible_windows "$app"); do echo "window $w: $(xdotool getwindowname "$w")"; done
+    echo "active: $(xdotool getactivewindow)"
+    cat "$work/stderr"
+    fail "Ctrl+Alt+A did not open Quick Add"
+  fi
   local p; p=$(panel)
   wait_for 10 sh -c "[ \$(xdotool getactivewindow) -eq $p ]" || fail "Quick Add did not take the keyboard"
 }

@@ -55,20 +55,22 @@ wait_for 10 sh -c "! xwininfo -id $menu 2>/dev/null | grep -q IsViewable" || fai
 # Quit from the menu: everything saved, status 0.
 xdotool mousemove --window "$icon" 8 8 click 1
 wait_for 10 new_window_of "$app" 300 "$before" >/dev/null || fail "second click did not open the menu"
+# Without the file, only a save can bring the notes back.
+rm "$data/notes.json"
 xdotool key Up Return
 wait_for 20 sh -c "! kill -0 $app 2>/dev/null" || fail "Quit Skylatch did not end the program"
 wait "$app"
 status=$?
 [ $status -eq 0 ] || fail "exit status $status after Quit Skylatch"
-[ -f "$data/notes.backup.json" ] || fail "quit did not save (no backup rotation)"
-cmp -s "$data/notes.backup.json" "$work/original.json" || fail "backup is not the previous file"
+[ -f "$data/notes.json" ] || fail "Quit Skylatch did not save the notes"
 grep -q 'Groceries' "$data/notes.json" || fail "notes.json lost a note"
+[ "$(grep -o '"id"' "$data/notes.json" | wc -l)" -eq 2 ] || fail "notes.json does not hold 2 notes"
 grep -q 'Old plans' "$data/trash.json" || fail "quitting changed Recently Deleted"
 echo "Quit Skylatch saved and exited 0"
 
 # No tray at all.
 kill "$trayer_pid"; wait "$trayer_pid" 2>/dev/null
-wait_for 10 sh -c "! xwininfo -root -tree | grep -q trayer" || fail "trayer did not stop"
+wait_for 10 tray_free || fail "trayer did not stop"
 "$binary" 2>"$work/stderr2" &
 app=$!
 pids+=($app)

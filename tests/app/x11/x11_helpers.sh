@@ -19,12 +19,26 @@ wait_for() {
 start_openbox() {
   openbox --sm-disable >/dev/null 2>&1 &
   pids+=($!)
-  wait_for 5 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
+  wait_for 20 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
     || fail "openbox did not start"
 }
 
-tray_owned() { xprop -root 2>/dev/null >/dev/null; xdotool search --class trayer >/dev/null 2>&1 \
-  && xwininfo -root -tree | grep -q trayer; }
+# True while an XEmbed tray owns _NET_SYSTEM_TRAY_S0 (asked through Xlib).
+tray_owned() {
+  python3 - <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+PY
+}
+
+tray_free() { ! tray_owned; }
 
 start_trayer() {
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true \

@@ -36,6 +36,6 @@ private:
     QuickAddView* m_view;
     bool m_hintsWritten = false;
     int m_activationTries = 0;
-    static constexpr int kActivationTries = 20;
+    static constexpr int kActivationTries = 60;
     static constexpr int kActivationRetryMs = 50;
 };

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -223,6 +225,18 @@ bool QuickAddView::eventFilter(QObject* watched, QEvent* event)
         if (m_controller.handleKey(key->key(), key->modifiers())) return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void QuickAddView::mousePressEvent(QMouseEvent* event)
+{
+    // The panel moves by dragging its background; the window manager runs
+    // the move.
+    QWindow* handle = window()->windowHandle();
+    if (event->button() == Qt::LeftButton && handle && handle->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void QuickAddView::paintEvent(QPaintEvent*)

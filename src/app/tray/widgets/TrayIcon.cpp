@@ -52,9 +52,21 @@ TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
     refresh();
 
     m_darkTray = paletteIsDark();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        std::fprintf(stderr, "%s\n", qPrintable(noTrayMessage()));
     makeIcon();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noTrayMessage()));
+        // Qt notices an XEmbed tray that starts later, but not one whose
+        // selection was taken while the icon was being made: look again
+        // now and then until a tray is there, then make the icon anew.
+        m_trayWatch.setInterval(kTrayWatchMs);
+        connect(&m_trayWatch, &QTimer::timeout, this, [this] {
+            if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+            m_trayWatch.stop();
+            qCInfo(lcTray) << "a system tray appeared";
+            makeIcon();
+        });
+        m_trayWatch.start();
+    }
 
     // A tray that starts later: Qt follows an XEmbed tray by itself, but
     // picks the StatusNotifierItem path only when the icon is made.

@@ -43,5 +43,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
     QDBusServiceWatcher* m_watcher = nullptr;
     QTimer m_refreshSoon;
+    QTimer m_trayWatch;
+    static constexpr int kTrayWatchMs = 2000;
     bool m_darkTray = false;
 };
