@@ -35,7 +35,9 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_state(initialState(*m_settings, environment)),
       m_notes({ environment.dataFolder, environment.clock, std::move(environment.makeWindow),
                   std::move(environment.screens), std::move(environment.confirmEmptyTrash) },
-          m_state)
+          m_state),
+      m_quickAdd(std::make_unique<QuickAddController>(
+          std::move(environment.makeQuickAddWindow), environment.activeWindow))
 {
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
 }
@@ -51,15 +53,15 @@ void AppDelegate::createHotKeys()
 {
     if (!m_hotKeyGrabber) return;
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    // The table's order gives the ids 1 to 7. Hiding, pinning, Quick Add and
-    // the layouts have no action yet and leave their keys ungrabbed. The keys
+    // The table's order gives the ids 1 to 7. Hiding, pinning and the
+    // layouts have no action yet and leave their keys ungrabbed. The keys
     // belong to the delegate and a press runs later with the key as context,
     // so an action never outlives the delegate.
     const std::pair<quint32, std::function<void()>> bindings[] = {
         { KeySymbol::n, [this] { m_notes.newNote(); } },
         { KeySymbol::h, {} },
         { KeySymbol::s, {} },
-        { KeySymbol::a, {} },
+        { KeySymbol::a, [this] { toggleQuickAdd(); } },
         { KeySymbol::digit1, {} },
         { KeySymbol::digit2, {} },
         { KeySymbol::digit3, {} },
@@ -84,6 +86,11 @@ void AppDelegate::applicationDidFinishLaunching()
             m_notes.createWelcomeNote();
     }
     m_hasFinishedLaunching = true;
+}
+
+void AppDelegate::toggleQuickAdd()
+{
+    m_quickAdd->toggle(*this);
 }
 
 void AppDelegate::applicationShouldTerminate()

@@ -6,6 +6,7 @@
 #include "app/NoteWindow.h"
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
+#include "app/quick_add/QuickAddController.h"
 
 #include <QObject>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class ActiveWindow;
 class Clock;
 class HotKeyGrabber;
 
@@ -36,6 +38,10 @@ public:
         std::function<bool(int count)> confirmEmptyTrash;
         // The desktop-file id of the application in front, if known.
         std::function<std::optional<QString>()> frontApplication;
+        // Quick Add's panel, made on its first show, and the desktop's
+        // active window it returns the keyboard to.
+        QuickAddController::WindowFactory makeQuickAddWindow;
+        ActiveWindow* activeWindow = nullptr;
     };
 
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
@@ -49,6 +55,9 @@ public:
     void applicationShouldTerminate();
 
     NoteLifecycle& notes() { return m_notes; }
+    // Shows Quick Add, or closes it while it is shown.
+    void toggleQuickAdd();
+    QuickAddController& quickAdd() { return *m_quickAdd; }
     const NoteLifecycle& notes() const { return m_notes; }
     const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
     Config& settings() { return *m_settings; }
@@ -77,4 +86,5 @@ private:
     NoteLifecycle m_notes;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_hasFinishedLaunching = false;
+    std::unique_ptr<QuickAddController> m_quickAdd;
 };

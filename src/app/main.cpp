@@ -5,6 +5,8 @@
 #include "app/SingleInstance.h"
 #include "app/automation/AutomationCommandLine.h"
 #include "app/automation/NotesService.h"
+#include "app/quick_add/widgets/QuickAddPanel.h"
+#include "app/tray/widgets/TrayIcon.h"
 #include "app/update/PackagedUpdater.h"
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
@@ -13,6 +15,7 @@
 #include "platform/CompositorWatcher.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
+#include "platform/X11ActiveWindow.h"
 #include "platform/X11HotKeyGrabber.h"
 
 #include <QApplication>
@@ -75,6 +78,11 @@ int main(int argc, char** argv)
     };
     env.screens = &currentScreenGeometry;
     env.confirmEmptyTrash = &confirmEmptyTrash;
+    X11ActiveWindow activeWindow;
+    env.activeWindow = &activeWindow;
+    env.makeQuickAddWindow = [&activeWindow](QuickAddController& controller) {
+        return std::make_unique<QuickAddPanel>(controller, &activeWindow);
+    };
     AppDelegate delegate(std::move(env));
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
@@ -89,5 +97,6 @@ int main(int argc, char** argv)
         [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
 
     delegate.applicationDidFinishLaunching();
+    TrayIcon tray(delegate);
     return QApplication::exec();
 }

@@ -1,0 +1,169 @@
+#include "app/tray/widgets/TrayIcon.h"
+
+#include "app/AppDelegate.h"
+#include "app/NotePanelWindow.h"
+#include "app/tray/FormatTarget.h"
+#include "app/tray/TrayMenuBuilder.h"
+#include "app/tray/widgets/TrayIconImage.h"
+#include "app/tray/widgets/TrayMenu.h"
+#include "common/Clock.h"
+#include "editor/widgets/ChecklistTextView.h"
+#include "note_window/NotePanel.h"
+#include "richtext/markdown/MarkdownFormatting.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPalette>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcTray, "skylatch.tray")
+
+namespace {
+
+const QString kStatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+bool paletteIsDark()
+{
+    return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
+    : QObject(parent), m_app(app), m_menu(std::make_unique<TrayMenu>())
+{
+    m_refreshSoon.setSingleShot(true);
+    m_refreshSoon.setInterval(0);
+    // A burst of changes (typing in a note) costs one look at the shell.
+    connect(&m_refreshSoon, &QTimer::timeout, this, &TrayIcon::refresh);
+    connect(&m_app, &AppDelegate::changed, this, [this] { m_refreshSoon.start(); });
+    // Ages of deleted notes move on with the calendar, not with a change.
+    connect(m_menu->menu(), &QMenu::aboutToShow, this, &TrayIcon::refresh);
+    connect(m_menu->menu(), &QMenu::aboutToHide, this, [this] { m_refreshSoon.start(); });
+    connect(m_menu.get(), &TrayMenu::chosen, this, &TrayIcon::run);
+    refresh();
+
+    m_darkTray = paletteIsDark();
+    makeIcon();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noTrayMessage()));
+        // Qt notices an XEmbed tray that starts later, but not one whose
+        // selection was taken while the icon was being made: look again
+        // now and then until a tray is there, then make the icon anew.
+        m_trayWatch.setInterval(kTrayWatchMs);
+        connect(&m_trayWatch, &QTimer::timeout, this, [this] {
+            if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+            m_trayWatch.stop();
+            qCInfo(lcTray) << "a system tray appeared";
+            makeIcon();
+        });
+        m_trayWatch.start();
+    }
+
+    // A tray that starts later: Qt follows an XEmbed tray by itself, but
+    // picks the StatusNotifierItem path only when the icon is made.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        m_watcher = new QDBusServiceWatcher(
+            kStatusNotifierWatcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
+        connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            qCInfo(lcTray) << "a StatusNotifierItem host appeared";
+            makeIcon();
+        });
+    }
+}
+
+TrayIcon::~TrayIcon() = default;
+
+QString TrayIcon::noTrayMessage()
+{
+    return tr("Skylatch: the menu needs a system tray; the hot keys work meanwhile, and the icon "
+              "appears when a tray starts.");
+}
+
+void TrayIcon::makeIcon()
+{
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    m_icon->setIcon(TrayIconImage::icon(m_darkTray));
+    m_icon->setToolTip(QStringLiteral("Skylatch"));
+    m_icon->setContextMenu(m_menu->menu());
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            // A click opens the menu, as a right click does.
+            if (reason == QSystemTrayIcon::Trigger) m_menu->menu()->popup(QCursor::pos());
+        });
+    m_icon->show();
+}
+
+void TrayIcon::updateGlyph()
+{
+    const bool dark = paletteIsDark();
+    if (dark == m_darkTray) return;
+    m_darkTray = dark;
+    if (m_icon) m_icon->setIcon(TrayIconImage::icon(m_darkTray));
+}
+
+bool TrayIcon::event(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange) updateGlyph();
+    return QObject::event(event);
+}
+
+void TrayIcon::refresh()
+{
+    // Submenus cannot be replaced under an open menu; it follows on closing.
+    if (m_menu->menu()->isVisible() && !m_menu->rows().isEmpty()) return;
+    m_refreshSoon.stop();
+    m_menu->show(TrayMenuBuilder::rows(TrayMenuState::from(m_app, Clock::system().now())));
+}
+
+void TrayIcon::run(const TrayMenuRow& row)
+{
+    if (!row.enabled) return;
+    switch (row.command) {
+    case TrayCommand::NewNote: m_app.notes().newNote(); break;
+    case TrayCommand::QuickAdd: m_app.toggleQuickAdd(); break;
+    case TrayCommand::FocusNote: m_app.notes().focusNote(row.id); break;
+    case TrayCommand::Format: runFormat(TrayFormat(row.argument)); break;
+    case TrayCommand::RestoreFromTrash: m_app.notes().restoreFromTrash(row.id); break;
+    case TrayCommand::EmptyTrash: m_app.notes().emptyTrash(); break;
+    // exit(), not quit(): quit() first asks every window to close, and a
+    // note with text answers with its delete sheet. aboutToQuit then runs
+    // the quit sequence.
+    case TrayCommand::Quit: QCoreApplication::exit(0); break;
+    default: qCWarning(lcTray) << "menu row without an operation:" << row.title; break;
+    }
+}
+
+void TrayIcon::runFormat(TrayFormat format)
+{
+    NoteWindow* target = formatTarget(m_app.notes().panels(), m_app.notes().lastActivePanel());
+    if (!target || !acceptsFormatting(*target)) return;
+    auto* window = qobject_cast<NotePanelWindow*>(target);
+    ChecklistTextView* editor = window ? window->panel().textView() : nullptr;
+    if (!editor) return;
+    window->showAsKey();
+    editor->setFocus(Qt::OtherFocusReason);
+    switch (format) {
+    case TrayFormat::Bold: editor->toggleTrait(FormattingCommands::Trait::Bold); break;
+    case TrayFormat::Italic: editor->toggleTrait(FormattingCommands::Trait::Italic); break;
+    case TrayFormat::Underline: editor->toggleUnderline(); break;
+    case TrayFormat::Bigger: editor->increaseFontSize(); break;
+    case TrayFormat::Smaller: editor->decreaseFontSize(); break;
+    case TrayFormat::Checklist: editor->toggleChecklist(); break;
+    case TrayFormat::PasteMarkdown: {
+        const QString text = QApplication::clipboard()->text();
+        if (text.isEmpty()) return;
+        editor->replaceText(editor->selection(), MarkdownFormatting::attributedString(text));
+        break;
+    }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/tray/TrayMenuRow.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class AppDelegate;
+class QDBusServiceWatcher;
+class QSystemTrayIcon;
+class TrayMenu;
+
+// The program's place in the system tray: the note glyph with the menu of
+// every shell command. The menu follows the shell's change signal. Without
+// a tray the program runs on and says so once; the icon appears when a tray
+// does.
+class TrayIcon final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TrayIcon)
+public:
+    explicit TrayIcon(AppDelegate& app, QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // Reads the shell and redraws the menu where its rows changed.
+    void refresh();
+    TrayMenu& menu() const { return *m_menu; }
+
+    static QString noTrayMessage();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void makeIcon();
+    void updateGlyph();
+    void run(const TrayMenuRow& row);
+    void runFormat(TrayFormat format);
+
+    AppDelegate& m_app;
+    std::unique_ptr<TrayMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    QDBusServiceWatcher* m_watcher = nullptr;
+    QTimer m_refreshSoon;
+    QTimer m_trayWatch;
+    static constexpr int kTrayWatchMs = 2000;
+    bool m_darkTray = false;
+};

@@ -1,0 +1,140 @@
+// The Quick Add view and the tray menu's widgets, offscreen.
+#include "app/quick_add/widgets/QuickAddPanel.h"
+#include "app/quick_add/widgets/QuickAddView.h"
+#include "app/tray/TrayMenuBuilder.h"
+#include "app/tray/widgets/TrayIconImage.h"
+#include "app/tray/widgets/TrayMenu.h"
+
+#include "ShellFakes.h"
+
+#include <QAction>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuickAddViewTest : public ::testing::Test, public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        AppDelegate::Environment env;
+        env.dataFolder = dir.path();
+        env.settings = std::make_unique<Config>(dir.filePath(QStringLiteral("settings.ini")));
+        env.clock = &clock;
+        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
+                             QObject* parent) -> NoteWindow* {
+            return new FakeNoteWindow(std::move(model), rect, parent);
+        };
+        env.makeQuickAddWindow = [this](QuickAddController& controller) {
+            auto made = std::make_unique<QuickAddPanel>(controller, nullptr);
+            panel = made.get();
+            return made;
+        };
+        app = std::make_unique<AppDelegate>(std::move(env));
+    }
+
+    std::unique_ptr<AppDelegate> app;
+    QuickAddPanel* panel = nullptr;
+};
+
+TEST_F(QuickAddViewTest, AltReturnTwiceShowsTwoSavedAndTheNextShowClearsIt)
+{
+    app->toggleQuickAdd();
+    ASSERT_NE(panel, nullptr);
+    QPlainTextEdit* editor = panel->view().editor();
+    EXPECT_EQ(panel->width(), QuickAddView::kWidth);
+    QTest::keyClicks(editor, QStringLiteral("alpha"));
+    QTest::keyClick(editor, Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClicks(editor, QStringLiteral("beta"));
+    QTest::keyClick(editor, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(app->notes().panels().size(), 2);
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_EQ(panel->view().savedLabel()->text(), u"2 saved"_qs);
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    app->toggleQuickAdd();
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(
+        panel->view().savedLabel()->parentWidget()->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fade->opacity() == 0.0; }, 2000));
+}
+
+TEST_F(QuickAddViewTest, TheFieldGrowsFromOneToTenLinesAndThePanelFollows)
+{
+    app->toggleQuickAdd();
+    QPlainTextEdit* editor = panel->view().editor();
+    EXPECT_EQ(panel->view().shownLines(), 1);
+    const int oneLine = panel->height();
+    const int top = panel->y();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(panel->view().shownLines(), 4);
+    EXPECT_GT(panel->height(), oneLine);
+    EXPECT_EQ(panel->y(), top);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(panel->view().shownLines(), QuickAddView::kMaxLines);
+    EXPECT_TRUE(app->notes().panels().isEmpty());
+}
+
+TEST(TrayMenuWidgetTest, DrawsRowsAndRebuildsOnlyWhenTheyChange)
+{
+    TrayMenu menu;
+    TrayMenuState state;
+    state.available = TrayMenuBuilder::availableCommands();
+    state.notes = { { QUuid::createUuid(), u"A & B"_qs } };
+    EXPECT_TRUE(menu.show(TrayMenuBuilder::rows(state)));
+    EXPECT_FALSE(menu.show(TrayMenuBuilder::rows(state)));
+
+    const QList<QAction*> actions = menu.menu()->actions();
+    ASSERT_EQ(actions.size(), TrayMenuBuilder::rows(state).size());
+    EXPECT_EQ(actions.first()->text(), u"New Note"_qs);
+    EXPECT_EQ(actions.first()->shortcut(), QKeySequence(u"Ctrl+Alt+N"_qs));
+    EXPECT_TRUE(actions.last()->isEnabled());
+    const auto note = std::find_if(
+        actions.begin(), actions.end(), [](QAction* a) { return a->text() == u"A && B"_qs; });
+    ASSERT_NE(note, actions.end());
+
+    QSignalSpy chosen(&menu, &TrayMenu::chosen);
+    (*note)->trigger();
+    EXPECT_EQ(chosen.count(), 0); // delivered once the menu is done
+    EXPECT_TRUE(chosen.wait(1000));
+    EXPECT_EQ(chosen.takeFirst().at(0).value<TrayMenuRow>().command, TrayCommand::FocusNote);
+
+    // Rebuilding keeps no old submenu behind.
+    const qsizetype submenus = menu.menu()->findChildren<QMenu*>().size();
+    state.notes.append({ QUuid::createUuid(), u"C"_qs });
+    EXPECT_TRUE(menu.show(TrayMenuBuilder::rows(state)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu.menu()->findChildren<QMenu*>().size(), submenus);
+}
+
+TEST(TrayIconImageTest, GlyphIsDrawnInTheTraysInk)
+{
+    for (const bool dark : { false, true }) {
+        const QImage image = TrayIconImage::glyph(36, dark);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 200) continue;
+                ++inked;
+                EXPECT_EQ(c.rgb(), dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            }
+        }
+        EXPECT_GT(inked, 36 * 2) << "dark " << dark;
+    }
+    const QIcon icon = TrayIconImage::icon(false);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(18, 18)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(36, 36)));
+}
+
+} // namespace

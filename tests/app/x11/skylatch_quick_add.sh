@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Quick Add driven with xdotool under Xvfb with openbox: two lines and
+# Return make one note; Alt+Return twice makes two notes and keeps the
+# panel open; Escape makes none; each time the test's own window has the
+# keyboard focus again afterwards.
+#   skylatch_quick_add.sh path/to/skylatch [folder for screenshots]
+set -u
+binary=$1
+shots=${2:-}
+. "$(dirname "$0")/x11_helpers.sh"
+
+start_openbox
+cat >"$data/notes.json" <<'JSON'
+{ "notes" : [
+  { "colorIndex" : 2, "frame" : [ [ 100, 500 ], [ 260, 220 ] ], "id" : "0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01",
+    "isCollapsed" : false, "isPinned" : true, "text" : "Existing" }
+], "version" : 2 }
+JSON
+
+"$binary" 2>"$work/stderr" &
+app=$!
+pids+=($app)
+wait_for 30 sh -c "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -ge 1 ]" \
+  || fail "Skylatch did not start"
+
+# The window the user was typing in.
+xmessage -geometry 300x100+200+700 "test window" &
+pids+=($!)
+wait_for 10 sh -c "xdotool search --onlyvisible --name '^xmessage$' >/dev/null" || fail "no test window"
+mine=$(xdotool search --onlyvisible --name '^xmessage$' | head -1)
+xdotool windowactivate --sync "$mine"
+wait_for 10 sh -c "[ \$(xdotool getactivewindow) -eq $mine ]" || fail "test window not active"
+
+notes_holding() { grep -o "\"id\"" "$data/notes.json" 2>/dev/null | wc -l; }
+panel() { xdotool search --all --onlyvisible --pid "$app" --name '^Quick Add$' 2>/dev/null | head -1; }
+focus_back() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$mine" ]; }
+open_quick_add() {
+  xdotool key ctrl+alt+a
+  if ! wait_for 10 sh -c "xdotool search --all --onlyvisible --pid $app --name '^Quick Add$' >/dev/null"; then
+    for w in $(visible_windows "$app"); do echo "window $w: $(xdotool getwindowname "$w")"; done
+    echo "active: $(xdotool getactivewindow)"
+    cat "$work/stderr"
+    fail "Ctrl+Alt+A did not open Quick Add"
+  fi
+  local p; p=$(panel)
+  wait_for 10 sh -c "[ \$(xdotool getactivewindow) -eq $p ]" || fail "Quick Add did not take the keyboard"
+}
+panel_gone() { [ -z "$(panel)" ]; }
+wait_for 10 sh -c "grep -q Existing '$data/notes.json' 2>/dev/null" || true
+start_count=$(notes_holding)
+
+# Two lines, Return: one note holding both.
+open_quick_add
+xdotool type --delay 20 "first line"
+xdotool key shift+Return
+xdotool type --delay 20 "second line"
+[ -n "$shots" ] && import -window root "$shots/quick-add-typing.png"
+xdotool key Return
+wait_for 10 panel_gone || fail "Return did not close Quick Add"
+wait_for 10 sh -c "[ \$(grep -o '\"id\"' '$data/notes.json' | wc -l) -eq $((start_count + 1)) ]" \
+  || fail "Return did not save one note"
+grep -q 'first line\\nsecond line' "$data/notes.json" || fail "the note does not hold both lines"
+wait_for 10 focus_back || fail "the test window did not get the keyboard back after Return"
+echo "two lines and Return made one note; focus returned"
+
+# Alt+Return twice: two notes, the panel stays open.
+open_quick_add
+xdotool type --delay 20 "alpha"
+xdotool key alt+Return
+xdotool type --delay 20 "beta"
+xdotool key alt+Return
+wait_for 10 sh -c "[ \$(grep -o '\"id\"' '$data/notes.json' | wc -l) -eq $((start_count + 3)) ]" \
+  || fail "Alt+Return twice did not save two notes"
+[ -n "$(panel)" ] || fail "Alt+Return closed the panel"
+[ -n "$shots" ] && import -window root "$shots/quick-add-saved.png"
+grep -q '"alpha' "$data/notes.json" && grep -q '"beta' "$data/notes.json" || fail "notes lost their text"
+echo "Alt+Return twice made two notes and kept the panel"
+
+# Escape: nothing saved, focus back.
+xdotool type --delay 20 "gamma"
+xdotool key Escape
+wait_for 10 panel_gone || fail "Escape did not close Quick Add"
+wait_for 10 focus_back || fail "the test window did not get the keyboard back after Escape"
+open_quick_add
+xdotool type --delay 20 "delta"
+xdotool key Escape
+wait_for 10 panel_gone || fail "Escape did not close Quick Add"
+wait_for 10 focus_back || fail "the test window did not get the keyboard back after Escape"
+kill -TERM "$app"; wait "$app"
+grep -q 'gamma\|delta' "$data/notes.json" && fail "Escape saved a note"
+[ "$(notes_holding)" -eq $((start_count + 3)) ] || fail "Escape changed the notes"
+echo "Escape made no note; focus returned"
