@@ -1,6 +1,7 @@
 #include "app/HotKey.h"
 
 #include "platform/HotKeyGrabber.h"
+#include "platform/PlatformLog.h"
 
 quint32 HotKey::s_nextId = 1;
 
@@ -12,6 +13,9 @@ HotKey::HotKey(HotKeyGrabber& grabber, quint32 keySym, Qt::KeyboardModifiers mod
     if (!m_action) return;
     connect(&m_grabber, &HotKeyGrabber::pressed, this, &HotKey::handle);
     m_registered = m_grabber.grab(m_id, keySym, modifiers);
+    if (!m_registered)
+        qCWarning(lcHotKey).nospace() << "hot key keysym 0x" << Qt::hex << keySym
+                                      << " not grabbed; the combination stays with other programs";
 }
 
 HotKey::~HotKey()

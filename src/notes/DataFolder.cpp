@@ -1,5 +1,7 @@
 #include "notes/DataFolder.h"
 
+#include "notes/NotesLog.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,10 @@ QString defaultPath()
 
 void ensure(const QString& path)
 {
-    if (!QDir().mkpath(path)) return;
+    if (!QDir().mkpath(path)) {
+        qCWarning(lcStore) << "cannot create the data folder" << path;
+        return;
+    }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -36,7 +41,12 @@ bool setAsideUnreadable(const QString& filePath, const QDateTime& now)
     QString target = base + QStringLiteral(".json");
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QStringLiteral("-") + QString::number(n) + QStringLiteral(".json");
-    return QFile::copy(filePath, target) || QFile::rename(filePath, target);
+    if (QFile::copy(filePath, target) || QFile::rename(filePath, target)) {
+        qCWarning(lcStore) << "kept the unreadable" << filePath << "aside as" << target;
+        return true;
+    }
+    qCWarning(lcStore) << "cannot keep" << filePath << "aside as" << target;
+    return false;
 }
 
 bool keepCopy(const QString& filePath, const QString& copyPath)
@@ -50,19 +60,30 @@ bool keepCopy(const QString& filePath, const QString& copyPath)
         ::unlink(linked.constData());
     }
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcStore) << "cannot read" << filePath << file.errorString();
+        return false;
+    }
     return writeAtomically(copyPath, file.readAll());
 }
 
 bool writeAtomically(const QString& filePath, const QByteArray& bytes)
 {
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcStore) << "cannot save" << filePath << file.errorString();
+        return false;
+    }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+        qCWarning(lcStore) << "cannot save" << filePath << file.errorString();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        qCWarning(lcStore) << "cannot save" << filePath << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace DataFolder

@@ -1,6 +1,7 @@
 #include "notes/NoteStore.h"
 
 #include "notes/DataFolder.h"
+#include "notes/NotesLog.h"
 #include "notes/SavedNotes.h"
 
 #include <QDir>
@@ -11,9 +12,15 @@ namespace {
 std::optional<QList<NoteRecord>> readNotes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists()) qCWarning(lcStore) << "cannot open" << path << file.errorString();
+        return std::nullopt;
+    }
     auto saved = SavedNotes::decode(file.readAll());
-    if (!saved) return std::nullopt;
+    if (!saved) {
+        qCWarning(lcStore) << "cannot decode" << path;
+        return std::nullopt;
+    }
     return saved->notes;
 }
 
@@ -39,16 +46,24 @@ bool NoteStore::saveNow(const QList<NoteRecord>& records)
 {
     cancelPending();
     const QByteArray bytes = SavedNotes { SavedNotes::kCurrentVersion, records }.encode();
-    if (bytes.isEmpty()) return false;
+    if (bytes.isEmpty()) {
+        qCWarning(lcStore) << "cannot encode the notes; not saved";
+        return false;
+    }
     if (m_mainFileUnreadable) {
         // The rotation below would push the unreadable file out within two
         // saves; keep a copy no save touches.
-        if (!DataFolder::setAsideUnreadable(m_fileURL, m_clock.now())) return false;
+        if (!DataFolder::setAsideUnreadable(m_fileURL, m_clock.now())) {
+            qCWarning(lcStore) << "cannot keep the unreadable" << m_fileURL
+                               << "aside; not saved over it";
+            return false;
+        }
         m_mainFileUnreadable = false;
     }
     // The backup is replaced atomically too, so a crash never leaves it
     // torn or missing.
-    if (QFileInfo::exists(m_fileURL)) DataFolder::keepCopy(m_fileURL, m_backupURL);
+    if (QFileInfo::exists(m_fileURL) && !DataFolder::keepCopy(m_fileURL, m_backupURL))
+        qCWarning(lcStore) << "cannot refresh the backup" << m_backupURL;
     return DataFolder::writeAtomically(m_fileURL, bytes);
 }
 
@@ -66,6 +81,11 @@ QList<NoteRecord> NoteStore::load()
 {
     if (auto notes = readNotes(m_fileURL)) return *notes;
     m_mainFileUnreadable = QFileInfo::exists(m_fileURL);
-    if (auto notes = readNotes(m_backupURL)) return *notes;
+    if (auto notes = readNotes(m_backupURL)) {
+        if (m_mainFileUnreadable) qCWarning(lcStore) << "notes read from the backup instead";
+        return *notes;
+    }
+    if (m_mainFileUnreadable || QFileInfo::exists(m_backupURL))
+        qCWarning(lcStore) << "no readable notes file; starting with no notes";
     return {};
 }

@@ -1,6 +1,7 @@
 #include "notes/TrashStore.h"
 
 #include "notes/DataFolder.h"
+#include "notes/NotesLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,15 @@ TrashStore::TrashStore(const QString& folder, Clock& clock)
     if (file.exists()) {
         std::optional<QList<TrashedNote>> items;
         if (file.open(QIODevice::ReadOnly)) items = decode(file.readAll());
-        if (items)
+        if (items) {
             m_items = std::move(*items);
-        else
+        } else {
             m_fileUnreadable = true;
+            qCWarning(lcTrash) << "cannot read" << m_fileURL
+                               << (file.isOpen() ? QStringLiteral("(not valid)")
+                                                 : file.errorString())
+                               << "- starting empty; the file is kept aside on the next save";
+        }
     }
     purgeExpired();
 }
@@ -50,10 +56,16 @@ void TrashStore::empty()
 bool TrashStore::save()
 {
     const QByteArray bytes = encode(m_items);
-    if (bytes.isEmpty()) return false;
+    if (bytes.isEmpty()) {
+        qCWarning(lcTrash) << "cannot encode Recently Deleted; not saved";
+        return false;
+    }
     if (m_fileUnreadable) {
         // Keep what could not be read instead of overwriting it.
-        if (!DataFolder::setAsideUnreadable(m_fileURL, m_clock.now())) return false;
+        if (!DataFolder::setAsideUnreadable(m_fileURL, m_clock.now())) {
+            qCWarning(lcTrash) << "not saved over the unreadable" << m_fileURL;
+            return false;
+        }
         m_fileUnreadable = false;
     }
     return DataFolder::writeAtomically(m_fileURL, bytes);

@@ -1,5 +1,6 @@
 #include "platform/CompositorWatcher.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/X11Connection.h"
 
 #include <cstdlib>
@@ -26,10 +27,15 @@ bool CompositorWatcher::compositorRunning()
         = "_NET_WM_CM_S" + QByteArray::number(X11Connection::defaultScreenNumber());
     const xcb_atom_t selection = X11Connection::atom(connection, name);
     if (selection == XCB_ATOM_NONE) return false;
+    xcb_generic_error_t* error = nullptr;
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
         xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, selection), nullptr),
+            connection, xcb_get_selection_owner(connection, selection), &error),
         &std::free);
+    if (error) {
+        qCWarning(lcX11) << "GetSelectionOwner" << name << "failed, X error" << error->error_code;
+        std::free(error);
+    }
     return reply && reply->owner != XCB_WINDOW_NONE;
 }
 

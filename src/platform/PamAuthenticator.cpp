@@ -1,7 +1,10 @@
 #include "platform/PamAuthenticator.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/SecureErase.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -62,15 +65,64 @@ int converse(int count, const pam_message** messages, pam_response** responses, 
     return PAM_SUCCESS;
 }
 
+const QStringList& pamOwnDirectories()
+{
+    static const QStringList directories { QStringLiteral("/etc/pam.d"),
+        QStringLiteral("/usr/lib/pam.d") };
+    return directories;
+}
+
+int startPam(
+    const QString& service, const QByteArray& user, const pam_conv* conv, pam_handle_t** handle)
+{
+    const QByteArray name = service.toUtf8();
+    const QString directory = PamAuthenticator::configDirectory(service);
+    const int started = directory.isEmpty()
+        ? pam_start(name.constData(), user.constData(), conv, handle)
+        : pam_start_confdir(name.constData(), user.constData(), conv,
+            QFile::encodeName(directory).constData(), handle);
+    if (started != PAM_SUCCESS) {
+        qCWarning(lcLock) << "PAM cannot start service" << service << "from"
+                          << (directory.isEmpty() ? QStringLiteral("its own folders") : directory)
+                          << pam_strerror(*handle, started);
+    }
+    return started;
+}
+
 } // namespace
 
 PamAuthenticator::PamAuthenticator(QString service, QObject* parent)
     : Authenticator(parent), m_service(std::move(service))
-{ }
+{
+    const QString directory = configDirectory(m_service);
+    qCDebug(lcLock) << "PAM service" << m_service << "from"
+                    << (directory.isEmpty() ? QStringLiteral("PAM's own folders") : directory);
+}
 
 QStringList PamAuthenticator::serviceDirectories()
 {
-    return { QStringLiteral("/etc/pam.d"), QStringLiteral("/usr/lib/pam.d") };
+    QStringList directories = pamOwnDirectories();
+#ifdef SKYLATCH_PAM_DIR
+    directories.append(QDir::cleanPath(QStringLiteral(SKYLATCH_PAM_DIR)));
+#endif
+#ifdef SKYLATCH_PAM_DIR_FROM_BINDIR
+    // Installed with another prefix than the build was configured with.
+    if (QCoreApplication::instance()) {
+        directories.append(QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+            + QStringLiteral(SKYLATCH_PAM_DIR_FROM_BINDIR)));
+    }
+#endif
+    directories.removeDuplicates();
+    return directories;
+}
+
+QString PamAuthenticator::configDirectory(const QString& service, const QStringList& directories)
+{
+    for (const QString& directory : directories) {
+        if (!QFileInfo(directory + u'/' + service).isFile()) continue;
+        return pamOwnDirectories().contains(directory) ? QString() : directory;
+    }
+    return {};
 }
 
 QString PamAuthenticator::defaultServiceName(const QStringList& directories)
@@ -104,12 +156,14 @@ QByteArray PamAuthenticator::currentUserName()
 bool PamAuthenticator::isAvailable() const
 {
     const QByteArray user = currentUserName();
-    if (user.isEmpty()) return false;
-    const QByteArray service = m_service.toUtf8();
+    if (user.isEmpty()) {
+        qCWarning(lcLock) << "cannot look up the name of user" << getuid();
+        return false;
+    }
     Conversation conversation { &user, nullptr };
     const pam_conv conv { converse, &conversation };
     pam_handle_t* handle = nullptr;
-    const int started = pam_start(service.constData(), user.constData(), &conv, &handle);
+    const int started = startPam(m_service, user, &conv, &handle);
     if (handle != nullptr) pam_end(handle, started);
     return started == PAM_SUCCESS;
 }
@@ -117,12 +171,17 @@ bool PamAuthenticator::isAvailable() const
 bool PamAuthenticator::authenticate(
     const QString& service, const QByteArray& user, QByteArray& password)
 {
-    const QByteArray serviceName = service.toUtf8();
     Conversation conversation { &user, &password };
     const pam_conv conv { converse, &conversation };
     pam_handle_t* handle = nullptr;
-    int result = pam_start(serviceName.constData(), user.constData(), &conv, &handle);
-    if (result == PAM_SUCCESS) result = pam_authenticate(handle, 0);
+    int result = startPam(service, user, &conv, &handle);
+    if (result == PAM_SUCCESS) {
+        result = pam_authenticate(handle, 0);
+        // A wrong password is the user's to see; anything else is ours.
+        if (result != PAM_SUCCESS && result != PAM_AUTH_ERR)
+            qCWarning(lcLock) << "PAM service" << service
+                              << "failed:" << pam_strerror(handle, result);
+    }
     if (handle != nullptr) pam_end(handle, result);
     secureErase(password);
     return result == PAM_SUCCESS;

@@ -9,9 +9,10 @@
 // typed into our own dialog. pam_authenticate runs on a worker thread.
 //
 // The service is the setting "pamService". By default it is "skylatch", the
-// service file we install into /etc/pam.d (it includes the system's
-// common-auth); where that file is not installed, "other", the system's
-// default stack.
+// service file we install (it includes the system's common-auth); where that
+// file is not installed, "other", the system's default stack. Installed under
+// a prefix PAM does not read (/usr/local/etc/pam.d, a staging folder), the
+// file is handed to PAM from where it was installed.
 class PamAuthenticator final : public Authenticator {
     Q_OBJECT
 
@@ -21,8 +22,13 @@ public:
     static QString settingsKey() { return QStringLiteral("pamService"); }
     static QString installedServiceName() { return QStringLiteral("skylatch"); }
     static QString fallbackServiceName() { return QStringLiteral("other"); }
-    // The service file directories PAM reads, in its order.
+    // The service file directories PAM reads, in its order, then where this
+    // build installs its own: the configured folder and the same folder
+    // relative to the running program.
     static QStringList serviceDirectories();
+    // The folder to hand PAM for `service`: empty when PAM finds it itself.
+    static QString configDirectory(
+        const QString& service, const QStringList& directories = serviceDirectories());
     static QString defaultServiceName(const QStringList& directories = serviceDirectories());
     static QString serviceName(const QSettings& settings);
 

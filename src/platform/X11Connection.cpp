@@ -1,5 +1,7 @@
 #include "platform/X11Connection.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QGuiApplication>
 #include <QHash>
 
@@ -57,17 +59,27 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool
 {
     const auto cookie = xcb_intern_atom(
         connection, onlyIfExists ? 1 : 0, static_cast<uint16_t>(name.size()), name.constData());
+    xcb_generic_error_t* error = nullptr;
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+        xcb_intern_atom_reply(connection, cookie, &error), &std::free);
+    if (error) {
+        qCWarning(lcX11) << "InternAtom" << name << "failed, X error" << error->error_code;
+        std::free(error);
+    }
     if (!reply) return XCB_ATOM_NONE;
     return reply->atom;
 }
 
 QByteArray atomName(xcb_connection_t* connection, xcb_atom_t atom)
 {
+    xcb_generic_error_t* error = nullptr;
     std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> reply(
-        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr),
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), &error),
         &std::free);
+    if (error) {
+        qCWarning(lcX11) << "GetAtomName" << atom << "failed, X error" << error->error_code;
+        std::free(error);
+    }
     if (!reply) return {};
     return QByteArray(
         xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));

@@ -1,5 +1,7 @@
 #include "platform/X11HotKeyGrabber.h"
 
+#include "platform/PlatformLog.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -36,6 +38,7 @@ X11HotKeyGrabber::X11HotKeyGrabber(const QString& display, QObject* parent) : Ho
     int screenNumber = 0;
     m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
     if (xcb_connection_has_error(m_connection)) {
+        qCWarning(lcX11) << "cannot connect to the X display" << name << "- no global hot keys";
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         return;
@@ -44,6 +47,7 @@ X11HotKeyGrabber::X11HotKeyGrabber(const QString& display, QObject* parent) : Ho
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     if (screens.rem == 0) {
+        qCWarning(lcX11) << "the X display has no screen" << screenNumber << "- no global hot keys";
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         return;
@@ -103,7 +107,10 @@ bool X11HotKeyGrabber::grabEntry(Entry& entry)
 {
     if (!m_connection) return false;
     XcbPointer<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols, entry.keySym));
-    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) return false;
+    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) {
+        qCWarning(lcHotKey) << "no key on this keyboard makes keysym" << Qt::hex << entry.keySym;
+        return false;
+    }
     const int variantCount = m_numLockMask ? 4 : 2;
     std::vector<xcb_void_cookie_t> cookies;
     std::vector<quint8> keyCodes;
@@ -118,7 +125,13 @@ bool X11HotKeyGrabber::grabEntry(Entry& entry)
     bool allGranted = true;
     for (const xcb_void_cookie_t cookie : cookies) {
         XcbPointer<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
-        if (error) allGranted = false;
+        if (!error) continue;
+        allGranted = false;
+        // BadAccess: another program has grabbed the combination already.
+        qCWarning(lcHotKey).nospace()
+            << "hot key keysym 0x" << Qt::hex << entry.keySym << " with modifiers 0x"
+            << entry.modifiers << Qt::dec << " refused (X error " << error->error_code
+            << (error->error_code == XCB_ACCESS ? ", held by another program)" : ")");
     }
     entry.keyCodes = std::move(keyCodes);
     if (!allGranted) {
@@ -190,6 +203,7 @@ void X11HotKeyGrabber::readEvents()
     if (xcb_connection_has_error(m_connection)) {
         // The server went away: stay quiet instead of spinning on a dead
         // socket.
+        qCWarning(lcX11) << "lost the X connection - global hot keys stop working";
         m_notifier->setEnabled(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/X11WindowHints.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/X11Connection.h"
 
 #include <QWindow>
@@ -34,22 +35,33 @@ Target targetOf(const QWindow& window)
     return target;
 }
 
+void logError(const char* request, const Target& target, xcb_generic_error_t* error)
+{
+    if (!error) return;
+    qCWarning(lcX11) << request << "on window" << target.window << "failed, X error"
+                     << error->error_code;
+    std::free(error);
+}
+
 bool isMapped(const Target& target)
 {
+    xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_window_attributes_reply_t> reply(
-        xcb_get_window_attributes_reply(target.connection,
-            xcb_get_window_attributes(target.connection, target.window), nullptr),
+        xcb_get_window_attributes_reply(
+            target.connection, xcb_get_window_attributes(target.connection, target.window), &error),
         &std::free);
+    logError("GetWindowAttributes", target, error);
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 std::vector<uint32_t> readCardinals(const Target& target, xcb_atom_t property, xcb_atom_t type)
 {
+    xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(target.connection,
-            xcb_get_property(target.connection, 0, target.window, property, type, 0, 1024),
-            nullptr),
+            xcb_get_property(target.connection, 0, target.window, property, type, 0, 1024), &error),
         &std::free);
+    logError("GetProperty", target, error);
     if (!reply || reply->format != 32 || reply->type != type) return {};
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);

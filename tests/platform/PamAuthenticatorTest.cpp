@@ -118,4 +118,31 @@ TEST(PamServiceNameTest, SettingThenInstalledFileThenSystemDefault)
     EXPECT_EQ(PamAuthenticator::serviceName(settings), PamAuthenticator::defaultServiceName());
 }
 
+TEST(PamServiceNameTest, ServiceOutsidePamsFoldersIsHandedOverWithItsFolder)
+{
+    TemporaryDirectory installed;
+    TemporaryDirectory later;
+    const QStringList files { installed.path() + u"/skylatch", later.path() + u"/skylatch",
+        later.path() + u"/only-later" };
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList directories { QStringLiteral("/etc/pam.d"), installed.path(), later.path() };
+    struct Case {
+        QString service;
+        QString directory;
+    };
+    const Case cases[] = {
+        { QStringLiteral("skylatch"), installed.path() }, // the first folder holding it wins
+        { QStringLiteral("only-later"), later.path() },
+        { QStringLiteral("other"), QString() }, // PAM reads its own folders itself
+        { QStringLiteral("no-such-service"), QString() },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PamAuthenticator::configDirectory(c.service, directories), c.directory)
+            << c.service.toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,5 @@
+#include "platform/PlatformLog.h"
+
+Q_LOGGING_CATEGORY(lcHotKey, "skylatch.hotkey", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLock, "skylatch.lock", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcX11, "skylatch.x11", QtInfoMsg)

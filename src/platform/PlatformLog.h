@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Failures of the desktop services that the user is not shown.
+Q_DECLARE_LOGGING_CATEGORY(lcHotKey)
+Q_DECLARE_LOGGING_CATEGORY(lcLock)
+Q_DECLARE_LOGGING_CATEGORY(lcX11)
