@@ -2,16 +2,19 @@
 #include "app/CurrentScreens.h"
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
+#include "app/SessionHotKeys.h"
 #include "app/SingleInstance.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
 #include "platform/CompositorWatcher.h"
+#include "platform/DesktopSession.h"
+#include "platform/HotKeyGrabber.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
-#include "platform/X11HotKeyGrabber.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSettings>
 
 #include <csignal>
@@ -19,7 +22,11 @@
 
 int main(int argc, char** argv)
 {
+    // In a Wayland session XWayland, where there is one: X11 windows know
+    // their positions. Programs we start make their own choice.
+    const bool platformChosen = DesktopSession::choosePlatformPlugin();
     QApplication app(argc, argv);
+    if (platformChosen) qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Skylatch"));
     QApplication::setOrganizationName(QStringLiteral("Skylatch"));
     QApplication::setDesktopFileName(QStringLiteral("skylatch"));
@@ -46,7 +53,9 @@ int main(int argc, char** argv)
 
     const QString folder = DataFolder::defaultPath();
     DataFolder::ensure(folder);
-    X11HotKeyGrabber hotKeys;
+    const std::unique_ptr<HotKeyGrabber> hotKeys = SessionHotKeys::make(DesktopSession::current(),
+        QGuiApplication::platformName(), QDBusConnection::sessionBus(),
+        [](const QString& notice) { std::fputs(notice.toLocal8Bit().constData(), stderr); });
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Skylatch"),
         QStringLiteral("Skylatch"));
     PamAuthenticator authenticator(PamAuthenticator::serviceName(settings));
@@ -54,7 +63,7 @@ int main(int argc, char** argv)
     AppDelegate::Environment env;
     env.dataFolder = folder;
     env.settings = std::make_unique<AppSettings>();
-    env.hotKeys = &hotKeys;
+    env.hotKeys = hotKeys.get();
     // A compositor can start or stop while notes are open: paper and masks follow it.
     CompositorWatcher compositor;
     env.makeWindow
