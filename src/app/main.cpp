@@ -4,6 +4,7 @@
 #include "app/NotePanelWindow.h"
 #include "app/SessionHotKeys.h"
 #include "app/SingleInstance.h"
+#include "common/Clock.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate] { delegate.store().saveNow(delegate.noteRecords()); });
 
+    // Window managers that place windows themselves (XWayland's on sway and
+    // weston ignore the position asked for) move the notes as they appear:
+    // not a move to save.
+    NotePanel::ignoreMovesUntil = Clock::system().now().addSecs(6);
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();
 }

@@ -20,9 +20,9 @@ QString WaylandNotice::text(const Facts& facts)
                     "Wayland offers programs no way to ask for them. Run with XWayland (DISPLAY "
                     "set) to have them where the desktop allows.");
     } else {
-        lines << tr("- Keep on Top, notes on every workspace and notes out of the taskbar are "
-                    "up to the compositor's X11 window manager: GNOME and KDE honour them, "
-                    "sway and weston do not.");
+        lines << tr("- Where notes open, Keep on Top, notes on every workspace and notes out "
+                    "of the taskbar are up to the compositor's X11 window manager: GNOME and "
+                    "KDE honour them, sway and weston do not.");
     }
     lines << tr("- Capturing screen areas needs an X11 session: X11 programs cannot see the "
                 "windows of Wayland programs.");
