@@ -2,6 +2,7 @@
 #include "app/CurrentScreens.h"
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
+#include "app/SessionHotKeys.h"
 #include "app/SingleInstance.h"
 #include "app/automation/AutomationCommandLine.h"
 #include "app/automation/NotesService.h"
@@ -13,12 +14,15 @@
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
 #include "platform/CompositorWatcher.h"
+#include "platform/DesktopSession.h"
+#include "platform/HotKeyGrabber.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/X11ActiveWindow.h"
 #include "platform/X11HotKeyGrabber.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSettings>
 
 #include <csignal>
@@ -30,7 +34,11 @@ int main(int argc, char** argv)
     // A command-line verb speaks to the running program and never starts one.
     if (const std::optional<int> status = AutomationCommandLine::run(argc, argv)) return *status;
 
+    // In a Wayland session XWayland, where there is one: X11 windows know
+    // their positions. Programs we start make their own choice.
+    const bool platformChosen = DesktopSession::choosePlatformPlugin();
     QApplication app(argc, argv);
+    if (platformChosen) qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Skylatch"));
     QApplication::setOrganizationName(QStringLiteral("Skylatch"));
     QApplication::setDesktopFileName(QStringLiteral("skylatch"));
@@ -57,7 +65,9 @@ int main(int argc, char** argv)
 
     const QString folder = DataFolder::defaultPath();
     DataFolder::ensure(folder);
-    X11HotKeyGrabber hotKeys;
+    const std::unique_ptr<HotKeyGrabber> hotKeys = SessionHotKeys::make(DesktopSession::current(),
+        QGuiApplication::platformName(), QDBusConnection::sessionBus(),
+        [](const QString& notice) { std::fputs(notice.toLocal8Bit().constData(), stderr); });
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Skylatch"),
         QStringLiteral("Skylatch"));
     PamAuthenticator authenticator(PamAuthenticator::serviceName(settings));
@@ -65,7 +75,7 @@ int main(int argc, char** argv)
     AppDelegate::Environment env;
     env.dataFolder = folder;
     env.settings = std::make_unique<Config>();
-    env.hotKeys = &hotKeys;
+    env.hotKeys = hotKeys.get();
     // A compositor can start or stop while notes are open: paper and masks follow it.
     CompositorWatcher compositor;
     env.makeWindow = [&authenticator, &compositor](std::unique_ptr<NoteModel> model,
@@ -96,6 +106,10 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
 
+    // Window managers that place windows themselves (XWayland's on sway and
+    // weston ignore the position asked for) move the notes as they appear:
+    // not a move to save.
+    NotePanel::ignoreMovesUntil = Clock::system().now().addSecs(6);
     delegate.applicationDidFinishLaunching();
     TrayIcon tray(delegate);
     return QApplication::exec();

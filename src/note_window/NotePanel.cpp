@@ -17,6 +17,7 @@
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
+#include "platform/DesktopSession.h"
 #include "platform/X11Pointer.h"
 #include "platform/X11WindowHints.h"
 
@@ -239,7 +240,11 @@ void NotePanel::applySharingType()
 
 QRectF NotePanel::windowFrame() const
 {
-    return frameFromQtRect(QRectF(geometry()), primaryScreenBottom());
+    const QRectF reported = frameFromQtRect(QRectF(geometry()), primaryScreenBottom());
+    // On Wayland the position Qt reports is always (0, 0): keep ours.
+    if (!DesktopSession::windowPositionsKnown(QGuiApplication::platformName()))
+        return NotePanelRules::frameKeepingPlace(m_model->frame(), reported.size());
+    return reported;
 }
 
 void NotePanel::setWindowFrame(const QRectF& frame)

@@ -82,7 +82,8 @@ public:
     // Runs the idle fade towards `faded`; jumps without a compositor.
     NotePanelRules::FadeStep fade(bool faded);
 
-    // The note's frame from the window's geometry (y up).
+    // The note's frame from the window's geometry (y up). Where the window
+    // system keeps positions to itself, the saved place with today's size.
     QRectF windowFrame() const;
     // Moves the window to a y-up frame.
     void setWindowFrame(const QRectF& frame);

@@ -39,6 +39,12 @@ bool writesFrame(bool placing, bool movingProgrammatically, const QDateTime& now
     return true;
 }
 
+QRectF frameKeepingPlace(const QRectF& saved, const QSizeF& size)
+{
+    const double top = saved.y() + saved.height();
+    return QRectF(QPointF(saved.x(), top - size.height()), size);
+}
+
 FadeStep idleFade(bool faded)
 {
     return faded ? FadeStep { 0.6, 0.45 } : FadeStep { 0.15, 1.0 };

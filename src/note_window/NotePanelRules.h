@@ -38,6 +38,11 @@ CollapseStep toggleCollapse(
 bool writesFrame(bool placing, bool movingProgrammatically, const QDateTime& now,
     const QDateTime& ignoreMovesUntil, bool primaryButtonDown);
 
+// The frame to save where the window system does not tell where a window
+// is (Wayland): the window's `size` at the place last saved, the top left
+// corner kept, since a resized window grows from there.
+QRectF frameKeepingPlace(const QRectF& saved, const QSizeF& size);
+
 struct FadeStep {
     double duration;
     double alpha;

@@ -1,7 +1,10 @@
 #include "platform/CompositorWatcher.h"
 
+#include "platform/DesktopSession.h"
 #include "platform/PlatformLog.h"
 #include "platform/X11Connection.h"
+
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <memory>
@@ -16,11 +19,15 @@ CompositorWatcher::CompositorWatcher(QObject* parent)
     : QObject(parent), m_compositing(compositorRunning())
 {
     connect(&m_timer, &QTimer::timeout, this, &CompositorWatcher::poll);
+    if (DesktopSession::current().alwaysComposited(QGuiApplication::platformName())) return;
     if (X11Connection::qtConnection()) m_timer.start(kPollMilliseconds);
 }
 
 bool CompositorWatcher::compositorRunning()
 {
+    // XWayland's window manager need not own the selection, yet the
+    // Wayland compositor composites every window.
+    if (DesktopSession::current().alwaysComposited(QGuiApplication::platformName())) return true;
     xcb_connection_t* connection = X11Connection::qtConnection();
     if (!connection) return false;
     const QByteArray name

@@ -4,8 +4,9 @@
 #include <QTimer>
 
 // Whether a compositing manager runs (it owns the _NET_WM_CM_S<screen>
-// selection). Translucent paper, rounded corners and opacity animations need
-// one; without it windows are opaque with a rounded mask.
+// selection); in a Wayland session one always does. Translucent paper,
+// rounded corners and opacity animations need one; without it windows are
+// opaque with a rounded mask.
 class CompositorWatcher : public QObject {
     Q_OBJECT
 public:
@@ -13,7 +14,8 @@ public:
 
     bool isCompositing() const { return m_compositing; }
 
-    // Asks the X server now; false without an X11 connection.
+    // True in a Wayland session; otherwise asks the X server now, false
+    // without an X11 connection.
     static bool compositorRunning();
 
 Q_SIGNALS:

@@ -74,6 +74,23 @@ TEST(NotePanelRules, CollapseKeepsTheTopEdge)
     }
 }
 
+TEST(NotePanelRules, WithoutKnownPositionsOnlyTheSizeIsSaved)
+{
+    // y-up: a frame at (100, 400) 260 x 300 has its top left corner at
+    // x 100, top 700, which stays wherever the window system reports it.
+    const QRectF saved(100, 400, 260, 300);
+    const struct {
+        QSizeF size;
+        QRectF expected;
+    } cases[] = {
+        { QSizeF(260, 300), saved }, // unchanged: nothing new to write
+        { QSizeF(260, 30), QRectF(100, 670, 260, 30) }, // collapsed
+        { QSizeF(400, 500), QRectF(100, 200, 400, 500) }, // resized
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frameKeepingPlace(saved, c.size), c.expected) << c.size.width();
+}
+
 TEST(NotePanelRules, WhenAMoveIsWrittenBack)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'000'000);
