@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -82,7 +84,10 @@ void liveView(benchmark::State& state, bool changing)
         const double cpuBefore = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        QTest::qWait(kSeconds * 1000);
+        // A plain event loop: QTest::qWait would wake every 10 ms itself.
+        QEventLoop loop;
+        QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
         const double cpu = cpuSeconds() - cpuBefore;
         const double seconds = double(wall.elapsed()) / 1000;
         state.counters["cpu_percent_of_one_core"] = 100 * cpu / seconds;
