@@ -287,13 +287,30 @@ TEST_F(ImagesX11, ALiveWindowSendsChangedFramesAndEndsOnceWhenClosed)
             [&] { return mismatches(live.latestFrame(), area, *window, seed) == 0; }, 5000))
             << seed;
     }
+    // A display area over the same window follows it too, through the root.
+    CaptureTarget displayTarget = target;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    displayTarget.filter = { CaptureTarget::Kind::DisplayArea, 0, QRectF(screen) };
+    displayTarget.sourceRect = QRectF(area.translated(-screen.topLeft()));
+    LiveCapture displayLive(ScreenCapture::liveStreams());
+    displayLive.start(displayTarget);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mismatches(displayLive.latestFrame(), area, *window, 3) == 0; }, 5000));
+    window->setSeed(4);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mismatches(displayLive.latestFrame(), area, *window, 4) == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mismatches(live.latestFrame(), area, *window, 4) == 0; }, 5000));
+    displayLive.stop();
+
     // Nothing changes: nothing is sent.
     const qsizetype settled = frames.size();
     QTest::qWait(700);
     EXPECT_EQ(frames.size(), settled);
-    EXPECT_LE(settled, 6) << "only changed frames";
+    EXPECT_LE(settled, 7) << "only changed frames";
 
     const QImage last = live.latestFrame();
+    ASSERT_FALSE(last.isNull());
     window->destroy();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.size() == 1; }, 5000));
     EXPECT_FALSE(live.isRunning());
