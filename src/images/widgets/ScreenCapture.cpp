@@ -92,9 +92,13 @@ void ScreenCapture::captureImage(const CaptureTarget& target, Completion done)
         return;
     }
     // The windows beneath must draw the uncovered parts before the grab.
+    if (m_pendingGrabs == 0) m_timers.clear(); // all of them have run
+    ++m_pendingGrabs;
     m_timers.push_back(
         m_clock.schedule(kSettleDelay, [this, target, hidden, done = std::move(done)]() mutable {
             grabHidden(target, std::move(hidden), std::move(done));
+            // Only now: `done` may have asked for the next capture.
+            --m_pendingGrabs;
         }));
 }
 

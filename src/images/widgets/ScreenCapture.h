@@ -53,4 +53,5 @@ private:
 
     Clock& m_clock;
     std::vector<std::unique_ptr<Clock::Timer>> m_timers;
+    int m_pendingGrabs = 0;
 };

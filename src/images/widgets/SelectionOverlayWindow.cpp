@@ -18,7 +18,6 @@ SelectionOverlayWindow::SelectionOverlayWindow(QScreen* screen, const QImage& ba
             | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
       m_view(new SelectionView(this))
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (backdrop.isNull()) {
         setAttribute(Qt::WA_TranslucentBackground);

@@ -27,8 +27,6 @@ SelectionView::SelectionView(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void SelectionView::setBackdrop(const QImage& still)
