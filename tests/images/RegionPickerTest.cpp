@@ -100,6 +100,11 @@ TEST_F(RegionPickerTest, TheViewDrawsTheHintThenTheSelectionWithItsSize)
     EXPECT_EQ(picking.pixelColor(400, 290), picking.pixelColor(20, 20)) << "plain dimming";
     // The size pill below the selection.
     EXPECT_GT(picking.pixelColor(505, 510).alpha(), picking.pixelColor(20, 20).alpha());
+    const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        idle.save(QString::fromLocal8Bit(dir) + QStringLiteral("/picker-hint.png"));
+        picking.save(QString::fromLocal8Bit(dir) + QStringLiteral("/picker-view.png"));
+    }
     EXPECT_EQ(
         SelectionView::hintText(), QStringLiteral("Drag to pin an area  \u00B7  Esc to cancel"));
 }
