@@ -1,0 +1,335 @@
+// Picking, capturing and streaming a window of another X client under Xvfb
+// with openbox: the real picker driven by xdotool, the pixels compared with
+// the pattern the window shows.
+#include "PatternWindow.h"
+
+#include "images/LiveCapture.h"
+#include "images/widgets/RegionPicker.h"
+#include "images/widgets/ScreenCapture.h"
+#include "images/widgets/SelectionOverlayWindow.h"
+#include "images/widgets/SelectionView.h"
+#include "note_window/NotePanel.h"
+#include "notes/NoteModel.h"
+#include "platform/X11Display.h"
+#include "platform/X11WindowList.h"
+#include "support/FakeClock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void xdotool(const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute(u"xdotool"_s, arguments), 0) << arguments.join(u' ').toStdString();
+}
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+double primaryBottom()
+{
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    return g.y() + g.height();
+}
+
+// The y-up frame the picker reports for a rectangle in root coordinates.
+QRectF yUp(const QRect& topLeft)
+{
+    return QRectF(topLeft.x(), primaryBottom() - topLeft.y() - topLeft.height(), topLeft.width(),
+        topLeft.height());
+}
+
+// How many pixels of `image` differ from the pattern of `window` at `area`.
+int mismatches(const QImage& image, const QRect& area, const PatternWindow& window, int seed)
+{
+    const QPoint origin = window.globalRect().topLeft();
+    int wrong = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb expected = PatternWindow::colourAt(
+                area.x() + x - origin.x(), area.y() + y - origin.y(), seed);
+            if ((image.pixel(x, y) & 0xFFFFFF) != (expected & 0xFFFFFF)) ++wrong;
+        }
+    return wrong;
+}
+
+class ImagesX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!X11Display().isOpen()) GTEST_SKIP() << "needs an X server";
+        // The window list comes from the window manager, which may still be
+        // starting on a loaded machine.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                X11Display display;
+                const xcb_atom_t check = display.atom("_NET_SUPPORTING_WM_CHECK");
+                XcbReply<xcb_get_property_reply_t> reply(
+                    xcb_get_property_reply(display.connection(),
+                        xcb_get_property(
+                            display.connection(), 0, display.root(), check, XCB_ATOM_WINDOW, 0, 1),
+                        nullptr));
+                return reply && xcb_get_property_value_length(reply.get()) == 4;
+            },
+            20000))
+            << "no window manager came up";
+    }
+
+    // A pattern window, mapped and listed by the window manager.
+    std::unique_ptr<PatternWindow> patternWindow(const QRect& where)
+    {
+        auto window = std::make_unique<PatternWindow>(where, u"Pattern"_s);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!window->isViewable()) return false;
+                X11Display display;
+                for (const auto& listed : X11WindowList::read(display))
+                    if (listed.client == window->id()) return listed.onScreen;
+                return false;
+            },
+            10000));
+        return window;
+    }
+
+    // Starts a pick and waits until its overlays are up and hold the keyboard.
+    void beginPick()
+    {
+        picker.begin([this](std::optional<QRectF> frame) { results.push_back(frame); });
+        ASSERT_TRUE(picker.isPicking());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (SelectionOverlayWindow* overlay : picker.overlays())
+                    if (!overlay->isVisible() || !overlay->windowHandle()->isExposed())
+                        return false;
+                return std::any_of(picker.overlays().begin(), picker.overlays().end(),
+                    [](auto* overlay) { return overlay->hasKeyboardGrab(); });
+            },
+            5000));
+    }
+
+    bool waitForResult(size_t count = 1)
+    {
+        return QTest::qWaitFor([&] { return results.size() >= count; }, 5000);
+    }
+
+    QImage capture(const CaptureTarget& target)
+    {
+        std::optional<ScreenCapture::Result> result;
+        screenCapture.captureImage(target, [&](ScreenCapture::Result r) { result = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        if (!result || !std::holds_alternative<QImage>(*result)) {
+            ADD_FAILURE() << (result ? std::get<QString>(*result).toStdString() : "no result");
+            return {};
+        }
+        return std::get<QImage>(*result);
+    }
+
+    RegionPicker picker;
+    ScreenCapture screenCapture;
+    std::vector<std::optional<QRectF>> results;
+};
+
+} // namespace
+
+TEST_F(ImagesX11, APickedAreaOfAWindowIsCapturedPixelForPixel)
+{
+    auto window = patternWindow(QRect(200, 150, 400, 300));
+    const QRect client = window->globalRect();
+    const QRect area(client.x() + 50, client.y() + 40, 200, 150);
+
+    ASSERT_NO_FATAL_FAILURE(beginPick());
+    // Halfway through the drag the overlay shows the selection and its size.
+    xdotool({ u"mousemove"_s, number(area.x()), number(area.y()), u"mousedown"_s, u"1"_s,
+        u"mousemove"_s, number(area.right() + 1), number(area.bottom() + 1) });
+    SelectionView& view = picker.overlays().first()->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.selection() == area; }, 5000))
+        << view.selection().value_or(QRect()).width();
+    // Once the outline is on the screen: the selection is a clear hole with a
+    // white edge in a dimmed screen.
+    QImage shot;
+    const QPoint topEdge(area.center().x(), area.top());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return shot.pixel(topEdge) == qRgb(255, 255, 255);
+        },
+        3000));
+    const QPoint origin = window->globalRect().topLeft();
+    const QPoint inside = area.center();
+    const QPoint outside = client.topLeft() + QPoint(10, 10);
+    EXPECT_EQ(shot.pixel(inside) & 0xFFFFFF,
+        PatternWindow::colourAt(inside.x() - origin.x(), inside.y() - origin.y(), 0) & 0xFFFFFF);
+    const QColor pattern
+        = PatternWindow::colourAt(outside.x() - origin.x(), outside.y() - origin.y(), 0);
+    const QColor dimmed = shot.pixelColor(outside);
+    EXPECT_NEAR(dimmed.red(), pattern.red() * 0.72, 2);
+    EXPECT_NEAR(dimmed.green(), pattern.green() * 0.72, 2);
+    EXPECT_NEAR(dimmed.blue(), pattern.blue() * 0.72, 2);
+    const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(u"picker.png"_s));
+    xdotool({ u"mouseup"_s, u"1"_s });
+    ASSERT_TRUE(waitForResult());
+    EXPECT_FALSE(picker.isPicking());
+    ASSERT_TRUE(results.front().has_value());
+    EXPECT_EQ(*results.front(), yUp(area));
+
+    const auto target = ScreenCapture::target(*results.front());
+    ASSERT_TRUE(std::holds_alternative<CaptureTarget>(target));
+    const CaptureTarget& t = std::get<CaptureTarget>(target);
+    EXPECT_EQ(t.filter.kind, CaptureTarget::Kind::OneWindow);
+    EXPECT_EQ(t.name, u"Pattern"_s);
+    const QImage image = capture(t);
+    ASSERT_EQ(image.size(), area.size());
+    EXPECT_EQ(mismatches(image, area, *window, 0), 0);
+}
+
+TEST_F(ImagesX11, AnAreaOverOurNoteCapturesWhatLiesBehindIt)
+{
+    auto window = patternWindow(QRect(300, 200, 500, 400));
+    const QRect client = window->globalRect();
+    // A note over the middle of the pattern.
+    FakeClock clock;
+    const QRect noteRect(client.x() + 100, client.y() + 100, 200, 150);
+    auto note = std::make_unique<NotePanel>(
+        std::make_unique<NoteModel>(QUuid::createUuid(), RichText(u"In the way"_s), 0, QString(),
+            QRectF(0, 0, 200, 150), false, std::nullopt, true),
+        yUp(noteRect), clock, NotePanel::Services {});
+    note->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(note.get()));
+    const QRect noteOnScreen = note->frameGeometry();
+
+    // Part over the pattern, part over the desktop beside it: a display area.
+    const QRect area(noteOnScreen.x() - 20, noteOnScreen.y() + 10, 120, 80);
+    ASSERT_TRUE(client.contains(area));
+    // On screen the note covers part of the area.
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_GT(mismatches(screen.copy(area), area, *window, 0), 1000);
+    const auto target = ScreenCapture::target(yUp(area));
+    ASSERT_TRUE(std::holds_alternative<CaptureTarget>(target));
+    const CaptureTarget& t = std::get<CaptureTarget>(target);
+    EXPECT_EQ(t.filter.kind, CaptureTarget::Kind::OneWindow) << "our note is no candidate";
+    const QImage image = capture(t);
+    ASSERT_EQ(image.size(), area.size());
+    EXPECT_EQ(mismatches(image, area, *window, 0), 0);
+
+    // Over the pattern's edge: the display, still without the note.
+    const QRect across(client.x() - 30, noteOnScreen.y() + 10, 200, 60);
+    const auto display = ScreenCapture::target(yUp(across));
+    ASSERT_TRUE(std::holds_alternative<CaptureTarget>(display));
+    EXPECT_EQ(std::get<CaptureTarget>(display).filter.kind, CaptureTarget::Kind::DisplayArea);
+    EXPECT_EQ(std::get<CaptureTarget>(display).name, u"Screen area"_s);
+    const QImage wide = capture(std::get<CaptureTarget>(display));
+    ASSERT_EQ(wide.size(), across.size());
+    const QRect inside = across.intersected(client);
+    EXPECT_EQ(mismatches(wide.copy(inside.translated(-across.topLeft())), inside, *window, 0), 0);
+
+    // The note is back, where it was, without having taken the focus.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisible(); }, 3000));
+    EXPECT_EQ(note->frameGeometry(), noteOnScreen);
+    EXPECT_NE(QGuiApplication::focusWindow(), note->windowHandle());
+}
+
+TEST_F(ImagesX11, EscapeRightClickAndTinyDragsPickNothing)
+{
+    auto window = patternWindow(QRect(200, 150, 400, 300));
+    const QRect client = window->globalRect();
+
+    ASSERT_NO_FATAL_FAILURE(beginPick());
+    xdotool({ u"key"_s, u"Escape"_s });
+    ASSERT_TRUE(waitForResult(1));
+    EXPECT_FALSE(results[0].has_value());
+    EXPECT_FALSE(picker.isPicking());
+
+    // A 5 × 5 drag clears the selection and the pick goes on.
+    ASSERT_NO_FATAL_FAILURE(beginPick());
+    const QPoint tinyFrom = client.topLeft() + QPoint(20, 20);
+    xdotool({ u"mousemove"_s, number(tinyFrom.x()), number(tinyFrom.y()), u"mousedown"_s, u"1"_s,
+        u"mousemove"_s, number(tinyFrom.x() + 5), number(tinyFrom.y() + 5) });
+    SelectionView& view = picker.overlays().first()->view();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.selection() == QRect(tinyFrom, QSize(5, 5)); }, 5000));
+    xdotool({ u"mouseup"_s, u"1"_s });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.selection().has_value(); }, 5000));
+    EXPECT_TRUE(picker.isPicking());
+    EXPECT_FALSE(view.selection().has_value());
+    EXPECT_EQ(results.size(), 1u);
+    xdotool({ u"click"_s, u"3"_s });
+    ASSERT_TRUE(waitForResult(2));
+    EXPECT_FALSE(results[1].has_value());
+
+    // A second begin during a pick is ignored: only the first completion runs.
+    ASSERT_NO_FATAL_FAILURE(beginPick());
+    bool secondCalled = false;
+    picker.begin([&](std::optional<QRectF>) { secondCalled = true; });
+    xdotool({ u"key"_s, u"Escape"_s });
+    ASSERT_TRUE(waitForResult(3));
+    EXPECT_FALSE(secondCalled);
+}
+
+TEST_F(ImagesX11, ALiveWindowSendsChangedFramesAndEndsOnceWhenClosed)
+{
+    auto window = patternWindow(QRect(250, 150, 320, 240));
+    const QRect client = window->globalRect();
+    const QRect area(client.x() + 10, client.y() + 10, 200, 150);
+    const auto chosen = ScreenCapture::target(yUp(area));
+    ASSERT_TRUE(std::holds_alternative<CaptureTarget>(chosen));
+    const CaptureTarget target = std::get<CaptureTarget>(chosen);
+    ASSERT_EQ(target.filter.kind, CaptureTarget::Kind::OneWindow);
+
+    LiveCapture live(ScreenCapture::liveStreams());
+    QSignalSpy started(&live, &LiveCapture::started);
+    QSignalSpy frames(&live, &LiveCapture::frameArrived);
+    QSignalSpy stopped(&live, &LiveCapture::stoppedByItself);
+    live.start(target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() >= 1; }, 5000));
+    EXPECT_EQ(mismatches(live.latestFrame(), area, *window, 0), 0);
+
+    for (int seed = 1; seed <= 3; ++seed) {
+        window->setSeed(seed);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return mismatches(live.latestFrame(), area, *window, seed) == 0; }, 5000))
+            << seed;
+    }
+    // A display area over the same window follows it too, through the root.
+    CaptureTarget displayTarget = target;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    displayTarget.filter = { CaptureTarget::Kind::DisplayArea, 0, QRectF(screen) };
+    displayTarget.sourceRect = QRectF(area.translated(-screen.topLeft()));
+    LiveCapture displayLive(ScreenCapture::liveStreams());
+    displayLive.start(displayTarget);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mismatches(displayLive.latestFrame(), area, *window, 3) == 0; }, 5000));
+    window->setSeed(4);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mismatches(displayLive.latestFrame(), area, *window, 4) == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mismatches(live.latestFrame(), area, *window, 4) == 0; }, 5000));
+    displayLive.stop();
+
+    // Nothing changes: nothing is sent.
+    const qsizetype settled = frames.size();
+    QTest::qWait(700);
+    EXPECT_EQ(frames.size(), settled);
+    EXPECT_LE(settled, 7) << "only changed frames";
+
+    const QImage last = live.latestFrame();
+    ASSERT_FALSE(last.isNull());
+    window->destroy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.size() == 1; }, 5000));
+    EXPECT_FALSE(live.isRunning());
+    QTest::qWait(300);
+    EXPECT_EQ(stopped.size(), 1);
+    EXPECT_EQ(live.latestFrame(), last) << "the last frame outlives the window";
+}
