@@ -33,8 +33,12 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_fadeWhenIdle(m_settings->boolValue(SettingsKey::fadeWhenIdle, true)),
       m_frontBundleID(m_env.frontApplication ? m_env.frontApplication() : std::nullopt),
       m_layout(m_settings->layout()),
-      m_freeFrames(m_settings->freeFrames())
-{ }
+      m_freeFrames(m_settings->freeFrames()),
+      m_saveFailures(clockOf(m_env), m_env.notifications)
+{
+    m_store.setSaveObserver(
+        [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
+}
 
 // The note store goes with the delegate and takes its pending save along,
 // so a save never runs without the notes it should write.

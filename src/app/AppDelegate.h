@@ -5,6 +5,7 @@
 #include "app/NoteLayout.h"
 #include "app/NoteSummary.h"
 #include "app/NoteWindow.h"
+#include "app/SaveFailureNotice.h"
 #include "app/ScreenGeometry.h"
 #include "notes/NoteRecord.h"
 #include "notes/NoteStore.h"
@@ -48,6 +49,8 @@ public:
         std::function<bool(int count)> confirmEmptyTrash;
         // The desktop-file id of the application in front, if known.
         std::function<std::optional<QString>()> frontApplication;
+        // Where the user is told that saving keeps failing.
+        DesktopNotifications* notifications = nullptr;
     };
 
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
@@ -121,4 +124,5 @@ private:
     QHash<QUuid, QDateTime> m_lastActive;
     NoteLayout m_layout = NoteLayout::Free;
     QHash<QUuid, QRectF> m_freeFrames;
+    SaveFailureNotice m_saveFailures;
 };

@@ -7,6 +7,9 @@
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
 #include "platform/CompositorWatcher.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/DisplayConnectionLoss.h"
+#include "platform/FileLock.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/X11HotKeyGrabber.h"
@@ -26,7 +29,28 @@ int main(int argc, char** argv)
     // A tray program: closing the last note leaves it running.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Before anything reads or writes a file: a second start leaves at once.
+    // One writer per data folder, whatever bus or display a copy runs on:
+    // the lock comes before anything is read.
+    const QString folder = DataFolder::defaultPath();
+    if (const QString unfit = DataFolder::ensurePrivate(folder); !unfit.isEmpty()) {
+        std::fputs(qPrintable(QCoreApplication::translate("main", "Skylatch: not using %1: %2\n")
+                                  .arg(folder, unfit)),
+            stderr);
+        return 1;
+    }
+    const FileLock folderLock(folder + QStringLiteral("/skylatch.lock"));
+    if (folderLock.state() == FileLock::State::HeldByAnother) {
+        std::fputs("Skylatch is already running.\n", stderr);
+        return 0;
+    }
+    if (folderLock.state() == FileLock::State::Failed) {
+        std::fputs(qPrintable(QCoreApplication::translate("main", "Skylatch: cannot lock %1: %2\n")
+                                  .arg(folder, folderLock.error())),
+            stderr);
+        return 1;
+    }
+
+    // The bus name stays for automation; a second start on this bus leaves.
     switch (SingleInstance::claim()) {
     case SingleInstance::Claim::Owned: break;
     case SingleInstance::Claim::TakenByAnother:
@@ -44,8 +68,6 @@ int main(int argc, char** argv)
     QObject::connect(
         &signals, &UnixSignalWatcher::received, &app, [] { QCoreApplication::exit(0); });
 
-    const QString folder = DataFolder::defaultPath();
-    DataFolder::ensure(folder);
     X11HotKeyGrabber hotKeys;
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Skylatch"),
         QStringLiteral("Skylatch"));
@@ -69,7 +91,11 @@ int main(int argc, char** argv)
     };
     env.screens = &currentScreenGeometry;
     env.confirmEmptyTrash = &confirmEmptyTrash;
+    DBusDesktopNotifications notifications;
+    env.notifications = &notifications;
     AppDelegate delegate(std::move(env));
+    // A lost X server ends the process from inside Qt: save first.
+    const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
         [&delegate] { delegate.applicationShouldTerminate(); });
