@@ -12,6 +12,7 @@
 #include "platform/FileLock.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
+#include "platform/WindowManagerWatcher.h"
 #include "platform/X11HotKeyGrabber.h"
 
 #include <QApplication>
@@ -79,14 +80,18 @@ int main(int argc, char** argv)
     env.hotKeys = &hotKeys;
     // A compositor can start or stop while notes are open: paper and masks follow it.
     CompositorWatcher compositor;
+    // Started beside the window manager (a login): notes it missed show.
+    WindowManagerWatcher windowManager;
     env.makeWindow
-        = [&authenticator, &compositor](std::unique_ptr<NoteModel> model, const QRectF& frame,
-              NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
+        = [&authenticator, &compositor, &windowManager](std::unique_ptr<NoteModel> model,
+              const QRectF& frame, NoteWindowCallbacks callbacks, QObject* parent) -> NoteWindow* {
         auto* window = new NotePanelWindow(
             std::move(model), frame, std::move(callbacks), &authenticator, parent);
         NotePanel* panel = &window->panel();
         QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
             [panel](bool compositing) { panel->setCompositing(compositing); });
+        QObject::connect(&windowManager, &WindowManagerWatcher::windowManagerChanged, panel,
+            &NotePanel::windowManagerChanged);
         return window;
     };
     env.screens = &currentScreenGeometry;

@@ -425,6 +425,12 @@ void NotePanel::applyWindowHints()
     X11WindowHints::setSkipTaskbarAndPager(*handle);
 }
 
+void NotePanel::windowManagerChanged()
+{
+    if (!isVisible()) return;
+    if (QWindow* handle = windowHandle()) X11WindowHints::mapIfLost(*handle);
+}
+
 void NotePanel::showEvent(QShowEvent* event)
 {
     // Before the map the hints go in as properties the window manager reads

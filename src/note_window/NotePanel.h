@@ -118,6 +118,9 @@ public:
     // Translucent paper and rounded corners need a compositor; without one
     // the paper is opaque and the window masked to its rounded shape.
     void setCompositing(bool compositing);
+    // A window manager took over: a shown window whose map request it lost
+    // asks again.
+    void windowManagerChanged();
     bool isCompositing() const { return m_compositing; }
 
 protected:

@@ -168,6 +168,23 @@ void setKeepAbove(QWindow& window, bool above)
     changeState(window, above, "_NET_WM_STATE_ABOVE", {});
 }
 
+bool mapIfLost(QWindow& window)
+{
+    const Target target = targetOf(window);
+    if (!target || isMapped(target)) return false;
+    xcb_connection_t* c = target.connection;
+    const xcb_atom_t wmState = X11Connection::atom(c, "WM_STATE");
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, target.window, wmState, wmState, 0, 2), nullptr),
+        &std::free);
+    // Managed (iconic or on another workspace): the window manager decides.
+    if (reply && reply->type == wmState) return false;
+    xcb_map_window(c, target.window);
+    xcb_flush(c);
+    return true;
+}
+
 QByteArrayList netWmState(const QWindow& window)
 {
     return atomNames(targetOf(window), "_NET_WM_STATE");

@@ -26,6 +26,11 @@ void setFloatingHintsBeforeMap(QWindow& window);
 // _NET_WM_STATE_ABOVE, for windows whose flags Qt does not manage.
 void setKeepAbove(QWindow& window, bool above);
 
+// Maps a shown window again when it is neither mapped nor managed: a window
+// manager that was starting may have dropped its map request. True when it
+// asked.
+bool mapIfLost(QWindow& window);
+
 // What the window carries now, as atom names.
 QByteArrayList netWmState(const QWindow& window);
 std::optional<quint32> netWmDesktop(const QWindow& window);

@@ -78,7 +78,8 @@ JSON
   fi
   echo "run $run: both notes mapped $(( $(now_ms) - ready )) ms after the window manager was ready"
 
-  kill -TERM "$app"; wait "$app" 2>/dev/null; app=
+  kill -TERM "$app"; wait "$app"; status=$?; app=
+  [ $status -eq 0 ] || { cat "$work/stderr-$run" >&2; fail "run $run: exit status $status after SIGTERM"; }
   kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; wm=
   kill "$xserver" 2>/dev/null; wait "$xserver" 2>/dev/null; xserver=
   rm -f "$work/displayfd"
