@@ -185,6 +185,16 @@ bool mapIfLost(QWindow& window)
     return true;
 }
 
+bool isManagementChange(const QWindow& window, const void* xcbEvent)
+{
+    const Target target = targetOf(window);
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if (!target || (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
+    return property->window == target.window
+        && property->atom == X11Connection::atom(target.connection, "WM_STATE");
+}
+
 QByteArrayList netWmState(const QWindow& window)
 {
     return atomNames(targetOf(window), "_NET_WM_STATE");

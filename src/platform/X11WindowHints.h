@@ -31,6 +31,10 @@ void setKeepAbove(QWindow& window, bool above);
 // asked.
 bool mapIfLost(QWindow& window);
 
+// True for an xcb event telling that the window manager took `window` or
+// let it go (its WM_STATE changed).
+bool isManagementChange(const QWindow& window, const void* xcbEvent);
+
 // What the window carries now, as atom names.
 QByteArrayList netWmState(const QWindow& window);
 std::optional<quint32> netWmDesktop(const QWindow& window);
