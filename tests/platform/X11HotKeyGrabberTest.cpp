@@ -340,20 +340,22 @@ TEST_F(X11HotKeyTest, AMappingChangeThatLeavesOurKeysAloneChangesNoGrab)
 
     int n = 0;
     const auto keyN = makeKey(KeySymbol::n, &n);
+    // A first press lets the server switch the core keyboard to the XTest
+    // device (which may map keys differently) before anything is recorded.
+    keyboard.chordSym(XK_n);
+    ASSERT_TRUE(waitFor([&] { return n == 1; }));
     GrabRecorder recorder;
     ASSERT_TRUE(recorder.isRecording());
     mapKeyCode(display, spare, XK_F20);
     // The grabber reads the mapping change before this press.
     keyboard.chordSym(XK_n);
-    EXPECT_TRUE(waitFor([&] { return n == 1; }));
+    EXPECT_TRUE(waitFor([&] { return n == 2; }));
     mapKeyCode(display, spare, NoSymbol);
     keyboard.chordSym(XK_n);
-    EXPECT_TRUE(waitFor([&] { return n == 2; }));
-    // Nothing grabbed again (a release would come with a grab).
-    int grabs = 0;
-    for (const auto& r : recorder.requests())
-        grabs += r.opcode == X_GrabKey;
-    EXPECT_EQ(grabs, 0);
+    EXPECT_TRUE(waitFor([&] { return n == 3; }));
+    // N was not grabbed again (a release would come with a grab). The
+    // window manager regrabs its own keys; they are not counted.
+    EXPECT_EQ(recorder.count(X_GrabKey, XKeysymToKeycode(display, XK_n)), 0);
 }
 
 } // namespace
