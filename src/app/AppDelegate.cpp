@@ -37,9 +37,13 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
                   std::move(environment.screens), std::move(environment.confirmEmptyTrash) },
           m_state),
       m_quickAdd(std::make_unique<QuickAddController>(
-          std::move(environment.makeQuickAddWindow), environment.activeWindow))
+          std::move(environment.makeQuickAddWindow), environment.activeWindow)),
+      m_saveFailures(
+          environment.clock ? *environment.clock : Clock::system(), environment.notifications)
 {
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
+    m_notes.store().setSaveObserver(
+        [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
 }
 
 AppDelegate::~AppDelegate() = default;

@@ -4,6 +4,7 @@
 #include "app/HotKey.h"
 #include "app/NoteLifecycle.h"
 #include "app/NoteWindow.h"
+#include "app/SaveFailureNotice.h"
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
 #include "app/quick_add/QuickAddController.h"
@@ -42,6 +43,8 @@ public:
         // active window it returns the keyboard to.
         QuickAddController::WindowFactory makeQuickAddWindow;
         ActiveWindow* activeWindow = nullptr;
+        // Where the user is told that saving keeps failing.
+        DesktopNotifications* notifications = nullptr;
     };
 
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
@@ -87,4 +90,5 @@ private:
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_hasFinishedLaunching = false;
     std::unique_ptr<QuickAddController> m_quickAdd;
+    SaveFailureNotice m_saveFailures;
 };

@@ -14,10 +14,14 @@
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
 #include "platform/CompositorWatcher.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/DesktopSession.h"
+#include "platform/DisplayConnectionLoss.h"
+#include "platform/FileLock.h"
 #include "platform/HotKeyGrabber.h"
 #include "platform/PamAuthenticator.h"
 #include "platform/UnixSignalWatcher.h"
+#include "platform/WindowManagerWatcher.h"
 #include "platform/X11ActiveWindow.h"
 #include "platform/X11HotKeyGrabber.h"
 
@@ -45,7 +49,28 @@ int main(int argc, char** argv)
     // A tray program: closing the last note leaves it running.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Before anything reads or writes a file: a second start leaves at once.
+    // One writer per data folder, whatever bus or display a copy runs on:
+    // the lock comes before anything is read.
+    const QString folder = DataFolder::defaultPath();
+    if (const QString unfit = DataFolder::ensurePrivate(folder); !unfit.isEmpty()) {
+        std::fputs(qPrintable(QCoreApplication::translate("main", "Skylatch: not using %1: %2\n")
+                                  .arg(folder, unfit)),
+            stderr);
+        return 1;
+    }
+    const FileLock folderLock(folder + QStringLiteral("/skylatch.lock"));
+    if (folderLock.state() == FileLock::State::HeldByAnother) {
+        std::fputs("Skylatch is already running.\n", stderr);
+        return 0;
+    }
+    if (folderLock.state() == FileLock::State::Failed) {
+        std::fputs(qPrintable(QCoreApplication::translate("main", "Skylatch: cannot lock %1: %2\n")
+                                  .arg(folder, folderLock.error())),
+            stderr);
+        return 1;
+    }
+
+    // The bus name stays for automation; a second start on this bus leaves.
     switch (SingleInstance::claim()) {
     case SingleInstance::Claim::Owned: break;
     case SingleInstance::Claim::TakenByAnother:
@@ -63,8 +88,6 @@ int main(int argc, char** argv)
     QObject::connect(
         &signals, &UnixSignalWatcher::received, &app, [] { QCoreApplication::exit(0); });
 
-    const QString folder = DataFolder::defaultPath();
-    DataFolder::ensure(folder);
     const std::unique_ptr<HotKeyGrabber> hotKeys = SessionHotKeys::make(DesktopSession::current(),
         QGuiApplication::platformName(), QDBusConnection::sessionBus(),
         [](const QString& notice) { std::fputs(notice.toLocal8Bit().constData(), stderr); });
@@ -78,12 +101,16 @@ int main(int argc, char** argv)
     env.hotKeys = hotKeys.get();
     // A compositor can start or stop while notes are open: paper and masks follow it.
     CompositorWatcher compositor;
-    env.makeWindow = [&authenticator, &compositor](std::unique_ptr<NoteModel> model,
+    // Started beside the window manager (a login): notes it missed show.
+    WindowManagerWatcher windowManager;
+    env.makeWindow = [&authenticator, &compositor, &windowManager](std::unique_ptr<NoteModel> model,
                          const QRectF& frame, QObject* parent) -> NoteWindow* {
         auto* window = new NotePanelWindow(std::move(model), frame, &authenticator, parent);
         NotePanel* panel = &window->panel();
         QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
             [panel](bool compositing) { panel->setCompositing(compositing); });
+        QObject::connect(&windowManager, &WindowManagerWatcher::windowManagerChanged, panel,
+            &NotePanel::windowManagerChanged);
         return window;
     };
     env.screens = &currentScreenGeometry;
@@ -93,7 +120,11 @@ int main(int argc, char** argv)
     env.makeQuickAddWindow = [&activeWindow](QuickAddController& controller) {
         return std::make_unique<QuickAddPanel>(controller, &activeWindow);
     };
+    DBusDesktopNotifications notifications;
+    env.notifications = &notifications;
     AppDelegate delegate(std::move(env));
+    // A lost X server ends the process from inside Qt: save first.
+    const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
     new PackagedUpdater(delegate.settings(), &delegate);

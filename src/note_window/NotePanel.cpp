@@ -427,6 +427,28 @@ void NotePanel::applyWindowHints()
     X11WindowHints::setSkipTaskbarAndPager(*handle);
 }
 
+bool NotePanel::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // A level change sent before the window manager took the window was
+    // dropped: once it has the window, it is told the level again.
+    QWindow* handle = windowHandle();
+    if (handle && eventType == "xcb_generic_event_t"
+        && X11WindowHints::isManagementChange(*handle, message)) {
+        QTimer::singleShot(0, this, [this] {
+            if (QWindow* window = windowHandle(); window && isVisible())
+                X11WindowHints::setKeepAbove(
+                    *window, NotePanelRules::windowLevel(m_model->isPinned()) > 0);
+        });
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void NotePanel::windowManagerChanged()
+{
+    if (!isVisible()) return;
+    if (QWindow* handle = windowHandle()) X11WindowHints::mapIfLost(*handle);
+}
+
 void NotePanel::showEvent(QShowEvent* event)
 {
     // Before the map the hints go in as properties the window manager reads

@@ -110,6 +110,9 @@ public:
     // Translucent paper and rounded corners need a compositor; without one
     // the paper is opaque and the window masked to its rounded shape.
     void setCompositing(bool compositing);
+    // A window manager took over: a shown window whose map request it lost
+    // asks again.
+    void windowManagerChanged();
     bool isCompositing() const { return m_compositing; }
 
 Q_SIGNALS:
@@ -126,6 +129,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void writeFrameIfNeeded();

@@ -7,16 +7,19 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 std::optional<QList<NoteRecord>> readNotes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists()) qCWarning(lcStore) << "cannot open" << path << file.errorString();
+    const auto bytes = DataFolder::readRegularFile(path);
+    if (!bytes) {
+        if (QFileInfo(path).exists()) qCWarning(lcStore) << "cannot read" << path;
         return std::nullopt;
     }
-    auto saved = SavedNotes::decode(file.readAll());
+    auto saved = SavedNotes::decode(*bytes);
     if (!saved) {
         qCWarning(lcStore) << "cannot decode" << path;
         return std::nullopt;
@@ -45,47 +48,77 @@ void NoteStore::cancelPending()
 bool NoteStore::saveNow(const QList<NoteRecord>& records)
 {
     cancelPending();
+    m_firstUnsaved = {};
+    QString error;
+    const bool saved = write(records, error);
+    if (m_onSaved) m_onSaved(saved, error);
+    return saved;
+}
+
+bool NoteStore::write(const QList<NoteRecord>& records, QString& error)
+{
     const QByteArray bytes = SavedNotes { SavedNotes::kCurrentVersion, records }.encode();
     if (bytes.isEmpty()) {
+        error = QStringLiteral("the notes could not be encoded");
         qCWarning(lcStore) << "cannot encode the notes; not saved";
         return false;
     }
-    if (m_mainFileUnreadable) {
-        // The rotation below would push the unreadable file out within two
-        // saves; keep a copy no save touches.
-        if (!DataFolder::setAsideUnreadable(m_fileURL, m_clock.now())) {
-            qCWarning(lcStore) << "cannot keep the unreadable" << m_fileURL
-                               << "aside; not saved over it";
+    // The rotation below would push an unreadable file out within two
+    // saves; keep a copy no save touches. Both files were unreadable when
+    // the notes came from neither.
+    for (auto [path, unreadable] :
+        { std::pair { m_fileURL, &m_mainFileUnreadable }, { m_backupURL, &m_backupUnreadable } }) {
+        if (!*unreadable) continue;
+        if (!DataFolder::setAsideUnreadable(path, m_clock.now())) {
+            error = QStringLiteral("could not keep the unreadable %1 aside")
+                        .arg(QFileInfo(path).fileName());
+            qCWarning(lcStore) << "not saved over" << path << ":" << error;
             return false;
         }
-        m_mainFileUnreadable = false;
+        *unreadable = false;
     }
     // The backup is replaced atomically too, so a crash never leaves it
     // torn or missing.
     if (QFileInfo::exists(m_fileURL) && !DataFolder::keepCopy(m_fileURL, m_backupURL))
         qCWarning(lcStore) << "cannot refresh the backup" << m_backupURL;
-    return DataFolder::writeAtomically(m_fileURL, bytes);
+    return DataFolder::writeAtomically(m_fileURL, bytes, &error);
 }
 
 void NoteStore::scheduleSave(Snapshot snapshot)
 {
     cancelPending();
     m_pending = true;
+    // Each request waits for a pause, but continuous typing still reaches
+    // the disk within kMaxSaveDelay of its first unsaved change.
+    const QDateTime now = m_clock.now();
+    if (!m_firstUnsaved.isValid()) m_firstUnsaved = now;
+    const double waited = double(m_firstUnsaved.msecsTo(now)) / 1000.0;
+    const double delay = std::clamp(kMaxSaveDelay - waited, 0.0, kSaveDelay);
     // The timer belongs to the store, so it dies with it.
-    m_timer = m_clock.schedule(kSaveDelay, [this, snapshot = std::move(snapshot)] {
+    m_timer = m_clock.schedule(delay, [this, snapshot = std::move(snapshot)] {
         if (m_pending) saveNow(snapshot());
     });
+}
+
+void NoteStore::setSaveObserver(SaveObserver observer)
+{
+    m_onSaved = std::move(observer);
 }
 
 QList<NoteRecord> NoteStore::load()
 {
     if (auto notes = readNotes(m_fileURL)) return *notes;
-    m_mainFileUnreadable = QFileInfo::exists(m_fileURL);
+    const auto present = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    m_mainFileUnreadable = present(m_fileURL);
     if (auto notes = readNotes(m_backupURL)) {
         if (m_mainFileUnreadable) qCWarning(lcStore) << "notes read from the backup instead";
         return *notes;
     }
-    if (m_mainFileUnreadable || QFileInfo::exists(m_backupURL))
+    m_backupUnreadable = m_mainFileUnreadable && present(m_backupURL);
+    if (m_mainFileUnreadable || present(m_backupURL))
         qCWarning(lcStore) << "no readable notes file; starting with no notes";
     return {};
 }

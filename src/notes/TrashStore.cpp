@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -12,17 +13,15 @@ TrashStore::TrashStore(const QString& folder, Clock& clock)
     : m_clock(clock), m_fileURL(QDir(folder).filePath(QStringLiteral("trash.json")))
 {
     DataFolder::ensure(folder);
-    QFile file(m_fileURL);
-    if (file.exists()) {
+    const QFileInfo info(m_fileURL);
+    if (info.exists() || info.isSymLink()) {
         std::optional<QList<TrashedNote>> items;
-        if (file.open(QIODevice::ReadOnly)) items = decode(file.readAll());
+        if (const auto bytes = DataFolder::readRegularFile(m_fileURL)) items = decode(*bytes);
         if (items) {
             m_items = std::move(*items);
         } else {
             m_fileUnreadable = true;
             qCWarning(lcTrash) << "cannot read" << m_fileURL
-                               << (file.isOpen() ? QStringLiteral("(not valid)")
-                                                 : file.errorString())
                                << "- starting empty; the file is kept aside on the next save";
         }
     }

@@ -35,7 +35,8 @@ xcb_atom_t X11Display::atom(const char* name)
 
 bool X11Display::compositorRunning()
 {
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screenNumber);
+    const QByteArray name
+        = QByteArrayLiteral("_NET_WM_CM_S").append(QByteArray::number(m_screenNumber));
     const xcb_atom_t selection = atom(name.constData());
     if (selection == XCB_ATOM_NONE) return false;
     XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(

@@ -64,8 +64,9 @@ X11HotKeyGrabber::~X11HotKeyGrabber()
 {
     if (!m_connection) return;
     m_notifier.reset();
-    for (auto& [id, entry] : m_entries)
-        ungrabEntry(entry);
+    for (auto& [id, entry] : m_entries) {
+        if (entry.grabbed) ungrabCombinations(combinations(entry, m_numLockMask), {});
+    }
     xcb_flush(m_connection);
     xcb_key_symbols_free(m_symbols);
     xcb_disconnect(m_connection);
@@ -79,8 +80,9 @@ bool X11HotKeyGrabber::isConnected() const
 bool X11HotKeyGrabber::grab(quint32 id, quint32 keySym, Qt::KeyboardModifiers modifiers)
 {
     release(id);
-    Entry entry { keySym, xModifiers(modifiers), {} };
-    const bool grabbed = grabEntry(entry);
+    Entry entry { keySym, xModifiers(modifiers), keyCodesFor(keySym), false };
+    entry.grabbed = grabCombinations(entry.modifiers, entry.keyCodes, m_numLockMask);
+    const bool grabbed = entry.grabbed;
     m_entries.emplace(id, std::move(entry));
     // Replies of the checks may have queued events behind them.
     readEvents();
@@ -91,36 +93,50 @@ void X11HotKeyGrabber::release(quint32 id)
 {
     const auto it = m_entries.find(id);
     if (it == m_entries.end()) return;
-    ungrabEntry(it->second);
+    if (it->second.grabbed) ungrabCombinations(combinations(it->second, m_numLockMask), {});
     m_entries.erase(it);
     if (m_connection) xcb_flush(m_connection);
 }
 
-quint16 X11HotKeyGrabber::lockVariants(int index) const
+std::vector<quint8> X11HotKeyGrabber::keyCodesFor(quint32 keySym) const
 {
-    const quint16 variants[]
-        = { 0, XCB_MOD_MASK_LOCK, m_numLockMask, quint16(XCB_MOD_MASK_LOCK | m_numLockMask) };
-    return variants[index];
+    std::vector<quint8> keyCodes;
+    if (!m_connection) return keyCodes;
+    XcbPointer<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols, keySym));
+    if (!codes) return keyCodes;
+    for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code)
+        keyCodes.push_back(*code);
+    return keyCodes;
 }
 
-bool X11HotKeyGrabber::grabEntry(Entry& entry)
+X11HotKeyGrabber::Combinations X11HotKeyGrabber::combinations(
+    quint16 modifiers, const std::vector<quint8>& keyCodes, quint16 numLockMask)
 {
-    if (!m_connection) return false;
-    XcbPointer<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols, entry.keySym));
-    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) {
-        qCWarning(lcHotKey) << "no key on this keyboard makes keysym" << Qt::hex << entry.keySym;
-        return false;
+    const quint16 variants[]
+        = { 0, XCB_MOD_MASK_LOCK, numLockMask, quint16(XCB_MOD_MASK_LOCK | numLockMask) };
+    Combinations result;
+    for (const quint8 code : keyCodes) {
+        for (const quint16 variant : variants)
+            result.insert({ code, quint16(modifiers | variant) });
     }
-    const int variantCount = m_numLockMask ? 4 : 2;
+    return result;
+}
+
+X11HotKeyGrabber::Combinations X11HotKeyGrabber::combinations(
+    const Entry& entry, quint16 numLockMask)
+{
+    return combinations(entry.modifiers, entry.keyCodes, numLockMask);
+}
+
+bool X11HotKeyGrabber::grabCombinations(
+    quint16 modifiers, const std::vector<quint8>& keyCodes, quint16 numLockMask)
+{
+    if (!m_connection || keyCodes.empty()) return false;
+    const Combinations wanted = combinations(modifiers, keyCodes, numLockMask);
     std::vector<xcb_void_cookie_t> cookies;
-    std::vector<quint8> keyCodes;
-    for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code) {
-        keyCodes.push_back(*code);
-        for (int v = 0; v < variantCount; ++v) {
-            cookies.push_back(
-                xcb_grab_key_checked(m_connection, 1, m_root, entry.modifiers | lockVariants(v),
-                    *code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        }
+    for (const auto& [code, mask] : wanted) {
+        cookies.push_back(xcb_grab_key_checked(
+            m_connection, 1, m_root, mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     bool allGranted = true;
     for (const xcb_void_cookie_t cookie : cookies) {
@@ -129,43 +145,48 @@ bool X11HotKeyGrabber::grabEntry(Entry& entry)
         allGranted = false;
         // BadAccess: another program has grabbed the combination already.
         qCWarning(lcHotKey).nospace()
-            << "hot key keysym 0x" << Qt::hex << entry.keySym << " with modifiers 0x"
-            << entry.modifiers << Qt::dec << " refused (X error " << error->error_code
+            << "hot key with key code " << int(keyCodes.front()) << " and modifiers 0x" << Qt::hex
+            << modifiers << Qt::dec << " refused (X error " << error->error_code
             << (error->error_code == XCB_ACCESS ? ", held by another program)" : ")");
     }
-    entry.keyCodes = std::move(keyCodes);
     if (!allGranted) {
         // Someone else holds the combination: keep none of it, so the other
         // program keeps getting every variant.
-        ungrabEntry(entry);
-        return false;
+        ungrabCombinations(wanted, {});
     }
-    return true;
+    return allGranted;
 }
 
-void X11HotKeyGrabber::ungrabEntry(Entry& entry)
+void X11HotKeyGrabber::ungrabCombinations(const Combinations& old, const Combinations& keep)
 {
     if (!m_connection) return;
     // Ungrabbing a combination we do not hold is harmless; its error is
-    // dropped with the unchecked request.
-    for (const quint8 code : entry.keyCodes) {
-        for (int v = 0; v < 4; ++v) {
-            xcb_discard_reply(m_connection,
-                xcb_ungrab_key_checked(
-                    m_connection, code, m_root, entry.modifiers | lockVariants(v))
-                    .sequence);
-        }
+    // dropped with the reply.
+    for (const auto& [code, mask] : old) {
+        if (keep.contains({ code, mask })) continue;
+        xcb_discard_reply(
+            m_connection, xcb_ungrab_key_checked(m_connection, code, m_root, mask).sequence);
     }
-    entry.keyCodes.clear();
 }
 
 void X11HotKeyGrabber::regrabAll()
 {
-    for (auto& [id, entry] : m_entries)
-        ungrabEntry(entry);
+    // Mapping notifications come often (XTest and many keyboards send one
+    // when the typing device changes) and rarely change our keys. Releasing
+    // and grabbing again would lose the keys pressed in between, so grab
+    // only what changed, the new combinations before the old go.
+    const quint16 oldNumLockMask = m_numLockMask;
     findNumLockMask();
-    for (auto& [id, entry] : m_entries)
-        grabEntry(entry);
+    for (auto& [id, entry] : m_entries) {
+        std::vector<quint8> keyCodes = keyCodesFor(entry.keySym);
+        if (keyCodes == entry.keyCodes && m_numLockMask == oldNumLockMask) continue;
+        const Combinations old
+            = entry.grabbed ? combinations(entry, oldNumLockMask) : Combinations {};
+        const bool grabbed = grabCombinations(entry.modifiers, keyCodes, m_numLockMask);
+        entry.keyCodes = std::move(keyCodes);
+        entry.grabbed = grabbed;
+        ungrabCombinations(old, grabbed ? combinations(entry, m_numLockMask) : Combinations {});
+    }
     m_repeats.reset();
     xcb_flush(m_connection);
 }
@@ -216,7 +237,7 @@ void X11HotKeyGrabber::handleEvent(const xcb_generic_event_t* event)
         if (!m_repeats.press(press->detail, press->time)) return;
         const quint16 modifiers = press->state & kRelevantModifiers;
         for (const auto& [id, entry] : m_entries) {
-            if (entry.modifiers != modifiers) continue;
+            if (!entry.grabbed || entry.modifiers != modifiers) continue;
             for (const quint8 code : entry.keyCodes) {
                 if (code == press->detail) {
                     Q_EMIT pressed(id);

@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 struct _XCBKeySymbols;
@@ -34,15 +36,22 @@ private:
     struct Entry {
         quint32 keySym = 0;
         quint16 modifiers = 0;
-        std::vector<quint8> keyCodes; // grabbed codes, empty while inactive
+        std::vector<quint8> keyCodes; // the key's codes when last grabbed
+        bool grabbed = false;
     };
+    // (key code, modifier mask) pairs as the server grabs them.
+    using Combinations = std::set<std::pair<quint8, quint16>>;
 
     void readEvents();
     void handleEvent(const xcb_generic_event_t* event);
-    bool grabEntry(Entry& entry);
-    void ungrabEntry(Entry& entry);
+    std::vector<quint8> keyCodesFor(quint32 keySym) const;
+    static Combinations combinations(
+        quint16 modifiers, const std::vector<quint8>& keyCodes, quint16 numLockMask);
+    static Combinations combinations(const Entry& entry, quint16 numLockMask);
+    bool grabCombinations(
+        quint16 modifiers, const std::vector<quint8>& keyCodes, quint16 numLockMask);
+    void ungrabCombinations(const Combinations& old, const Combinations& keep);
     void regrabAll();
-    quint16 lockVariants(int index) const;
     void findNumLockMask();
 
     xcb_connection_t* m_connection = nullptr;

@@ -180,6 +180,33 @@ void setKeepAbove(QWindow& window, bool above)
     changeState(window, above, "_NET_WM_STATE_ABOVE", {});
 }
 
+bool mapIfLost(QWindow& window)
+{
+    const Target target = targetOf(window);
+    if (!target || isMapped(target)) return false;
+    xcb_connection_t* c = target.connection;
+    const xcb_atom_t wmState = X11Connection::atom(c, "WM_STATE");
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, target.window, wmState, wmState, 0, 2), nullptr),
+        &std::free);
+    // Managed (iconic or on another workspace): the window manager decides.
+    if (reply && reply->type == wmState) return false;
+    xcb_map_window(c, target.window);
+    xcb_flush(c);
+    return true;
+}
+
+bool isManagementChange(const QWindow& window, const void* xcbEvent)
+{
+    const Target target = targetOf(window);
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if (!target || (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
+    return property->window == target.window
+        && property->atom == X11Connection::atom(target.connection, "WM_STATE");
+}
+
 QByteArrayList netWmState(const QWindow& window)
 {
     return atomNames(targetOf(window), "_NET_WM_STATE");

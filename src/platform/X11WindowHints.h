@@ -26,6 +26,15 @@ void setFloatingHintsBeforeMap(QWindow& window);
 // _NET_WM_STATE_ABOVE, for windows whose flags Qt does not manage.
 void setKeepAbove(QWindow& window, bool above);
 
+// Maps a shown window again when it is neither mapped nor managed: a window
+// manager that was starting may have dropped its map request. True when it
+// asked.
+bool mapIfLost(QWindow& window);
+
+// True for an xcb event telling that the window manager took `window` or
+// let it go (its WM_STATE changed).
+bool isManagementChange(const QWindow& window, const void* xcbEvent);
+
 // What the window carries now, as atom names.
 QByteArrayList netWmState(const QWindow& window);
 std::optional<quint32> netWmDesktop(const QWindow& window);

@@ -1,5 +1,6 @@
 #include "notes/NoteStore.h"
 
+#include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
 #include "notes/SavedNotes.h"
 #include "support/FakeClock.h"
@@ -418,4 +419,188 @@ TEST_F(NoteStoreTest, AFailedWriteIsReportedAndTouchesNothing)
     EXPECT_TRUE(QFileInfo(store.fileURL()).isDir());
     EXPECT_TRUE(QFileInfo::exists(store.fileURL() + u"/inside"_s));
     EXPECT_FALSE(QFileInfo::exists(store.backupURL()));
+}
+
+TEST_F(NoteStoreTest, ContinuousTypingIsSavedWithinTwoSecondsOfItsFirstChange)
+{
+    NoteStore store(folder, clock);
+    int saves = 0;
+    const auto snapshot = [&] {
+        ++saves;
+        return QList<NoteRecord> { record(u"typing"_s) };
+    };
+    // A key every 0.3 s never leaves the half-second pause.
+    for (int key = 0; key < 6; ++key) {
+        store.scheduleSave(snapshot);
+        clock.advance(0.3);
+    }
+    store.scheduleSave(snapshot);
+    clock.advance(0.19);
+    EXPECT_EQ(saves, 0);
+    clock.advance(0.01);
+    EXPECT_EQ(saves, 1);
+    // The next burst starts a new two-second window, and a pause still
+    // saves half a second after the last key.
+    store.scheduleSave(snapshot);
+    clock.advance(0.49);
+    EXPECT_EQ(saves, 1);
+    clock.advance(0.01);
+    EXPECT_EQ(saves, 2);
+}
+
+// What can stand where "notes.json" should be; none of it may hang, exhaust
+// memory or be written through.
+TEST_F(NoteStoreTest, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool readable;
+    };
+    const QByteArray good = SavedNotes { 2, { record(u"main"_s) } }.encode();
+    const QString outside = dir.filePath(u"outside.json"_s);
+    writeBytes(outside, good);
+    const Case cases[] = {
+        { "fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p), 0600), 0); },
+            false },
+        { "link to /dev/zero",
+            [](const QString& p) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, p)); }, false },
+        { "folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, false },
+        { "over 256 MB",
+            [&good](const QString& p) {
+                writeBytes(p, good);
+                ASSERT_TRUE(QFile(p).resize(DataFolder::kMaxFileSize + 1));
+            },
+            false },
+        { "dangling link", [](const QString& p) { ASSERT_TRUE(QFile::link(u"/nonexistent"_s, p)); },
+            false },
+        { "link to a good file",
+            [&outside](const QString& p) { ASSERT_TRUE(QFile::link(outside, p)); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        NoteStore store(folder, clock);
+        c.make(store.fileURL());
+        writeBytes(store.backupURL(), SavedNotes { 2, { record(u"backup"_s) } }.encode());
+        const QList<NoteRecord> notes = store.load();
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes.first().text, c.readable ? u"main"_s : u"backup"_s);
+
+        ASSERT_TRUE(store.saveNow(notes));
+        EXPECT_EQ(store.load(), notes);
+        if (!c.readable) {
+            // The odd entry itself is kept aside, never its contents.
+            EXPECT_TRUE(QFileInfo(store.fileURL()).isFile());
+            EXPECT_FALSE(QFileInfo(store.fileURL()).isSymLink());
+            EXPECT_EQ(QDir(folder)
+                          .entryList({ u"notes.unreadable-*"_s }, QDir::AllEntries | QDir::System)
+                          .size(),
+                1);
+        }
+    }
+    EXPECT_EQ(readBytes(outside), good);
+}
+
+TEST_F(NoteStoreTest, ALinkedNotesFileIsWrittenThroughAndBackedUpByContents)
+{
+    const QString sync = dir.filePath(u"sync"_s);
+    ASSERT_TRUE(QDir().mkpath(sync));
+    const QString target = sync + u"/notes.json"_s;
+    writeBytes(target, SavedNotes { 2, { record(u"zero"_s) } }.encode());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(target, file(u"notes.json"_s)));
+
+    NoteStore store(folder, clock);
+    ASSERT_EQ(store.load().first().text, u"zero"_s);
+    ASSERT_TRUE(store.saveNow({ record(u"one"_s) }));
+    ASSERT_TRUE(store.saveNow({ record(u"two"_s) }));
+
+    EXPECT_TRUE(QFileInfo(store.fileURL()).isSymLink());
+    EXPECT_EQ(SavedNotes::decode(readBytes(target))->notes.first().text, u"two"_s);
+    EXPECT_FALSE(QFileInfo(store.backupURL()).isSymLink());
+    EXPECT_EQ(SavedNotes::decode(readBytes(store.backupURL()))->notes.first().text, u"one"_s);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList { u"notes.backup.json"_s, u"notes.json"_s }));
+    EXPECT_EQ(QDir(sync).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { u"notes.json"_s });
+}
+
+TEST_F(NoteStoreTest, WhenBothFilesAreUnreadableBothAreKeptAside)
+{
+    NoteStore store(folder, clock);
+    writeBytes(store.fileURL(), "not json");
+    writeBytes(store.backupURL(), "not json either");
+    ASSERT_TRUE(store.load().isEmpty());
+    ASSERT_TRUE(store.saveNow({ record(u"new"_s) }));
+    ASSERT_TRUE(store.saveNow({ record(u"newer"_s) }));
+    const QStringList main = QDir(folder).entryList({ u"notes.unreadable-*"_s }, QDir::Files);
+    const QStringList backup
+        = QDir(folder).entryList({ u"notes.backup.unreadable-*"_s }, QDir::Files);
+    ASSERT_EQ(main.size(), 1);
+    ASSERT_EQ(backup.size(), 1);
+    EXPECT_EQ(readBytes(file(main.first())), "not json");
+    EXPECT_EQ(readBytes(file(backup.first())), "not json either");
+}
+
+TEST_F(NoteStoreTest, EveryFileIsPrivateWhateverTheUmask)
+{
+    const mode_t previous = ::umask(022);
+    {
+        NoteStore store(folder, clock);
+        ASSERT_TRUE(store.saveNow({ record(u"one"_s) }));
+        ASSERT_TRUE(store.saveNow({ record(u"two"_s) }));
+        writeBytes(file(u"broken.json"_s), "x");
+        ASSERT_TRUE(DataFolder::setAsideUnreadable(file(u"broken.json"_s), clock.now()));
+    }
+    ::umask(previous);
+    for (const QString& name :
+        QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == u"broken.json"_s) continue;
+        SCOPED_TRACE(name.toStdString());
+        struct stat status { };
+        ASSERT_EQ(::stat(QFile::encodeName(file(name)).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+    }
+}
+
+TEST_F(NoteStoreTest, ADataFolderThatCannotBeKeptPrivateIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool usable;
+    };
+    const bool root = ::geteuid() == 0;
+    const Case cases[] = {
+        { "new", [](const QString&) {}, true },
+        { "group and world readable",
+            [](const QString& p) {
+                ASSERT_TRUE(QDir().mkpath(p));
+                ASSERT_EQ(::chmod(QFile::encodeName(p), 0775), 0);
+            },
+            true },
+        { "a file", [](const QString& p) { writeBytes(p, "x"); }, false },
+        { "another user's",
+            [root](const QString& p) {
+                ASSERT_TRUE(QDir().mkpath(p));
+                if (root) {
+                    ASSERT_EQ(::chown(QFile::encodeName(p), 65534, 65534), 0);
+                }
+            },
+            !root },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + u"/Skylatch"_s);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        c.make(path);
+        const QString error = DataFolder::ensurePrivate(path);
+        EXPECT_EQ(error.isEmpty(), c.usable) << error.toStdString();
+        if (c.usable) {
+            struct stat status { };
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, 0700u);
+        }
+    }
 }

@@ -1,0 +1,47 @@
+#include "app/SaveFailureNotice.h"
+
+#include "platform/DesktopNotifications.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSave, "skylatch.notes")
+
+} // namespace
+
+SaveFailureNotice::SaveFailureNotice(Clock& clock, DesktopNotifications* notifications)
+    : m_clock(clock), m_notifications(notifications)
+{ }
+
+SaveFailureNotice::~SaveFailureNotice() = default;
+
+QString SaveFailureNotice::message(const QString& reason)
+{
+    return QCoreApplication::translate("SaveFailureNotice", "Skylatch can't save your notes: %1")
+        .arg(reason);
+}
+
+void SaveFailureNotice::saveFinished(bool saved, const QString& error)
+{
+    if (saved) {
+        m_failing = false;
+        m_told = false;
+        m_timer.reset();
+        return;
+    }
+    qCWarning(lcSave) << "saving the notes failed:" << error;
+    m_lastError = error;
+    if (m_failing) return;
+    m_failing = true;
+    // Counted from the first failure, whether or not more saves are tried.
+    m_timer = m_clock.schedule(kGraceSeconds, [this] { tell(); });
+}
+
+void SaveFailureNotice::tell()
+{
+    if (!m_failing || m_told) return;
+    m_told = true;
+    if (m_notifications) m_notifications->notify(message(m_lastError), QString());
+}

@@ -1,0 +1,41 @@
+#include "platform/DesktopNotifications.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcNotifications, "skylatch.platform")
+
+} // namespace
+
+DBusDesktopNotifications::DBusDesktopNotifications(QObject* parent) : DesktopNotifications(parent)
+{ }
+
+void DBusDesktopNotifications::notify(const QString& summary, const QString& body)
+{
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    call << QStringLiteral("Skylatch") << quint32(0) << QStringLiteral("skylatch") << summary
+         << body.toHtmlEscaped() << QStringList() << QVariantMap() << qint32(-1);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qCWarning(lcNotifications) << "no session bus for the notification:" << summary;
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [summary](QDBusPendingCallWatcher* finished) {
+            const QDBusPendingReply<quint32> reply = *finished;
+            if (reply.isError())
+                qCWarning(lcNotifications)
+                    << "notification not shown:" << summary << reply.error().message();
+            finished->deleteLater();
+        });
+}

@@ -1,0 +1,58 @@
+#include "platform/WindowManagerWatcher.h"
+
+#include "platform/X11Connection.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// After the window manager announces itself: at once, then every 100 ms
+// for the first second, while it may still be settling in.
+constexpr int kRepeatMilliseconds = 100;
+constexpr int kRepeats = 9;
+
+} // namespace
+
+WindowManagerWatcher::WindowManagerWatcher(QObject* parent) : QObject(parent)
+{
+    xcb_connection_t* c = X11Connection::qtConnection();
+    if (!c) return;
+    m_root = X11Connection::rootWindow(c, X11Connection::defaultScreenNumber());
+    m_checkAtom = X11Connection::atom(c, "_NET_SUPPORTING_WM_CHECK");
+    // Add property changes to what Qt already asks of the root window.
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr),
+        &std::free);
+    const uint32_t mask
+        = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    m_again.setInterval(kRepeatMilliseconds);
+    connect(&m_again, &QTimer::timeout, this, [this] {
+        if (++m_repeats >= kRepeats) m_again.stop();
+        Q_EMIT windowManagerChanged();
+    });
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+WindowManagerWatcher::~WindowManagerWatcher()
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
+
+bool WindowManagerWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+    if (property->window != m_root || property->atom != m_checkAtom) return false;
+    // Later, from the event loop: the filter runs inside Qt's dispatch.
+    m_repeats = 0;
+    m_again.start();
+    QTimer::singleShot(0, this, &WindowManagerWatcher::windowManagerChanged);
+    return false;
+}

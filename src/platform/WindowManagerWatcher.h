@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QTimer>
+
+// Tells when a window manager takes over the screen (the root window's
+// _NET_SUPPORTING_WM_CHECK changes), as at login when the program starts
+// beside it. A window manager that is still starting may drop map requests
+// it receives meanwhile, so the signal comes again a little later: windows
+// that are still neither mapped nor managed then ask again.
+class WindowManagerWatcher final : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowManagerWatcher)
+public:
+    explicit WindowManagerWatcher(QObject* parent = nullptr);
+    ~WindowManagerWatcher() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+Q_SIGNALS:
+    void windowManagerChanged();
+
+private:
+    quint32 m_root = 0;
+    quint32 m_checkAtom = 0;
+    int m_repeats = 0;
+    QTimer m_again;
+};

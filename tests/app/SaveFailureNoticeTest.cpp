@@ -1,0 +1,58 @@
+#include "app/SaveFailureNotice.h"
+
+#include "platform/DesktopNotifications.h"
+#include "support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RecordingNotifications final : public DesktopNotifications {
+public:
+    void notify(const QString& summary, const QString&) override { shown.append(summary); }
+    QStringList shown;
+};
+
+class SaveFailureNoticeTest : public ::testing::Test {
+protected:
+    FakeClock clock;
+    RecordingNotifications notifications;
+    SaveFailureNotice notice { clock, &notifications };
+};
+
+} // namespace
+
+TEST_F(SaveFailureNoticeTest, TellsOnceAfterThirtySecondsOfFailures)
+{
+    notice.saveFinished(false, u"Permission denied"_s);
+    clock.advance(10);
+    notice.saveFinished(false, u"No space left on device"_s);
+    clock.advance(19.9);
+    EXPECT_TRUE(notifications.shown.isEmpty());
+    clock.advance(0.1);
+    EXPECT_EQ(notifications.shown,
+        QStringList { u"Skylatch can't save your notes: No space left on device"_s });
+
+    // Still failing: nothing more.
+    notice.saveFinished(false, u"No space left on device"_s);
+    clock.advance(120);
+    EXPECT_EQ(notifications.shown.size(), 1);
+
+    // Only after a save went through does a new run of failures tell again.
+    notice.saveFinished(true, {});
+    notice.saveFinished(false, u"Permission denied"_s);
+    clock.advance(30);
+    EXPECT_EQ(notifications.shown.size(), 2);
+}
+
+TEST_F(SaveFailureNoticeTest, ASaveThatWorksWithinThirtySecondsSaysNothing)
+{
+    notice.saveFinished(false, u"Permission denied"_s);
+    clock.advance(29);
+    notice.saveFinished(true, {});
+    clock.advance(60);
+    EXPECT_TRUE(notifications.shown.isEmpty());
+    EXPECT_EQ(clock.pendingCount(), 0);
+}
