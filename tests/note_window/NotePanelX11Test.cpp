@@ -5,6 +5,8 @@
 #include "common/NotePalette.h"
 #include "note_window/NotePanel.h"
 #include "note_window/NoteView.h"
+#include "note_window/chrome/BodyTitle.h"
+#include "note_window/chrome/CloseDot.h"
 #include "notes/NoteModel.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/X11WindowHints.h"
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -176,6 +179,17 @@ TEST_F(NotePanelX11, ScreenshotShowsEachPaper)
     auto grey = model(QStringLiteral("Grey and lavender"), 6);
     panels.push_back(open(std::move(grey), at(580, 300)));
     panels.push_back(open(model(QStringLiteral("Lavender"), 3), at(860, 300)));
+    panels.push_back(open(model(QStringLiteral("Text under a long title"), 0,
+                              QStringLiteral("A title long enough to need more than the three "
+                                             "lines a note gives its title, so it is cut")),
+        at(20, 580)));
+    auto editing = model(QStringLiteral("Title being edited"), 1, QStringLiteral("Weekend"));
+    editing->setEditingTitle(true);
+    panels.push_back(open(std::move(editing), at(300, 580)));
+    auto small = model(QStringLiteral("A small note of 180 by 140 with wrapping words"), 4,
+        QStringLiteral("Small"));
+    panels.push_back(open(std::move(small), at(580, 580, 140)));
+    panels.back()->resize(180, 140);
     QTest::qWait(500);
 
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -195,6 +209,106 @@ TEST_F(NotePanelX11, ScreenshotShowsEachPaper)
     EXPECT_LT(dark.lightnessF(), 0.35F);
     // The collapsed note is a 30-pt strip.
     EXPECT_EQ(panels[4]->height(), 30);
+}
+
+// The rows of `image` holding pixels darker than the paper around them.
+int inkRows(const QImage& image)
+{
+    const int paper = qGray(image.pixel(image.width() - 1, image.height() - 1));
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < paper - 60) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(NotePanelX11, TitleTypeIsSizedInTheUnitOfTheWindow)
+{
+    auto panel
+        = open(model(QStringLiteral("x"), 0, QStringLiteral("HHHH")), QRectF(100, 300, 260, 220));
+    QWidget* title = panel->view().bodyTitle();
+    QTest::qWait(50);
+    const QImage shot = title->grab().toImage();
+    const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("title.png")));
+    // A capital of 17-px type stands about 12 px high; at 17 typographic
+    // points on a 96-dpi screen it would stand about 16.
+    const int rows = inkRows(shot.convertToFormat(QImage::Format_RGB32));
+    EXPECT_GE(rows, 10);
+    EXPECT_LE(rows, 14);
+}
+
+TEST_F(NotePanelX11, WindowNameFollowsTheDisplayTitle)
+{
+    auto panel = open(model(QStringLiteral("Groceries\nmilk"), 0), QRectF(100, 300, 260, 220));
+    auto nameIs = [&](const QString& name) {
+        return QTest::qWaitFor(
+            [&] { return xprop(*panel, "_NET_WM_NAME").endsWith(u'"' + name + u'"'); }, 3000);
+    };
+    EXPECT_TRUE(nameIs(QStringLiteral("Groceries"))) << xprop(*panel, "_NET_WM_NAME").toStdString();
+    panel->model().setCustomTitle(QStringLiteral("Shopping"));
+    EXPECT_TRUE(nameIs(QStringLiteral("Shopping"))) << xprop(*panel, "_NET_WM_NAME").toStdString();
+    panel->model().setCustomTitle(QString());
+    panel->model().setLocked(true);
+    EXPECT_TRUE(nameIs(QStringLiteral("Locked Note")))
+        << xprop(*panel, "_NET_WM_NAME").toStdString();
+}
+
+// Runs xdotool with `arguments`; true when it succeeded.
+bool xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(5000) && process.exitCode() == 0;
+}
+
+TEST_F(NotePanelX11, DraggedNoteKeepsUpWithThePointer)
+{
+    auto panel = open(model(QStringLiteral("Drag me"), 0), QRectF(100, 300, 260, 220));
+    QTest::qWait(300); // the window manager places the frame
+    const QPoint start = panel->pos();
+    const QPoint grip = panel->mapToGlobal(QPoint(130, 10));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()) }));
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, 3000));
+    // One step of 30 px: the note follows it at once, not on the next one.
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(grip.x() + 30),
+        QString::number(grip.y()) }));
+    const bool followed
+        = QTest::qWaitFor([&] { return panel->pos() == start + QPoint(30, 0); }, 3000);
+    xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
+    EXPECT_TRUE(followed) << panel->pos().x() - start.x();
+}
+
+TEST_F(NotePanelX11, TooltipsShowOnNotesThatAreNotActive)
+{
+    QWidget other;
+    other.setGeometry(700, 100, 200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }, 3000));
+    auto panel = open(model(QStringLiteral("Hello"), 0), QRectF(100, 300, 260, 220));
+    QTest::qWait(300); // the window manager places the frame
+    ASSERT_FALSE(panel->isActiveWindow());
+    CloseDot* close = panel->view().closeDot();
+    const QPoint over = close->mapToGlobal(close->rect().center());
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("mousemove"), QString::number(over.x() - 3), QString::number(over.y()) }));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()) }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), close->toolTip());
+    QToolTip::hideText();
 }
 
 } // namespace
