@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -309,6 +310,52 @@ TEST_F(NotePanelX11, TooltipsShowOnNotesThatAreNotActive)
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
     EXPECT_EQ(QToolTip::text(), close->toolTip());
     QToolTip::hideText();
+}
+
+void saveShot(const QString& name)
+{
+    const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
+
+TEST_F(NotePanelX11, DeleteSheetSitsOnTheNoteWithoutAFrame)
+{
+    auto panel = open(model(QStringLiteral("Something to keep"), 0), QRectF(300, 400, 260, 220));
+    panel->closeIfConfirmed();
+    QMessageBox* sheet = panel->deleteSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    // Openbox dresses a dialog with a title bar and buttons; a sheet has none.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return xprop(*sheet, "_NET_FRAME_EXTENTS").endsWith(u"= 0, 0, 0, 0"); }, 3000))
+        << xprop(*sheet, "_NET_FRAME_EXTENTS").toStdString();
+    EXPECT_TRUE(panel->geometry().contains(QPoint(sheet->geometry().center().x(), sheet->y())));
+    QTest::qWait(200);
+    saveShot(QStringLiteral("sheet.png"));
+    sheet->reject();
+}
+
+TEST_F(NotePanelX11, TurningPageShowsNoGreyBlock)
+{
+    auto pad = model(QStringLiteral("x"), 0);
+    pad->setPages({ RichText(QStringLiteral("The first page, with a line of text\n\n\n\n\nand "
+                                            "another far below")),
+                      RichText(QStringLiteral("Second page")) },
+        QList<int> { 0, 4 }, 0);
+    auto panel = open(std::move(pad), QRectF(300, 400, 260, 220));
+    QTest::qWait(200);
+    panel->turnPage(PageDirection::Next);
+    QCoreApplication::processEvents();
+    clock.advance(0.12); // early in the turn: the old sheet covers the middle
+    QTest::qWait(100);
+    saveShot(QStringLiteral("turn-panel.png"));
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // Between the lines the turning sheet shows its yellow paper, not the
+    // editor's grey background.
+    const QColor between = shot.pixelColor(panel->geometry().topLeft() + QPoint(130, 120));
+    EXPECT_GT(between.redF(), between.blueF() + 0.25F) << between.name().toStdString();
 }
 
 } // namespace
