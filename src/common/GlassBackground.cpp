@@ -51,6 +51,6 @@ void GlassBackground::paintEvent(QPaintEvent*)
     QColor fill = dark ? QColor(0x32, 0x33, 0x36) : QColor(0xf2, 0xf2, 0xf0);
     // Without a blur of what lies behind, only a nearly opaque ground keeps
     // the text of the window behind from being read through the paper.
-    fill.setAlphaF(m_translucent ? 0.9F : 1.0F);
+    fill.setAlphaF(m_translucent ? 0.97F : 1.0F);
     painter.fillPath(path, fill);
 }

@@ -324,7 +324,7 @@ TEST_F(NoteViewTest, TranslucentNoteHidesTheTextBehind)
     };
     const QRgb onWhite = over(Qt::white);
     const QRgb onBlack = over(Qt::black);
-    EXPECT_LE(qGray(onWhite) - qGray(onBlack), 5);
+    EXPECT_LE(qGray(onWhite) - qGray(onBlack), 2);
     EXPECT_GE(qGray(onWhite) - qGray(onBlack), 0);
 }
 
