@@ -7,15 +7,20 @@
 #include "note_window/NoteView.h"
 #include "note_window/chrome/BodyTitle.h"
 #include "note_window/chrome/CloseDot.h"
+#include "note_window/lock/PasswordDialog.h"
+#include "note_window/lock/PasswordUnlock.h"
 #include "notes/NoteModel.h"
+#include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/X11WindowHints.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
@@ -356,6 +361,42 @@ TEST_F(NotePanelX11, TurningPageShowsNoGreyBlock)
     // editor's grey background.
     const QColor between = shot.pixelColor(panel->geometry().topLeft() + QPoint(130, 120));
     EXPECT_GT(between.redF(), between.blueF() + 0.25F) << between.name().toStdString();
+}
+
+// Holds each check until the test answers it.
+class HeldAuthenticator final : public Authenticator {
+public:
+    bool isAvailable() const override { return true; }
+    void verify(QByteArray, std::function<void(bool)> done) override { pending = std::move(done); }
+    std::function<void(bool)> pending;
+};
+
+TEST_F(NotePanelX11, PasswordSheetIsBusyThenAsksAgain)
+{
+    auto panel = open(model(QStringLiteral("secret"), 2), QRectF(300, 400, 260, 220));
+    HeldAuthenticator authenticator;
+    std::optional<bool> reply;
+    PasswordUnlock::ask(panel.get(), authenticator,
+        QStringLiteral("unlock \u201cLocked Note\u201d"), [&](bool success) { reply = success; });
+    auto* sheet = panel->findChild<PasswordDialog*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return xprop(*sheet, "_NET_FRAME_EXTENTS").endsWith(u"= 0, 0, 0, 0"); }, 3000))
+        << xprop(*sheet, "_NET_FRAME_EXTENTS").toStdString();
+    sheet->passwordField()->setText(QStringLiteral("wrong"));
+    sheet->unlockButton()->click();
+    ASSERT_TRUE(authenticator.pending);
+    EXPECT_TRUE(sheet->isBusy());
+    QTest::qWait(200);
+    saveShot(QStringLiteral("password-busy.png"));
+    authenticator.pending(false);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->status(), QStringLiteral("Wrong password. Try again."));
+    QTest::qWait(200);
+    saveShot(QStringLiteral("password-wrong.png"));
+    sheet->cancelButton()->click();
+    EXPECT_EQ(reply, false);
 }
 
 } // namespace

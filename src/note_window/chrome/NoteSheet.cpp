@@ -8,7 +8,13 @@ namespace {
 
 constexpr int kBelowHeader = 30;
 
-// Places the sheet each time it is shown, once its size is known.
+void place(QWidget& sheet, const QWidget& note)
+{
+    const QRect frame = note.frameGeometry();
+    sheet.move(frame.x() + (frame.width() - sheet.width()) / 2, frame.y() + kBelowHeader);
+}
+
+// Places the sheet again whenever it is shown or changes size.
 class SheetPlacer final : public QObject {
 public:
     SheetPlacer(QDialog& sheet, QWidget& note) : QObject(&sheet), m_note(&note) { }
@@ -16,11 +22,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && m_note) {
-            auto* sheet = static_cast<QWidget*>(watched);
-            const QRect note = m_note->frameGeometry();
-            sheet->move(note.x() + (note.width() - sheet->width()) / 2, note.y() + kBelowHeader);
-        }
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && m_note)
+            place(*static_cast<QWidget*>(watched), *m_note);
         return false;
     }
 
@@ -40,4 +43,8 @@ void presentAsSheet(QDialog& dialog, QWidget& note)
     dialog.setObjectName(QStringLiteral("noteSheet"));
     dialog.setStyleSheet(QStringLiteral("QDialog#noteSheet { border: 1px solid palette(dark); }"));
     dialog.installEventFilter(new SheetPlacer(dialog, note));
+    // A position before the first show goes to the window manager with the
+    // window, so it does not place the sheet itself.
+    dialog.adjustSize();
+    place(dialog, note);
 }

@@ -45,6 +45,8 @@ PasswordDialog::PasswordDialog(const QString& reason, QWidget* parent)
     connect(this, &QDialog::finished, m_field, &QLineEdit::clear);
 
     auto* layout = new QVBoxLayout(this);
+    // The size follows the wrapped reason and the lines that come and go.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_reason);
     layout->addWidget(m_field);
     layout->addWidget(m_status);
