@@ -317,6 +317,22 @@ TEST_F(NotePanelX11, TooltipsShowOnNotesThatAreNotActive)
     QToolTip::hideText();
 }
 
+// The window's top left corner on the screen as the X server reports it.
+QPoint serverPosition(const QWidget& window)
+{
+    QProcess process;
+    process.start(QStringLiteral("xwininfo"),
+        { QStringLiteral("-id"), QString::number(window.windowHandle()->winId()) });
+    process.waitForFinished(5000);
+    const QString info = QString::fromLocal8Bit(process.readAllStandardOutput());
+    auto value = [&](const QString& label) {
+        const int at = info.indexOf(label);
+        return at < 0 ? -1 : info.mid(at + label.size()).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    return { value(QStringLiteral("Absolute upper-left X:")),
+        value(QStringLiteral("Absolute upper-left Y:")) };
+}
+
 void saveShot(const QString& name)
 {
     const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
@@ -336,7 +352,15 @@ TEST_F(NotePanelX11, DeleteSheetSitsOnTheNoteWithoutAFrame)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return xprop(*sheet, "_NET_FRAME_EXTENTS").endsWith(u"= 0, 0, 0, 0"); }, 3000))
         << xprop(*sheet, "_NET_FRAME_EXTENTS").toStdString();
-    EXPECT_TRUE(panel->geometry().contains(QPoint(sheet->geometry().center().x(), sheet->y())));
+    // Where the server has the sheet, below the note's header.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QPoint at = serverPosition(*sheet);
+            return panel->geometry().contains(QPoint(at.x() + sheet->width() / 2, at.y()))
+                && at.y() > panel->y();
+        },
+        3000))
+        << serverPosition(*sheet).x() << "," << serverPosition(*sheet).y();
     QTest::qWait(200);
     saveShot(QStringLiteral("sheet.png"));
     sheet->reject();
