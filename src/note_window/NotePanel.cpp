@@ -10,10 +10,12 @@
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NoteView.h"
 #include "note_window/NoteViewState.h"
+#include "note_window/chrome/NoteSheet.h"
 #include "note_window/chrome/ResizeEdges.h"
 #include "note_window/lock/NoteLock.h"
 #include "note_window/lock/PasswordUnlock.h"
 #include "note_window/pages/PageOperations.h"
+#include "note_window/pages/PageSnapshotGrab.h"
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
@@ -65,6 +67,8 @@ NotePanel::NotePanel(
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Notes are seldom the active window, and their buttons explain themselves.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::ClickFocus);
     setWindowTitle(m_model->displayTitle());
 
@@ -78,9 +82,7 @@ NotePanel::NotePanel(
     pageHost.snapshotPage = [this]() -> std::optional<PageSnapshot> {
         ChecklistTextView* editor = textView();
         if (!editor || !editor->isVisible()) return std::nullopt;
-        QWidget* area = editor->viewport();
-        return PageSnapshot { area->grab().toImage(),
-            QRectF(area->mapTo(this, QPoint(0, 0)), QSizeF(area->size())) };
+        return grabPageSnapshot(*editor->viewport(), *this);
     };
     pageHost.reloadText = [this] {
         m_view->textView()->updateFromModel();
@@ -95,7 +97,7 @@ NotePanel::NotePanel(
         auto* box = new QMessageBox(
             QMessageBox::Warning, sheet.message, sheet.message, QMessageBox::NoButton, this);
         box->setInformativeText(sheet.informativeText);
-        box->setWindowModality(Qt::WindowModal);
+        presentAsSheet(*box, *this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         QPushButton* remove = box->addButton(sheet.deleteButton, QMessageBox::DestructiveRole);
         QPushButton* cancel = box->addButton(sheet.cancelButton, QMessageBox::RejectRole);
@@ -120,7 +122,7 @@ NotePanel::NotePanel(
     lockHost.bringToFront = [this] {
         activateWindow();
         raise();
-        focusText();
+        focusTextSoon();
     };
     lockHost.authenticate = [this](const QString& reason, std::function<void(bool)> reply) {
         if (!m_services.authenticator) {
@@ -225,6 +227,8 @@ void NotePanel::scheduleAppearanceUpdate()
     m_appearancePending = true;
     QTimer::singleShot(0, this, [this] {
         m_appearancePending = false;
+        // Window lists and accessibility tools read the window's name.
+        setWindowTitle(m_model->displayTitle());
         applyAppearance();
         if (isVisible()) applyLevel();
     });
@@ -299,7 +303,27 @@ ChecklistTextView* NotePanel::textView() const
 
 void NotePanel::focusText()
 {
-    if (QTextEdit* text = findTextView(m_view)) text->setFocus(Qt::OtherFocusReason);
+    QTextEdit* text = findTextView(m_view);
+    if (!text) return;
+    if (!text->isVisible()) {
+        // Unlocking shows the editor a turn of the loop later; the keyboard
+        // goes to it once it is on screen.
+        if (m_focusWhenShown) m_focusWhenShown->removeEventFilter(this);
+        m_focusWhenShown = text;
+        text->installEventFilter(this);
+        return;
+    }
+    text->setFocus(Qt::OtherFocusReason);
+}
+
+bool NotePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == m_focusWhenShown) {
+        watched->removeEventFilter(this);
+        m_focusWhenShown->setFocus(Qt::OtherFocusReason);
+        m_focusWhenShown = nullptr;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void NotePanel::focusTextSoon()
@@ -344,6 +368,8 @@ void NotePanel::showPeelMenu()
 void NotePanel::turnPage(PageDirection direction)
 {
     m_pages->turnPage(direction);
+    // After a click on the corner or the page bar, typing goes to the page.
+    focusText();
 }
 
 void NotePanel::deletePage()
@@ -369,7 +395,7 @@ bool NotePanel::confirmDelete()
     auto* box = new QMessageBox(
         QMessageBox::Warning, texts.message, texts.message, QMessageBox::NoButton, this);
     box->setInformativeText(texts.informativeText);
-    box->setWindowModality(Qt::WindowModal);
+    presentAsSheet(*box, *this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(texts.deleteButton, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(texts.cancelButton, QMessageBox::RejectRole);

@@ -130,6 +130,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void writeFrameIfNeeded();
@@ -145,6 +146,8 @@ private:
     std::unique_ptr<PageOperations> m_pages;
     std::unique_ptr<NoteLock> m_lock;
     QPointer<QMessageBox> m_deleteSheet;
+    // The editor that takes the keyboard as soon as it is shown.
+    QPointer<QTextEdit> m_focusWhenShown;
     QPropertyAnimation* m_fade = nullptr;
     bool m_compositing = true;
     bool m_hintsWritten = false;
