@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QUuid>
 
 #include <memory>
@@ -72,7 +72,7 @@ RichText longParagraph(int length)
 struct ShownNote {
     explicit ShownNote(const RichText& content)
         : model(QUuid::createUuid(), content, 0, QString(), QRectF(0, 0, 260, 400), false,
-              std::nullopt, true),
+            std::nullopt, true),
           note(model)
     {
         note.resize(260, 400);
