@@ -504,3 +504,35 @@ TEST(NoteScrollView, WidthRule)
     for (const Case& c : cases)
         EXPECT_EQ(NoteScrollView::needsWidthReset(c.document, c.content), c.reset) << c.document;
 }
+
+TEST(NoteTextView, WrapsAnywhereOnlyWhileTheNoteHoldsAVeryLongWord)
+{
+    const auto wrap = [](const Editor& editor) { return editor.view().wordWrapMode(); };
+    Editor editor(plain(QStringLiteral("short words\n")));
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    // A long rule pasted in wraps anywhere, with the edit itself.
+    editor.view().setSelection({ 12, 0 });
+    editor.view().replaceText({ 12, 0 }, plain(QString(5000, u'-')));
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAnywhere);
+    // Cutting it in two halves that are still long changes nothing.
+    editor.view().replaceText({ 2500, 1 }, plain(QStringLiteral(" ")));
+    editor.settle();
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAnywhere);
+
+    // Once the last long word is gone the note wraps at words again.
+    editor.view().replaceText({ 12, editor.view().content().length() - 12 }, RichText());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return wrap(editor) == QTextOption::WrapAtWordBoundaryOrAnywhere; }, 5000));
+
+    // A page loaded with one wraps anywhere at once; one without, at words.
+    editor.model.insertPageAfterCurrent();
+    editor.settle();
+    editor.view().replaceText({ 0, 0 }, plain(QString(3000, u'=')));
+    editor.model.goToPage(0);
+    editor.settle();
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    editor.model.goToPage(1);
+    editor.settle();
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAnywhere);
+}
