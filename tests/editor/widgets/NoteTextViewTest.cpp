@@ -536,3 +536,20 @@ TEST(NoteTextView, WrapsAnywhereOnlyWhileTheNoteHoldsAVeryLongWord)
     editor.settle();
     EXPECT_EQ(wrap(editor), QTextOption::WrapAnywhere);
 }
+
+TEST(NoteTextView, AHugeLoadedPageIsTidiedToTheEndOutsideTheHistory)
+{
+    QString lines;
+    while (lines.size() < 70000)
+        lines += QStringLiteral("\u2022 item\n");
+    Editor editor(plain(lines));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editor.note.coordinator().pendingTidyPasses() == 0; }, 20000));
+    const RichText& shown = editor.view().content();
+    for (const int at : { 0, shown.length() / 2, shown.length() - 3 }) {
+        const std::optional<ParagraphStyle> style = shown.attributesAt(at).paragraph;
+        ASSERT_TRUE(style.has_value()) << at;
+        EXPECT_GT(style->headIndent, 0) << at;
+    }
+    EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+}
