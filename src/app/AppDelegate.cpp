@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "app/welcome/WelcomeSettings.h"
 #include "notes/NoteRecord.h"
 #include "platform/HotKeyGrabber.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -39,8 +41,14 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_quickAdd(std::make_unique<QuickAddController>(
           std::move(environment.makeQuickAddWindow), environment.activeWindow)),
       m_saveFailures(
-          environment.clock ? *environment.clock : Clock::system(), environment.notifications)
+          environment.clock ? *environment.clock : Clock::system(), environment.notifications),
+      m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
+          AutostartEntry(environment.autostartFile), QCoreApplication::applicationFilePath())),
+      m_welcome(std::make_unique<WelcomeTour>(
+          std::move(environment.makeWelcomeWindow), *m_settings, *m_welcomeSettings))
 {
+    // The tour's switches follow changes made elsewhere (the tray menu).
+    connect(this, &AppDelegate::changed, m_welcomeSettings.get(), &WelcomeSettings::changed);
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
     m_notes.store().setSaveObserver(
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
@@ -89,12 +97,18 @@ void AppDelegate::applicationDidFinishLaunching()
         else
             m_notes.createWelcomeNote();
     }
+    if (!hasSeenWelcome) showWelcomeTour();
     m_hasFinishedLaunching = true;
 }
 
 void AppDelegate::toggleQuickAdd()
 {
     m_quickAdd->toggle(*this);
+}
+
+void AppDelegate::showWelcomeTour()
+{
+    m_welcome->show();
 }
 
 void AppDelegate::applicationShouldTerminate()

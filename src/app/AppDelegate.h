@@ -8,6 +8,7 @@
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
 #include "app/quick_add/QuickAddController.h"
+#include "app/welcome/WelcomeTour.h"
 
 #include <QObject>
 
@@ -45,6 +46,10 @@ public:
         ActiveWindow* activeWindow = nullptr;
         // Where the user is told that saving keeps failing.
         DesktopNotifications* notifications = nullptr;
+        // The welcome tour's window, made for each showing, and the
+        // autostart entry its settings page switches (empty: the user's).
+        WelcomeTour::WindowFactory makeWelcomeWindow;
+        QString autostartFile;
     };
 
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
@@ -61,6 +66,9 @@ public:
     // Shows Quick Add, or closes it while it is shown.
     void toggleQuickAdd();
     QuickAddController& quickAdd() { return *m_quickAdd; }
+    // Closes an open tour and shows it anew from its first page.
+    void showWelcomeTour();
+    WelcomeTour& welcome() { return *m_welcome; }
     const NoteLifecycle& notes() const { return m_notes; }
     const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
     Config& settings() { return *m_settings; }
@@ -91,4 +99,6 @@ private:
     bool m_hasFinishedLaunching = false;
     std::unique_ptr<QuickAddController> m_quickAdd;
     SaveFailureNotice m_saveFailures;
+    std::unique_ptr<WelcomeSettings> m_welcomeSettings;
+    std::unique_ptr<WelcomeTour> m_welcome;
 };

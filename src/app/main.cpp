@@ -9,6 +9,7 @@
 #include "app/quick_add/widgets/QuickAddPanel.h"
 #include "app/tray/widgets/TrayIcon.h"
 #include "app/update/PackagedUpdater.h"
+#include "app/welcome/widgets/WelcomePanel.h"
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
@@ -122,6 +123,11 @@ int main(int argc, char** argv)
     };
     DBusDesktopNotifications notifications;
     env.notifications = &notifications;
+    // Reading the screen works in an X11 session only; the tour says so.
+    env.makeWelcomeWindow = [](WelcomeTour& tour) {
+        return std::make_unique<WelcomePanel>(
+            tour.settings(), DesktopSession::current().type() != DesktopSession::Type::Wayland);
+    };
     AppDelegate delegate(std::move(env));
     // A lost X server ends the process from inside Qt: save first.
     const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });

@@ -32,6 +32,9 @@ managed_windows() {
 
 for run in $(seq "$runs"); do
   export XDG_DATA_HOME=$work/$run/data XDG_CONFIG_HOME=$work/$run/config
+  # The tour was seen before: this start is not the first launch.
+  mkdir -p "$XDG_CONFIG_HOME/Skylatch"
+  printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
   data=$XDG_DATA_HOME/Skylatch
   mkdir -p "$data"
   cat >"$data/notes.json" <<'JSON'

@@ -191,6 +191,7 @@ std::set<TrayCommand> availableCommands()
         TrayCommand::Format,
         TrayCommand::RestoreFromTrash,
         TrayCommand::EmptyTrash,
+        TrayCommand::ShowWelcomeTour,
         TrayCommand::Quit,
     };
 }

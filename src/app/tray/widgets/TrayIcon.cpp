@@ -135,6 +135,7 @@ void TrayIcon::run(const TrayMenuRow& row)
     case TrayCommand::Format: runFormat(TrayFormat(row.argument)); break;
     case TrayCommand::RestoreFromTrash: m_app.notes().restoreFromTrash(row.id); break;
     case TrayCommand::EmptyTrash: m_app.notes().emptyTrash(); break;
+    case TrayCommand::ShowWelcomeTour: m_app.showWelcomeTour(); break;
     // exit(), not quit(): quit() first asks every window to close, and a
     // note with text answers with its delete sheet. aboutToQuit then runs
     // the quit sequence.
