@@ -39,7 +39,9 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_quickAdd(std::make_unique<QuickAddController>(
           std::move(environment.makeQuickAddWindow), environment.activeWindow)),
       m_saveFailures(
-          environment.clock ? *environment.clock : Clock::system(), environment.notifications)
+          environment.clock ? *environment.clock : Clock::system(), environment.notifications),
+      m_peelTicker(m_notes, environment.clock ? *environment.clock : Clock::system(),
+          environment.notifications)
 {
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
     m_notes.store().setSaveObserver(
@@ -89,6 +91,7 @@ void AppDelegate::applicationDidFinishLaunching()
         else
             m_notes.createWelcomeNote();
     }
+    m_peelTicker.start();
     m_hasFinishedLaunching = true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/HotKey.h"
 #include "app/NoteLifecycle.h"
 #include "app/NoteWindow.h"
+#include "app/PeelTicker.h"
 #include "app/SaveFailureNotice.h"
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
@@ -61,6 +62,7 @@ public:
     // Shows Quick Add, or closes it while it is shown.
     void toggleQuickAdd();
     QuickAddController& quickAdd() { return *m_quickAdd; }
+    PeelTicker& peelTicker() { return m_peelTicker; }
     const NoteLifecycle& notes() const { return m_notes; }
     const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
     Config& settings() { return *m_settings; }
@@ -91,4 +93,5 @@ private:
     bool m_hasFinishedLaunching = false;
     std::unique_ptr<QuickAddController> m_quickAdd;
     SaveFailureNotice m_saveFailures;
+    PeelTicker m_peelTicker;
 };

@@ -424,8 +424,8 @@ void NotePanel::followPeelShape(bool on)
             QPainterPath shape = PeelShape::makePath(PeelShape::Kind::Flat, size, c)
                                      .united(PeelShape::makePath(PeelShape::Kind::Flap, size, c));
             QPainterPath rounded;
-            rounded.addRoundedRect(QRectF(rect()), NoteViewLayout::kCornerRadius,
-                NoteViewLayout::kCornerRadius);
+            rounded.addRoundedRect(
+                QRectF(rect()), NoteViewLayout::kCornerRadius, NoteViewLayout::kCornerRadius);
             const QRegion region(shape.intersected(rounded).toFillPolygon().toPolygon());
             // An empty mask would show the whole window again.
             setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);

@@ -134,5 +134,6 @@ void ColorFanController::dismiss()
     m_window = nullptr;
     m_state = nullptr;
     m_view = nullptr;
-    if (m_note && m_note->model().previewColorIndex()) m_note->model().setPreviewColorIndex(std::nullopt);
+    if (m_note && m_note->model().previewColorIndex())
+        m_note->model().setPreviewColorIndex(std::nullopt);
 }

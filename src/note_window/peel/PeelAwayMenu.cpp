@@ -18,20 +18,20 @@ QMenu* build(NotePanel& panel, QWidget* parent)
     if (const std::optional<QDateTime> expires = panel.model().expiresAt()) {
         QAction* when = menu->addAction(PeelAway::peelsAwayTitle(*expires, now));
         when->setEnabled(false);
-        QObject::connect(menu->addAction(QMenu::tr("Keep This Note")), &QAction::triggered,
-            &panel, [note] {
+        QObject::connect(
+            menu->addAction(QMenu::tr("Keep This Note")), &QAction::triggered, &panel, [note] {
                 if (note) note->keepNote();
             });
         menu->addSeparator();
     }
     for (const PeelAway::Preset& preset : PeelAway::presets()) {
-        QObject::connect(menu->addAction(preset.title), &QAction::triggered, &panel,
-            [note, date = preset.date] {
+        QObject::connect(
+            menu->addAction(preset.title), &QAction::triggered, &panel, [note, date = preset.date] {
                 if (note) note->setPeelAway(date(note->clock().now()));
             });
     }
-    QObject::connect(menu->addAction(QMenu::tr("Choose a Time\u2026")), &QAction::triggered,
-        &panel, [note] {
+    QObject::connect(
+        menu->addAction(QMenu::tr("Choose a Time\u2026")), &QAction::triggered, &panel, [note] {
             if (note) note->choosePeelTime();
         });
     return menu;

@@ -15,8 +15,9 @@ namespace PeelTimeSheet {
 QMessageBox* open(NotePanel& panel)
 {
     const QDateTime now = panel.clock().now().toLocalTime();
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QMessageBox::tr("Peel this note away at\u2026"),
-        QMessageBox::tr("Peel this note away at\u2026"), QMessageBox::NoButton, &panel);
+    auto* box
+        = new QMessageBox(QMessageBox::NoIcon, QMessageBox::tr("Peel this note away at\u2026"),
+            QMessageBox::tr("Peel this note away at\u2026"), QMessageBox::NoButton, &panel);
     box->setObjectName(QStringLiteral("peelTimeSheet"));
     box->setInformativeText(QMessageBox::tr("It lifts off the screen and moves to Recently "
                                             "Deleted, where you can restore it for 30 days."));
