@@ -28,6 +28,9 @@ public:
     void showAsKey() override { }
     void orderFrontInactive() override { }
     bool tearOffPage() override { return false; }
+    void setPeelAway(const std::optional<QDateTime>&) override { }
+    void peelAway() override { }
+    void dismissColorFan() override { }
 
 private:
     std::unique_ptr<NoteModel> m_model;

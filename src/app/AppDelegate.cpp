@@ -45,7 +45,9 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
           AutostartEntry(environment.autostartFile), QCoreApplication::applicationFilePath())),
       m_welcome(std::make_unique<WelcomeTour>(
-          std::move(environment.makeWelcomeWindow), *m_settings, *m_welcomeSettings))
+          std::move(environment.makeWelcomeWindow), *m_settings, *m_welcomeSettings)),
+      m_peelTicker(m_notes, environment.clock ? *environment.clock : Clock::system(),
+          environment.notifications)
 {
     // The tour's switches follow changes made elsewhere (the tray menu).
     connect(this, &AppDelegate::changed, m_welcomeSettings.get(), &WelcomeSettings::changed);
@@ -98,6 +100,7 @@ void AppDelegate::applicationDidFinishLaunching()
             m_notes.createWelcomeNote();
     }
     if (!hasSeenWelcome) showWelcomeTour();
+    m_peelTicker.start();
     m_hasFinishedLaunching = true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/HotKey.h"
 #include "app/NoteLifecycle.h"
 #include "app/NoteWindow.h"
+#include "app/PeelTicker.h"
 #include "app/SaveFailureNotice.h"
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
@@ -69,6 +70,7 @@ public:
     // Closes an open tour and shows it anew from its first page.
     void showWelcomeTour();
     WelcomeTour& welcome() { return *m_welcome; }
+    PeelTicker& peelTicker() { return m_peelTicker; }
     const NoteLifecycle& notes() const { return m_notes; }
     const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
     Config& settings() { return *m_settings; }
@@ -101,4 +103,5 @@ private:
     SaveFailureNotice m_saveFailures;
     std::unique_ptr<WelcomeSettings> m_welcomeSettings;
     std::unique_ptr<WelcomeTour> m_welcome;
+    PeelTicker m_peelTicker;
 };

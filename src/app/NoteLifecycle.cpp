@@ -172,6 +172,7 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     connect(
         window, &NoteWindow::duplicateRequested, this, [this, window] { duplicateNote(window); });
     connect(window, &NoteWindow::closed, this, [this, window] { panelClosed(window); });
+    connect(window, &NoteWindow::peeledAway, this, &NoteLifecycle::notePeeledAway);
     window->setTearOff([this, window](const RichText& page) { return tearOffPage(page, window); });
     window->applyHideAllFromCapture(m_state.hideFromCapture);
     m_panels.append(window);

@@ -75,6 +75,8 @@ Q_SIGNALS:
     // Windows opening and closing, a note's change, a restore, emptying
     // Recently Deleted.
     void changed();
+    // A note peeled away and closed; `title` is its title when it began.
+    void notePeeledAway(const QString& title);
 
 private:
     void scheduleSave();

@@ -18,6 +18,7 @@ NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF&
     connect(m_panel.get(), &NotePanel::becameKey, this, &NoteWindow::becameKey);
     connect(m_panel.get(), &NotePanel::duplicateRequested, this, &NoteWindow::duplicateRequested);
     connect(m_panel.get(), &NotePanel::closed, this, &NoteWindow::closed);
+    connect(m_panel.get(), &NotePanel::peeledAway, this, &NoteWindow::peeledAway);
 }
 
 NotePanelWindow::~NotePanelWindow() = default;
@@ -56,4 +57,19 @@ void NotePanelWindow::orderFrontInactive()
 bool NotePanelWindow::tearOffPage()
 {
     return m_panel->tearOffPage();
+}
+
+void NotePanelWindow::setPeelAway(const std::optional<QDateTime>& date)
+{
+    m_panel->setPeelAway(date);
+}
+
+void NotePanelWindow::peelAway()
+{
+    m_panel->peelAway();
+}
+
+void NotePanelWindow::dismissColorFan()
+{
+    m_panel->dismissColorFan();
 }

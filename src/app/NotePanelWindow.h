@@ -23,6 +23,9 @@ public:
     void showAsKey() override;
     void orderFrontInactive() override;
     bool tearOffPage() override;
+    void setPeelAway(const std::optional<QDateTime>& date) override;
+    void peelAway() override;
+    void dismissColorFan() override;
 
 private:
     std::unique_ptr<NotePanel> m_panel;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 
 class NoteModel;
 class RichText;
@@ -30,6 +32,12 @@ public:
     // Tears the page shown off into a note of its own; false when the note
     // refuses (locked, collapsed, turning a page, or the page is empty).
     virtual bool tearOffPage() = 0;
+    // Sets or clears the note's peel-away time.
+    virtual void setPeelAway(const std::optional<QDateTime>& date) = 0;
+    // The time has come: the note leaves the screen, closes and emits
+    // peeledAway().
+    virtual void peelAway() = 0;
+    virtual void dismissColorFan() = 0;
 
     // The one place a page torn off this window goes; unset, nothing is torn.
     void setTearOff(TearOff tearOff) { m_tearOff = std::move(tearOff); }
@@ -41,6 +49,7 @@ Q_SIGNALS:
     void becameKey();
     void duplicateRequested();
     void closed();
+    void peeledAway(const QString& title);
 
 private:
     TearOff m_tearOff;

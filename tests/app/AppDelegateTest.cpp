@@ -22,6 +22,9 @@ public:
     void showAsKey() override { shownAsKey = true; }
     void orderFrontInactive() override { shownInactive = true; }
     bool tearOffPage() override { return false; }
+    void setPeelAway(const std::optional<QDateTime>&) override { }
+    void peelAway() override { }
+    void dismissColorFan() override { }
     void close() { Q_EMIT closed(); }
 
     std::unique_ptr<NoteModel> m_model;

@@ -2,8 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/quick_add/QuickAddWindow.h"
+#include "note_window/peel/NotePeeler.h"
+#include "note_window/peel/PeelAway.h"
 #include "notes/NoteModel.h"
 #include "platform/ActiveWindow.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/HotKeyGrabber.h"
 #include "support/FakeClock.h"
 #include "support/TemporaryDirectory.h"
@@ -15,15 +18,35 @@
 // for tests of the units the delegate owns.
 class FakeNoteWindow final : public NoteWindow {
 public:
-    FakeNoteWindow(std::unique_ptr<NoteModel> model, const QRectF& at, QObject* parent)
-        : NoteWindow(parent), m_model(std::move(model)), rect(at)
-    { }
+    FakeNoteWindow(std::unique_ptr<NoteModel> model, const QRectF& at, QObject* parent,
+        Clock& clock = Clock::system())
+        : NoteWindow(parent), m_model(std::move(model)), rect(at), m_clock(clock)
+    {
+        // The real peel-away on a window that is visible or not as the test
+        // says; the curl-off is the note window's own business.
+        NotePeeler::Host host;
+        host.isVisible = [this] { return visible; };
+        host.fadeOut = [this](double) { faded = true; };
+        host.closeConfirmed = [this] { close(); };
+        host.announce = [this](const QString& title) { Q_EMIT peeledAway(title); };
+        m_peeler = std::make_unique<NotePeeler>(*m_model, clock, host);
+    }
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }
     void applyHideAllFromCapture(bool) override { }
     void showAsKey() override { shownAsKey = true; }
     void orderFrontInactive() override { shownInactive = true; }
     bool tearOffPage() override { return false; }
+    void setPeelAway(const std::optional<QDateTime>& date) override
+    {
+        PeelAway::setTime(*m_model, date, m_clock.now());
+    }
+    void peelAway() override
+    {
+        ++peelAways;
+        m_peeler->peelAway();
+    }
+    void dismissColorFan() override { ++fanDismissals; }
     void close() { Q_EMIT closed(); }
     void becomeKey() { Q_EMIT becameKey(); }
 
@@ -31,6 +54,14 @@ public:
     QRectF rect;
     bool shownAsKey = false;
     bool shownInactive = false;
+    bool visible = true;
+    bool faded = false;
+    int peelAways = 0;
+    int fanDismissals = 0;
+
+private:
+    Clock& m_clock;
+    std::unique_ptr<NotePeeler> m_peeler;
 };
 
 class PressableGrabber final : public HotKeyGrabber {
@@ -67,6 +98,15 @@ public:
     std::vector<quint64> activated;
 };
 
+class RecordingNotifications final : public DesktopNotifications {
+public:
+    void notify(const QString& summary, const QString& body) override
+    {
+        sent.push_back({ summary, body });
+    }
+    std::vector<std::pair<QString, QString>> sent;
+};
+
 class ShellFixture {
 public:
     std::unique_ptr<AppDelegate> makeDelegate()
@@ -76,9 +116,9 @@ public:
         env.settings = std::make_unique<Config>(dir.filePath(QStringLiteral("settings.ini")));
         env.clock = &clock;
         env.hotKeys = &grabber;
-        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
+        env.makeWindow = [this](std::unique_ptr<NoteModel> model, const QRectF& rect,
                              QObject* parent) -> NoteWindow* {
-            return new FakeNoteWindow(std::move(model), rect, parent);
+            return new FakeNoteWindow(std::move(model), rect, parent, clock);
         };
         env.screens = [] {
             return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
@@ -90,6 +130,7 @@ public:
             return window;
         };
         env.activeWindow = &activeWindow;
+        env.notifications = &notifications;
         return std::make_unique<AppDelegate>(std::move(env));
     }
     static FakeNoteWindow* fake(NoteWindow* w) { return static_cast<FakeNoteWindow*>(w); }
@@ -99,4 +140,5 @@ public:
     PressableGrabber grabber;
     FakeQuickAddWindow* quickAddWindow = nullptr;
     FakeActiveWindow activeWindow;
+    RecordingNotifications notifications;
 };
