@@ -13,6 +13,7 @@
 #include "note_window/chrome/ResizeEdges.h"
 #include "note_window/lock/NoteLock.h"
 #include "note_window/lock/PasswordUnlock.h"
+#include "note_window/menu/NoteMenuController.h"
 #include "note_window/pages/PageOperations.h"
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
@@ -130,6 +131,7 @@ NotePanel::NotePanel(
         PasswordUnlock::ask(this, *m_services.authenticator, reason, std::move(reply));
     };
     m_lock = std::make_unique<NoteLock>(*m_model, std::move(lockHost));
+    m_menu = new NoteMenuController(*this);
 
     m_view = new NoteView(*m_model, kCornerInset, m_clock);
     connectView();
@@ -326,7 +328,7 @@ void NotePanel::applyFormat(FormatAction action)
 
 void NotePanel::showNoteMenu(std::optional<QPoint> point)
 {
-    if (m_services.showNoteMenu) m_services.showNoteMenu(*this, point);
+    m_menu->show(point);
 }
 
 void NotePanel::showColorFan()

@@ -18,6 +18,9 @@ class Authenticator;
 class ChecklistTextView;
 class Clock;
 class NoteLock;
+class NoteMenuController;
+class NoteMenuShell;
+class QMenu;
 class NoteModel;
 class NoteView;
 class PageOperations;
@@ -37,11 +40,13 @@ public:
     // peel-away menu, the shell's tear-off, password checks. Unset ones do
     // nothing.
     struct Services {
-        std::function<void(NotePanel&, std::optional<QPoint>)> showNoteMenu;
         std::function<void(NotePanel&)> showColorFan;
         std::function<void(NotePanel&)> dismissColorFan;
         // Pops the peel-away menu up at a point of the content view.
         std::function<void(NotePanel&, QPoint)> showPeelMenu;
+        // The Peel Away submenu of the note menu, made for `parent`; unset
+        // until the peel-away timer offers one (the row is then disabled).
+        std::function<QMenu*(NotePanel&, QWidget* parent)> peelAwayMenu;
         // Hands a page to the shell for a note of its own; true when taken.
         std::function<bool(const RichText& page)> tearOffPage;
         Authenticator* authenticator = nullptr;
@@ -61,6 +66,12 @@ public:
     NoteView& view() const { return *m_view; }
     PageOperations& pageOperations() const { return *m_pages; }
     NoteLock& lock() const { return *m_lock; }
+    NoteMenuController& menu() const { return *m_menu; }
+    const Services& services() const { return m_services; }
+    // The shell the note menu's Layout and Show Only In items reach; none
+    // before the application delegate exists.
+    NoteMenuShell* menuShell() const { return m_menuShell; }
+    void setMenuShell(NoteMenuShell* shell) { m_menuShell = shell; }
 
     bool deleteConfirmed = false;
     bool isFaded = false;
@@ -144,6 +155,8 @@ private:
     ResizeEdges* m_edges = nullptr;
     std::unique_ptr<PageOperations> m_pages;
     std::unique_ptr<NoteLock> m_lock;
+    NoteMenuController* m_menu = nullptr;
+    NoteMenuShell* m_menuShell = nullptr;
     QPointer<QMessageBox> m_deleteSheet;
     QPropertyAnimation* m_fade = nullptr;
     bool m_compositing = true;
