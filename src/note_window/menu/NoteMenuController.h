@@ -2,6 +2,7 @@
 
 #include "note_window/menu/NoteMenuContent.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class NotePanel;
-class QMenu;
 class QWidget;
 
 // Builds the note menu afresh at every opening, pops it up over the note and
