@@ -212,13 +212,13 @@ QStringList mimeAppsFiles()
 }
 
 std::optional<QString> defaultApplication(
-    const QString& mimeType, const QList<Entry>& installed, const QStringList& mimeAppsFiles)
+    const QString& mimeType, const QList<Entry>& installed, const QStringList& files)
 {
     auto isInstalled = [&](const QString& id) {
         return std::any_of(installed.cbegin(), installed.cend(),
             [&](const Entry& e) { return e.id == id && e.isApplication && !e.hidden; });
     };
-    for (const QString& path : mimeAppsFiles) {
+    for (const QString& path : files) {
         QFile file(path);
         if (file.size() > kMaxDesktopFileSize || !file.open(QIODevice::ReadOnly)) continue;
         bool inGroup = false;

@@ -59,10 +59,10 @@ QList<Entry> installed(const QStringList& folders = applicationFolders());
 // The mimeapps.list files, most important first.
 QStringList mimeAppsFiles();
 // The id of the default application for `mimeType`: the first
-// [Default Applications] entry of `mimeAppsFiles` that is installed, else the
+// [Default Applications] entry of `files` that is installed, else the
 // first installed application that lists the type; absent when none.
 std::optional<QString> defaultApplication(const QString& mimeType, const QList<Entry>& installed,
-    const QStringList& mimeAppsFiles = mimeAppsFiles());
+    const QStringList& files = mimeAppsFiles());
 
 // The base name of a process's executable (/proc/<pid>/exe); empty when
 // unknown.
