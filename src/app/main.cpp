@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppMenuShell.h"
 #include "app/CurrentScreens.h"
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
@@ -104,10 +105,14 @@ int main(int argc, char** argv)
     CompositorWatcher compositor;
     // Started beside the window manager (a login): notes it missed show.
     WindowManagerWatcher windowManager;
-    env.makeWindow = [&authenticator, &compositor, &windowManager](std::unique_ptr<NoteModel> model,
-                         const QRectF& frame, QObject* parent) -> NoteWindow* {
+    // Made once the delegate exists; windows open only after that.
+    std::unique_ptr<AppMenuShell> menuShell;
+    env.makeWindow = [&authenticator, &compositor, &windowManager, &menuShell](
+                         std::unique_ptr<NoteModel> model, const QRectF& frame,
+                         QObject* parent) -> NoteWindow* {
         auto* window = new NotePanelWindow(std::move(model), frame, &authenticator, parent);
         NotePanel* panel = &window->panel();
+        panel->setMenuShell(menuShell.get());
         QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
             [panel](bool compositing) { panel->setCompositing(compositing); });
         QObject::connect(&windowManager, &WindowManagerWatcher::windowManagerChanged, panel,
@@ -129,6 +134,7 @@ int main(int argc, char** argv)
             tour.settings(), DesktopSession::current().type() != DesktopSession::Type::Wayland);
     };
     AppDelegate delegate(std::move(env));
+    menuShell = std::make_unique<AppMenuShell>(delegate);
     // A lost X server ends the process from inside Qt: save first.
     const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
     // Both owned by the delegate. Automation calls get "not ready" until the

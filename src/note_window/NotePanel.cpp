@@ -15,6 +15,7 @@
 #include "note_window/fan/ColorFanController.h"
 #include "note_window/lock/NoteLock.h"
 #include "note_window/lock/PasswordUnlock.h"
+#include "note_window/menu/NoteMenuController.h"
 #include "note_window/pages/CurlAnimations.h"
 #include "note_window/pages/PageOperations.h"
 #include "note_window/pages/PageSnapshotGrab.h"
@@ -134,6 +135,7 @@ NotePanel::NotePanel(
         PasswordUnlock::ask(this, *m_services.authenticator, reason, std::move(reply));
     };
     m_lock = std::make_unique<NoteLock>(*m_model, std::move(lockHost));
+    m_menu = new NoteMenuController(*this);
 
     NotePeeler::Host peelHost;
     peelHost.isVisible = [this] { return isVisible() && !isMinimized(); };
@@ -372,7 +374,7 @@ void NotePanel::applyFormat(FormatAction action)
 
 void NotePanel::showNoteMenu(std::optional<QPoint> point)
 {
-    if (m_services.showNoteMenu) m_services.showNoteMenu(*this, point);
+    m_menu->show(point);
 }
 
 void NotePanel::showColorFan()

@@ -22,6 +22,9 @@ class NotePeeler;
 struct PageSnapshot;
 class QMenu;
 class NoteLock;
+class NoteMenuController;
+class NoteMenuShell;
+class QMenu;
 class NoteModel;
 class NoteView;
 class PageOperations;
@@ -42,7 +45,6 @@ public:
     // peel-away menu, the shell's tear-off, password checks. Unset ones do
     // nothing.
     struct Services {
-        std::function<void(NotePanel&, std::optional<QPoint>)> showNoteMenu;
         // Hands a page to the shell for a note of its own; true when taken.
         std::function<bool(const RichText& page)> tearOffPage;
         Authenticator* authenticator = nullptr;
@@ -62,6 +64,12 @@ public:
     NoteView& view() const { return *m_view; }
     PageOperations& pageOperations() const { return *m_pages; }
     NoteLock& lock() const { return *m_lock; }
+    NoteMenuController& menu() const { return *m_menu; }
+    const Services& services() const { return m_services; }
+    // The shell the note menu's Layout and Show Only In items reach; none
+    // before the application delegate exists.
+    NoteMenuShell* menuShell() const { return m_menuShell; }
+    void setMenuShell(NoteMenuShell* shell) { m_menuShell = shell; }
 
     bool deleteConfirmed = false;
     bool isFaded = false;
@@ -163,6 +171,8 @@ private:
     ResizeEdges* m_edges = nullptr;
     std::unique_ptr<PageOperations> m_pages;
     std::unique_ptr<NoteLock> m_lock;
+    NoteMenuController* m_menu = nullptr;
+    NoteMenuShell* m_menuShell = nullptr;
     QPointer<QMessageBox> m_deleteSheet;
     // The editor that takes the keyboard as soon as it is shown.
     QPointer<QTextEdit> m_focusWhenShown;
