@@ -2,11 +2,13 @@
 
 #include "app/Config.h"
 #include "app/HotKey.h"
+#include "app/NoteLayouts.h"
 #include "app/NoteLifecycle.h"
 #include "app/NoteWindow.h"
 #include "app/SaveFailureNotice.h"
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
+#include "app/Watching.h"
 #include "app/quick_add/QuickAddController.h"
 
 #include <QObject>
@@ -18,7 +20,10 @@
 
 class ActiveWindow;
 class Clock;
+class DisplayWatcher;
+class FrontApplication;
 class HotKeyGrabber;
+class SessionEvents;
 
 // Starts and stops the program. It owns the shell's state and every unit of
 // the shell, and runs the launch and quit sequences in their order; each
@@ -45,6 +50,12 @@ public:
         ActiveWindow* activeWindow = nullptr;
         // Where the user is told that saving keeps failing.
         DesktopNotifications* notifications = nullptr;
+        // What the watching of screens, idle notes and the system needs.
+        Watching::Environment watching;
+        // The system's events; unset ones never fire.
+        DisplayWatcher* displays = nullptr;
+        SessionEvents* sessionEvents = nullptr;
+        FrontApplication* frontApp = nullptr;
     };
 
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
@@ -61,6 +72,9 @@ public:
     // Shows Quick Add, or closes it while it is shown.
     void toggleQuickAdd();
     QuickAddController& quickAdd() { return *m_quickAdd; }
+    Watching& watching() { return *m_watching; }
+    NoteLayouts& layouts() { return *m_layouts; }
+    void setLayout(NoteLayout layout) { m_layouts->setLayout(layout); }
     const NoteLifecycle& notes() const { return m_notes; }
     const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
     Config& settings() { return *m_settings; }
@@ -74,6 +88,7 @@ public:
     NoteLayout layout() const { return m_state.layout; }
     const QHash<QUuid, QRectF>& freeFrames() const { return m_state.freeFrames; }
     std::optional<QString> frontBundleID() const { return m_state.frontBundleID; }
+    bool opensAtLogin() const { return m_state.opensAtLogin; }
 
 Q_SIGNALS:
     // Any change the menu follows: windows opening and closing, a note's
@@ -82,6 +97,7 @@ Q_SIGNALS:
 
 private:
     void createHotKeys();
+    void observeLockAndActivation();
 
     std::unique_ptr<Config> m_settings;
     HotKeyGrabber* m_hotKeyGrabber;
@@ -91,4 +107,9 @@ private:
     bool m_hasFinishedLaunching = false;
     std::unique_ptr<QuickAddController> m_quickAdd;
     SaveFailureNotice m_saveFailures;
+    std::unique_ptr<Watching> m_watching;
+    std::unique_ptr<NoteLayouts> m_layouts;
+    DisplayWatcher* m_displays;
+    SessionEvents* m_sessionEvents;
+    FrontApplication* m_frontApp;
 };

@@ -334,6 +334,11 @@ void NotePanel::showColorFan()
     if (m_services.showColorFan) m_services.showColorFan(*this);
 }
 
+void NotePanel::dismissColorFan()
+{
+    if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+}
+
 void NotePanel::showPeelMenu()
 {
     if (m_model->isLocked() && !m_model->isUnlocked()) return;

@@ -96,6 +96,7 @@ public:
     void applyFormat(FormatAction action);
     void showNoteMenu(std::optional<QPoint> point);
     void showColorFan();
+    void dismissColorFan();
     void showPeelMenu();
     void turnPage(PageDirection direction);
     void deletePage();

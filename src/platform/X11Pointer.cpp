@@ -9,6 +9,13 @@ namespace X11Pointer {
 
 std::optional<bool> primaryButtonDown()
 {
+    const auto state = query();
+    if (!state) return std::nullopt;
+    return state->primaryButtonDown;
+}
+
+std::optional<State> query()
+{
     xcb_connection_t* connection = X11Connection::qtConnection();
     if (!connection) return std::nullopt;
     const xcb_window_t root
@@ -17,7 +24,7 @@ std::optional<bool> primaryButtonDown()
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr),
         &std::free);
     if (!reply) return std::nullopt;
-    return (reply->mask & XCB_BUTTON_MASK_1) != 0;
+    return State { QPointF(reply->root_x, reply->root_y), (reply->mask & XCB_BUTTON_MASK_1) != 0 };
 }
 
 } // namespace X11Pointer

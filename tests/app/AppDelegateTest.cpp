@@ -22,6 +22,16 @@ public:
     void showAsKey() override { shownAsKey = true; }
     void orderFrontInactive() override { shownInactive = true; }
     bool tearOffPage() override { return false; }
+    bool isShown() const override { return shownAsKey || shownInactive; }
+    bool isKey() const override { return false; }
+    void orderOut() override { shownAsKey = shownInactive = false; }
+    QList<QRectF> childWindowFrames() const override { return {}; }
+    void dismissColorFan() override { }
+    bool isFaded() const override { return false; }
+    void setFaded(bool) override { }
+    void relock() override { }
+    void placeFrame(const QRectF& frame) override { rect = frame; }
+    void animateFrame(const QRectF& frame) override { rect = frame; }
     void close() { Q_EMIT closed(); }
 
     std::unique_ptr<NoteModel> m_model;

@@ -5,6 +5,7 @@
 #include "notes/NoteModel.h"
 #include "platform/ActiveWindow.h"
 #include "platform/HotKeyGrabber.h"
+#include "platform/LoginItem.h"
 #include "support/FakeClock.h"
 #include "support/TemporaryDirectory.h"
 
@@ -21,9 +22,48 @@ public:
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }
     void applyHideAllFromCapture(bool) override { }
-    void showAsKey() override { shownAsKey = true; }
-    void orderFrontInactive() override { shownInactive = true; }
+    void showAsKey() override
+    {
+        shownAsKey = true;
+        shown = true;
+    }
+    void orderFrontInactive() override
+    {
+        shownInactive = true;
+        shown = true;
+        ++orderedFront;
+    }
     bool tearOffPage() override { return false; }
+    bool isShown() const override { return shown; }
+    bool isKey() const override { return key; }
+    void orderOut() override { shown = false; }
+    QList<QRectF> childWindowFrames() const override { return children; }
+    void dismissColorFan() override { ++fanDismissals; }
+    bool isFaded() const override { return faded; }
+    void setFaded(bool value) override
+    {
+        faded = value;
+        ++fadeRuns;
+    }
+    void relock() override
+    {
+        // As "Lock Now" does.
+        if (!m_model->isLocked() || !m_model->isUnlocked()) return;
+        m_model->setUnlocked(false);
+        m_model->setEditingTitle(false);
+        ++relocks;
+    }
+    void placeFrame(const QRectF& frame) override
+    {
+        rect = frame;
+        m_model->setFrame(frame);
+        ++placements;
+    }
+    void animateFrame(const QRectF& frame) override
+    {
+        rect = frame;
+        m_model->setFrame(frame);
+    }
     void close() { Q_EMIT closed(); }
     void becomeKey() { Q_EMIT becameKey(); }
 
@@ -31,6 +71,15 @@ public:
     QRectF rect;
     bool shownAsKey = false;
     bool shownInactive = false;
+    bool shown = false;
+    bool key = false;
+    bool faded = false;
+    int fadeRuns = 0;
+    int relocks = 0;
+    int placements = 0;
+    int fanDismissals = 0;
+    int orderedFront = 0;
+    QList<QRectF> children;
 };
 
 class PressableGrabber final : public HotKeyGrabber {
@@ -67,6 +116,22 @@ public:
     std::vector<quint64> activated;
 };
 
+class FakeLoginItem final : public LoginItem {
+public:
+    bool isEnabled() const override { return enabled; }
+    bool setEnabled(bool value, QString* error) override
+    {
+        if (failWith.isEmpty()) {
+            enabled = value;
+            return true;
+        }
+        *error = failWith;
+        return false;
+    }
+    bool enabled = false;
+    QString failWith;
+};
+
 class ShellFixture {
 public:
     std::unique_ptr<AppDelegate> makeDelegate()
@@ -90,6 +155,11 @@ public:
             return window;
         };
         env.activeWindow = &activeWindow;
+        env.watching.pointer = [this] { return pointer; };
+        env.watching.setIgnoreMovesUntil = [this](const QDateTime& until) {
+            ignoreMovesUntil = until;
+        };
+        env.watching.loginItem = &loginItem;
         return std::make_unique<AppDelegate>(std::move(env));
     }
     static FakeNoteWindow* fake(NoteWindow* w) { return static_cast<FakeNoteWindow*>(w); }
@@ -99,4 +169,8 @@ public:
     PressableGrabber grabber;
     FakeQuickAddWindow* quickAddWindow = nullptr;
     FakeActiveWindow activeWindow;
+    // Where the idle tick finds the pointer; absent: unknown.
+    std::optional<PointerState> pointer;
+    QDateTime ignoreMovesUntil;
+    FakeLoginItem loginItem;
 };
