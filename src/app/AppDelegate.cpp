@@ -58,8 +58,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     connect(m_watching.get(), &Watching::changed, this, &AppDelegate::changed);
     connect(m_layouts.get(), &NoteLayouts::changed, this, &AppDelegate::changed);
     // Making, restoring or focusing a note brings hidden notes back first.
-    connect(&m_notes, &NoteLifecycle::hiddenNotesNeeded, m_watching.get(),
-        &Watching::showAllNotes);
+    connect(&m_notes, &NoteLifecycle::hiddenNotesNeeded, m_watching.get(), &Watching::showAllNotes);
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
     m_notes.store().setSaveObserver(
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });

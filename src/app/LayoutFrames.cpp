@@ -33,7 +33,8 @@ QList<QRectF> stack(const QRectF& visible, const QList<QSizeF>& sizes)
 
 int gridColumns(const QRectF& visible)
 {
-    const double columns = std::trunc((visible.width() - 2 * kMargin + kGutter) / (kCellWidth + kGutter));
+    const double columns
+        = std::trunc((visible.width() - 2 * kMargin + kGutter) / (kCellWidth + kGutter));
     // A screen too narrow for one full column still gets one.
     return std::max(1, int(std::max(0.0, columns)));
 }

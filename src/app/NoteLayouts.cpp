@@ -36,8 +36,8 @@ void NoteLayouts::setLayout(NoteLayout target)
     }
     if (target == NoteLayout::Free && current == NoteLayout::Free) return;
 
-    const QRectF visible = m_screens ? m_screens().mainVisibleFrame()
-                                     : ScreenGeometry::fallbackVisibleFrame();
+    const QRectF visible
+        = m_screens ? m_screens().mainVisibleFrame() : ScreenGeometry::fallbackVisibleFrame();
     switch (target) {
     case NoteLayout::Free:
         for (NoteWindow* window : panels) {

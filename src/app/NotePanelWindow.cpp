@@ -1,11 +1,11 @@
 #include "app/NotePanelWindow.h"
 
-#include "common/Clock.h"
 #include "app/CurrentScreens.h"
-#include "note_window/lock/NoteLock.h"
-#include "platform/DesktopSession.h"
+#include "common/Clock.h"
 #include "note_window/NotePanel.h"
+#include "note_window/lock/NoteLock.h"
 #include "notes/NoteModel.h"
+#include "platform/DesktopSession.h"
 
 #include <QGuiApplication>
 #include <QPropertyAnimation>

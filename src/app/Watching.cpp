@@ -33,7 +33,8 @@ bool isActive(const NoteWindow& window, const std::optional<PointerState>& point
 
 } // namespace
 
-Watching::Watching(Environment environment, NoteLifecycle& notes, ShellState& state, Config& settings)
+Watching::Watching(
+    Environment environment, NoteLifecycle& notes, ShellState& state, Config& settings)
     : m_env(std::move(environment)), m_notes(notes), m_state(state), m_settings(settings)
 {
     m_state.opensAtLogin = m_env.loginItem && m_env.loginItem->isEnabled();

@@ -16,8 +16,8 @@
 #include "platform/CompositorWatcher.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSession.h"
-#include "platform/DisplayWatcher.h"
 #include "platform/DisplayConnectionLoss.h"
+#include "platform/DisplayWatcher.h"
 #include "platform/FileLock.h"
 #include "platform/HotKeyGrabber.h"
 #include "platform/PamAuthenticator.h"
@@ -140,9 +140,8 @@ int main(int argc, char** argv)
     // Window managers that place windows themselves (XWayland's on sway and
     // weston ignore the position asked for) move the notes as they appear:
     // not a move to save.
-    env.watching.setIgnoreMovesUntil = [](const QDateTime& until) {
-        NotePanel::ignoreMovesUntil = until;
-    };
+    env.watching.setIgnoreMovesUntil
+        = [](const QDateTime& until) { NotePanel::ignoreMovesUntil = until; };
     XdgAutostart loginItem;
     env.watching.loginItem = &loginItem;
     env.watching.canHideFromCapture = NotePanel::canHideFromCapture();

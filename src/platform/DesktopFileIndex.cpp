@@ -34,7 +34,8 @@ QString programName(const QString& exec)
     qsizetype first = 0;
     if (!words.isEmpty() && QFileInfo(words.first()).fileName() == u"env") {
         first = 1;
-        while (first < words.size() && words.at(first).contains(u'=')) ++first;
+        while (first < words.size() && words.at(first).contains(u'='))
+            ++first;
     }
     return first < words.size() ? QFileInfo(words.at(first)).fileName() : QString();
 }

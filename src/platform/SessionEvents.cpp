@@ -38,9 +38,10 @@ DBusSessionEvents::DBusSessionEvents(
 void DBusSessionEvents::findSession()
 {
     const QByteArray id = qgetenv("XDG_SESSION_ID");
-    QDBusMessage call = id.isEmpty()
-        ? QDBusMessage::createMethodCall(kLogin, kLoginPath, kManager, QStringLiteral("GetSessionByPID"))
-        : QDBusMessage::createMethodCall(kLogin, kLoginPath, kManager, QStringLiteral("GetSession"));
+    QDBusMessage call = id.isEmpty() ? QDBusMessage::createMethodCall(
+                            kLogin, kLoginPath, kManager, QStringLiteral("GetSessionByPID"))
+                                     : QDBusMessage::createMethodCall(kLogin, kLoginPath, kManager,
+                                         QStringLiteral("GetSession"));
     if (id.isEmpty())
         call << quint32(::getpid());
     else

@@ -23,7 +23,8 @@ Q_SIGNALS:
 class DBusSessionEvents final : public SessionEvents {
     Q_OBJECT
 public:
-    DBusSessionEvents(QDBusConnection systemBus, QDBusConnection sessionBus, QObject* parent = nullptr);
+    DBusSessionEvents(
+        QDBusConnection systemBus, QDBusConnection sessionBus, QObject* parent = nullptr);
 
     // The session object being watched; empty until logind has answered.
     QString sessionPath() const { return m_sessionPath; }

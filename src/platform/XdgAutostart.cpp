@@ -81,14 +81,17 @@ bool XdgAutostart::setEnabled(bool enabled, QString* error)
         return false;
     }
     if (!QDir().mkpath(m_directory)) {
-        if (error) *error = QCoreApplication::translate("XdgAutostart", "cannot create %1").arg(m_directory);
+        if (error)
+            *error
+                = QCoreApplication::translate("XdgAutostart", "cannot create %1").arg(m_directory);
         return false;
     }
     const QString executable
         = m_executable.isEmpty() ? QCoreApplication::applicationFilePath() : m_executable;
     if (executable.contains(u'\n') || executable.contains(u'\r')) {
         if (error)
-            *error = QCoreApplication::translate("XdgAutostart", "the program's path holds a line break");
+            *error = QCoreApplication::translate(
+                "XdgAutostart", "the program's path holds a line break");
         return false;
     }
     QSaveFile file(path);

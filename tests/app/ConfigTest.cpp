@@ -132,7 +132,8 @@ TEST(ConfigTest, FreeFramesSkipStringsThatAreNoUsableFrame)
     QSettings raw(path, QSettings::IniFormat);
     raw.setValue(u"freeFrames"_qs, stored);
     raw.sync();
-    EXPECT_EQ(Config(path).freeFrames(), (QHash<QUuid, QRectF> { { good, QRectF(1, 2, 300, 200) } }));
+    EXPECT_EQ(
+        Config(path).freeFrames(), (QHash<QUuid, QRectF> { { good, QRectF(1, 2, 300, 200) } }));
 }
 
 TEST(ConfigTest, RectanglesParseTolerantly)

@@ -78,8 +78,8 @@ protected:
 
 TEST_F(NoteLayoutsTest, FreeGridStackFreePutsEveryNoteBack)
 {
-    const QList<QRectF> places = { { 100, 100, 260, 220 }, { 400, 300, 300, 200 },
-        { 700, 50, 200, 150 } };
+    const QList<QRectF> places
+        = { { 100, 100, 260, 220 }, { 400, 300, 300, 200 }, { 700, 50, 200, 150 } };
     QList<FakeNoteWindow*> windows;
     for (const QRectF& place : places)
         windows.append(open(place));

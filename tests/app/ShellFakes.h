@@ -156,9 +156,8 @@ public:
         };
         env.activeWindow = &activeWindow;
         env.watching.pointer = [this] { return pointer; };
-        env.watching.setIgnoreMovesUntil = [this](const QDateTime& until) {
-            ignoreMovesUntil = until;
-        };
+        env.watching.setIgnoreMovesUntil
+            = [this](const QDateTime& until) { ignoreMovesUntil = until; };
         env.watching.loginItem = &loginItem;
         return std::make_unique<AppDelegate>(std::move(env));
     }
