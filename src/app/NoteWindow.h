@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 
@@ -38,6 +39,25 @@ public:
     // peeledAway().
     virtual void peelAway() = 0;
     virtual void dismissColorFan() = 0;
+
+    // Shown on screen (not ordered out).
+    virtual bool isShown() const = 0;
+    // The window with the keyboard.
+    virtual bool isKey() const = 0;
+    // Off the screen; the note stays open.
+    virtual void orderOut() = 0;
+    // Frames of the window's shown child windows (its colour fan), y-up.
+    virtual QList<QRectF> childWindowFrames() const = 0;
+    // The idle fade: whether it is applied, and running it either way.
+    virtual bool isFaded() const = 0;
+    virtual void setFaded(bool faded) = 0;
+    // Covers an unlocked note's text again, as "Lock Now" does.
+    virtual void relock() = 0;
+    // Moves the window as the program itself: the note keeps the new frame
+    // even while moves are ignored.
+    virtual void placeFrame(const QRectF& frame) = 0;
+    // Moves the window over 0.3 s; the window reports the move as any other.
+    virtual void animateFrame(const QRectF& frame) = 0;
 
     // The one place a page torn off this window goes; unset, nothing is torn.
     void setTearOff(TearOff tearOff) { m_tearOff = std::move(tearOff); }

@@ -19,16 +19,22 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSession.h"
 #include "platform/DisplayConnectionLoss.h"
+#include "platform/DisplayWatcher.h"
 #include "platform/FileLock.h"
 #include "platform/HotKeyGrabber.h"
 #include "platform/PamAuthenticator.h"
+#include "platform/SessionEvents.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/WindowManagerWatcher.h"
 #include "platform/X11ActiveWindow.h"
+#include "platform/X11FrontApplication.h"
 #include "platform/X11HotKeyGrabber.h"
+#include "platform/X11Pointer.h"
+#include "platform/XdgAutostart.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QScreen>
 #include <QSettings>
 
 #include <csignal>
@@ -133,6 +139,33 @@ int main(int argc, char** argv)
         return std::make_unique<WelcomePanel>(
             tour.settings(), DesktopSession::current().type() != DesktopSession::Type::Wayland);
     };
+    env.watching.pointer = []() -> std::optional<PointerState> {
+        const auto state = X11Pointer::query();
+        if (!state) return std::nullopt;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const double ratio = primary ? primary->devicePixelRatio() : 1.0;
+        const QRectF at(state->rootPosition / ratio, QSizeF(0, 0));
+        return PointerState { currentScreenGeometry().fromQt(at).topLeft(),
+            state->primaryButtonDown };
+    };
+    // Window managers that place windows themselves (XWayland's on sway and
+    // weston ignore the position asked for) move the notes as they appear:
+    // not a move to save.
+    env.watching.setIgnoreMovesUntil
+        = [](const QDateTime& until) { NotePanel::ignoreMovesUntil = until; };
+    XdgAutostart loginItem;
+    env.watching.loginItem = &loginItem;
+    env.watching.canHideFromCapture = NotePanel::canHideFromCapture();
+    QtDisplayWatcher displays;
+    env.displays = &displays;
+    DBusSessionEvents sessionEvents(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    env.sessionEvents = &sessionEvents;
+    // X11 sees only X11 windows: in a Wayland session the active window it
+    // reports is not the application in front.
+    std::unique_ptr<X11FrontApplication> frontApp;
+    if (!DesktopSession::current().isWayland() && DesktopSession::current().hasX11Display())
+        frontApp = std::make_unique<X11FrontApplication>();
+    env.frontApp = frontApp.get();
     AppDelegate delegate(std::move(env));
     menuShell = std::make_unique<AppMenuShell>(delegate);
     // A lost X server ends the process from inside Qt: save first.
@@ -149,10 +182,6 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
 
-    // Window managers that place windows themselves (XWayland's on sway and
-    // weston ignore the position asked for) move the notes as they appear:
-    // not a move to save.
-    NotePanel::ignoreMovesUntil = Clock::system().now().addSecs(6);
     delegate.applicationDidFinishLaunching();
     TrayIcon tray(delegate);
     return QApplication::exec();

@@ -24,6 +24,13 @@ PointerReply queryPointer()
 
 } // namespace
 
+std::optional<State> query()
+{
+    const PointerReply reply = queryPointer();
+    if (!reply) return std::nullopt;
+    return State { QPointF(reply->root_x, reply->root_y), (reply->mask & XCB_BUTTON_MASK_1) != 0 };
+}
+
 std::optional<QPoint> position()
 {
     const PointerReply reply = queryPointer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 
 #include <optional>
 
@@ -12,5 +13,12 @@ namespace X11Pointer {
 std::optional<bool> primaryButtonDown();
 // The pointer on the root window, in X pixels; absent without X11.
 std::optional<QPoint> position();
+
+struct State {
+    QPointF rootPosition; // X pixels from the root window's top left
+    bool primaryButtonDown = false;
+};
+// Position and buttons in one round trip; absent without an X11 connection.
+std::optional<State> query();
 
 } // namespace X11Pointer

@@ -8,6 +8,7 @@
 #include "platform/ActiveWindow.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/HotKeyGrabber.h"
+#include "platform/LoginItem.h"
 #include "support/FakeClock.h"
 #include "support/TemporaryDirectory.h"
 
@@ -34,8 +35,17 @@ public:
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }
     void applyHideAllFromCapture(bool) override { }
-    void showAsKey() override { shownAsKey = true; }
-    void orderFrontInactive() override { shownInactive = true; }
+    void showAsKey() override
+    {
+        shownAsKey = true;
+        shown = true;
+    }
+    void orderFrontInactive() override
+    {
+        shownInactive = true;
+        shown = true;
+        ++orderedFront;
+    }
     bool tearOffPage() override { return false; }
     void setPeelAway(const std::optional<QDateTime>& date) override
     {
@@ -47,6 +57,35 @@ public:
         m_peeler->peelAway();
     }
     void dismissColorFan() override { ++fanDismissals; }
+    bool isShown() const override { return shown; }
+    bool isKey() const override { return key; }
+    void orderOut() override { shown = false; }
+    QList<QRectF> childWindowFrames() const override { return children; }
+    bool isFaded() const override { return faded; }
+    void setFaded(bool value) override
+    {
+        faded = value;
+        ++fadeRuns;
+    }
+    void relock() override
+    {
+        // As "Lock Now" does.
+        if (!m_model->isLocked() || !m_model->isUnlocked()) return;
+        m_model->setUnlocked(false);
+        m_model->setEditingTitle(false);
+        ++relocks;
+    }
+    void placeFrame(const QRectF& frame) override
+    {
+        rect = frame;
+        m_model->setFrame(frame);
+        ++placements;
+    }
+    void animateFrame(const QRectF& frame) override
+    {
+        rect = frame;
+        m_model->setFrame(frame);
+    }
     void close() { Q_EMIT closed(); }
     void becomeKey() { Q_EMIT becameKey(); }
 
@@ -58,6 +97,13 @@ public:
     bool faded = false;
     int peelAways = 0;
     int fanDismissals = 0;
+    bool shown = false;
+    bool key = false;
+    int fadeRuns = 0;
+    int relocks = 0;
+    int placements = 0;
+    int orderedFront = 0;
+    QList<QRectF> children;
 
 private:
     Clock& m_clock;
@@ -107,6 +153,22 @@ public:
     std::vector<std::pair<QString, QString>> sent;
 };
 
+class FakeLoginItem final : public LoginItem {
+public:
+    bool isEnabled() const override { return enabled; }
+    bool setEnabled(bool value, QString* error) override
+    {
+        if (failWith.isEmpty()) {
+            enabled = value;
+            return true;
+        }
+        *error = failWith;
+        return false;
+    }
+    bool enabled = false;
+    QString failWith;
+};
+
 class ShellFixture {
 public:
     std::unique_ptr<AppDelegate> makeDelegate()
@@ -131,6 +193,10 @@ public:
         };
         env.activeWindow = &activeWindow;
         env.notifications = &notifications;
+        env.watching.pointer = [this] { return pointer; };
+        env.watching.setIgnoreMovesUntil
+            = [this](const QDateTime& until) { ignoreMovesUntil = until; };
+        env.watching.loginItem = &loginItem;
         return std::make_unique<AppDelegate>(std::move(env));
     }
     static FakeNoteWindow* fake(NoteWindow* w) { return static_cast<FakeNoteWindow*>(w); }
@@ -141,4 +207,8 @@ public:
     FakeQuickAddWindow* quickAddWindow = nullptr;
     FakeActiveWindow activeWindow;
     RecordingNotifications notifications;
+    // Where the idle tick finds the pointer; absent: unknown.
+    std::optional<PointerState> pointer;
+    QDateTime ignoreMovesUntil;
+    FakeLoginItem loginItem;
 };

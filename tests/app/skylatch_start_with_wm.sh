@@ -52,9 +52,13 @@ JSON
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
   xserver=$!
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+  # A loaded machine can take seconds to start a server: wait for it, and
+  # never start the program before it answers.
+  for _ in $(seq 600); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+  [ -s "$work/displayfd" ] || fail "run $run: the X server did not start"
   export DISPLAY=:$(head -n1 "$work/displayfd")
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  for _ in $(seq 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  xdpyinfo >/dev/null 2>&1 || fail "run $run: the X server does not answer"
 
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
@@ -62,7 +66,7 @@ JSON
   app=$!
 
   ready=
-  for _ in $(seq 400); do
+  for _ in $(seq 1500); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       ready=$(now_ms); break
     fi

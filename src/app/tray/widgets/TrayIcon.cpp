@@ -131,7 +131,14 @@ void TrayIcon::run(const TrayMenuRow& row)
     switch (row.command) {
     case TrayCommand::NewNote: m_app.notes().newNote(); break;
     case TrayCommand::QuickAdd: m_app.toggleQuickAdd(); break;
+    case TrayCommand::ToggleAllNotes: m_app.watching().toggleNotesHidden(); break;
     case TrayCommand::FocusNote: m_app.notes().focusNote(row.id); break;
+    case TrayCommand::SetLayout: m_app.setLayout(NoteLayout(row.argument)); break;
+    case TrayCommand::SetFadeWhenIdle: m_app.watching().setFadeWhenIdle(!row.checked); break;
+    case TrayCommand::KeepAllNotesOnTop: m_app.watching().setAllNotesOnTop(true); break;
+    case TrayCommand::LetAllNotesGoBehind: m_app.watching().setAllNotesOnTop(false); break;
+    case TrayCommand::SetHideFromCapture: m_app.watching().setHideFromCapture(!row.checked); break;
+    case TrayCommand::SetOpensAtLogin: m_app.watching().setOpensAtLogin(!row.checked); break;
     case TrayCommand::Format: runFormat(TrayFormat(row.argument)); break;
     case TrayCommand::RestoreFromTrash: m_app.notes().restoreFromTrash(row.id); break;
     case TrayCommand::EmptyTrash: m_app.notes().emptyTrash(); break;
