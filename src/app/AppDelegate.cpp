@@ -67,6 +67,17 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
         m_notes, *m_watching, m_state, *m_settings, std::move(environment.screens));
     connect(m_watching.get(), &Watching::changed, this, &AppDelegate::changed);
     connect(m_layouts.get(), &NoteLayouts::changed, this, &AppDelegate::changed);
+    // The tour's switches write the same settings the tray menu shows: the
+    // shell follows them at once.
+    connect(m_welcomeSettings.get(), &WelcomeSettings::changed, this, [this] {
+        const bool fade = m_welcomeSettings->fadeWhenIdle();
+        if (fade != m_state.fadeWhenIdle) m_watching->setFadeWhenIdle(fade);
+        const bool opens = m_welcomeSettings->opensAtLogin();
+        if (opens != m_state.opensAtLogin) {
+            m_state.opensAtLogin = opens;
+            Q_EMIT changed();
+        }
+    });
     // Making, restoring or focusing a note brings hidden notes back first.
     connect(&m_notes, &NoteLifecycle::hiddenNotesNeeded, m_watching.get(), &Watching::showAllNotes);
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);

@@ -9,12 +9,10 @@ int AppMenuShell::currentLayout() const
 
 void AppMenuShell::setLayout(int layout)
 {
-    // Reached only once canSetLayout() says the operation exists.
-    Q_UNUSED(layout);
+    m_delegate.setLayout(NoteLayout(layout));
 }
 
 void AppMenuShell::updateLinkedAppVisibility()
 {
-    // The front-application watcher applies bindings when it lands; until
-    // then a binding changes nothing on screen.
+    m_delegate.watching().updateLinkedAppVisibility();
 }

@@ -11,8 +11,7 @@ public:
     explicit AppMenuShell(AppDelegate& delegate) : m_delegate(delegate) { }
 
     int currentLayout() const override;
-    // The shell cannot arrange notes yet: the Layout rows show disabled.
-    bool canSetLayout() const override { return false; }
+    bool canSetLayout() const override { return true; }
     void setLayout(int layout) override;
     void updateLinkedAppVisibility() override;
 

@@ -293,3 +293,15 @@ TEST(WelcomeLaunch, TheFirstLaunchShowsTheTourAfterTheWelcomeNoteAndASecondDoesN
 }
 
 } // namespace
+
+TEST(WelcomeTourShell, TheFadeSwitchReachesTheShellAtOnce)
+{
+    ShellFixture fixture;
+    auto delegate = fixture.makeDelegate();
+    ASSERT_TRUE(delegate->state().fadeWhenIdle);
+    delegate->welcome().settings().setFadeWhenIdle(false);
+    EXPECT_FALSE(delegate->state().fadeWhenIdle);
+    EXPECT_FALSE(delegate->settings().boolValue(Config::Key::FadeWhenIdle));
+    delegate->welcome().settings().setFadeWhenIdle(true);
+    EXPECT_TRUE(delegate->state().fadeWhenIdle);
+}
