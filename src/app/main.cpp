@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
-    new PackagedUpdater(delegate.settings(), &delegate);
+    auto* updater = new PackagedUpdater(delegate.settings(), &delegate);
     (new NotesService(delegate, Clock::system(), &delegate))
         ->registerOn(QDBusConnection::sessionBus());
 
@@ -184,5 +184,6 @@ int main(int argc, char** argv)
 
     delegate.applicationDidFinishLaunching();
     TrayIcon tray(delegate);
+    tray.setUpdater(updater);
     return QApplication::exec();
 }

@@ -6,6 +6,8 @@
 set -u
 binary=$1
 runs=${2:-20}
+# A sanitized debug build takes longer than a second just to start.
+bound_ms=${SKYLATCH_MAP_BOUND_MS:-1000}
 work=$(mktemp -d)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cleanup() {
@@ -74,14 +76,14 @@ JSON
   done
   [ -n "$ready" ] || fail "run $run: openbox never became ready"
   shown=0
-  while [ $(( $(now_ms) - ready )) -lt 1000 ]; do
+  while [ $(( $(now_ms) - ready )) -lt "$bound_ms" ]; do
     shown=$(managed_windows "$app")
     [ "$shown" -ge 2 ] && break
     sleep 0.02
   done
   if [ "$shown" -lt 2 ]; then
     cat "$work/stderr-$run" >&2
-    fail "run $run: $shown of 2 notes managed and mapped 1 s after the window manager was ready"
+    fail "run $run: $shown of 2 notes managed and mapped $bound_ms ms after the window manager was ready"
   fi
   echo "run $run: both notes mapped $(( $(now_ms) - ready )) ms after the window manager was ready"
 

@@ -1,5 +1,7 @@
 #include "app/tray/widgets/TrayIcon.h"
 
+#include "app/about/AboutPanel.h"
+
 #include "app/AppDelegate.h"
 #include "app/NotePanelWindow.h"
 #include "app/tray/FormatTarget.h"
@@ -117,12 +119,30 @@ bool TrayIcon::event(QEvent* event)
     return QObject::event(event);
 }
 
+void TrayIcon::setUpdater(Updater* updater)
+{
+    m_updater = updater;
+    if (updater) {
+        connect(updater, &Updater::canCheckChanged, this, &TrayIcon::refresh);
+        connect(updater, &Updater::automaticChecksChanged, this, &TrayIcon::refresh);
+    }
+    refresh();
+}
+
 void TrayIcon::refresh()
 {
     // Submenus cannot be replaced under an open menu; it follows on closing.
     if (m_menu->menu()->isVisible() && !m_menu->rows().isEmpty()) return;
     m_refreshSoon.stop();
-    m_menu->show(TrayMenuBuilder::rows(TrayMenuState::from(m_app, Clock::system().now())));
+    TrayMenuState state = TrayMenuState::from(m_app, Clock::system().now());
+    state.available.insert(TrayCommand::ShowAbout);
+    if (m_updater) {
+        state.available.insert(TrayCommand::SetAutomaticChecks);
+        state.available.insert(TrayCommand::CheckForUpdates);
+        state.automaticChecks = m_updater->automaticChecks();
+        state.canCheckForUpdates = m_updater->canCheck();
+    }
+    m_menu->show(TrayMenuBuilder::rows(state));
 }
 
 void TrayIcon::run(const TrayMenuRow& row)
@@ -146,6 +166,13 @@ void TrayIcon::run(const TrayMenuRow& row)
     // exit(), not quit(): quit() first asks every window to close, and a
     // note with text answers with its delete sheet. aboutToQuit then runs
     // the quit sequence.
+    case TrayCommand::ShowAbout: AboutPanel::showAboutPanel(); break;
+    case TrayCommand::SetAutomaticChecks:
+        if (m_updater) m_updater->setAutomaticChecks(!m_updater->automaticChecks());
+        break;
+    case TrayCommand::CheckForUpdates:
+        if (m_updater) m_updater->checkForUpdates();
+        break;
     case TrayCommand::Quit: QCoreApplication::exit(0); break;
     default: qCWarning(lcTray) << "menu row without an operation:" << row.title; break;
     }
