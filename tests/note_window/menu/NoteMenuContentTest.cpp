@@ -53,7 +53,8 @@ TEST(NoteMenuContent, WholeMenuInOrder)
     EXPECT_EQ(checked(rows), QStringList({ u"Keep on Top"_s }));
     // On X11 the window cannot be hidden: the item says why instead.
     in.hideFromCaptureReason = u"cannot"_s;
-    const NoteMenuEntry* hide = find(NoteMenuContent::build(in), u"Hide from Screen Sharing"_s);
+    const QList<NoteMenuEntry> withReason = NoteMenuContent::build(in);
+    const NoteMenuEntry* hide = find(withReason, u"Hide from Screen Sharing"_s);
     EXPECT_FALSE(hide->enabled);
     EXPECT_EQ(hide->toolTip, u"cannot"_s);
     const NoteMenuEntry& share = *find(rows, u"Share"_s);
