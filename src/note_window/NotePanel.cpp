@@ -6,7 +6,6 @@
 #include "common/ScreenCoordinates.h"
 #include "common/WidgetAppearance.h"
 #include "editor/widgets/ChecklistTextView.h"
-#include "editor/widgets/EditorInput.h"
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NoteView.h"
 #include "note_window/NoteViewState.h"
@@ -162,11 +161,12 @@ NotePanel::NotePanel(
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
     if (ChecklistTextView* editor = textView()) {
-        EditorInput::install(*editor,
-            { [this] { Q_EMIT duplicateRequested(); },
-                [this](bool forward) {
-                    turnPage(forward ? PageDirection::Next : PageDirection::Previous);
-                } });
+        connect(
+            editor, &ChecklistTextView::duplicateRequested, this, &NotePanel::duplicateRequested);
+        connect(editor, &ChecklistTextView::nextPageRequested, this,
+            [this] { turnPage(PageDirection::Next); });
+        connect(editor, &ChecklistTextView::previousPageRequested, this,
+            [this] { turnPage(PageDirection::Previous); });
     }
     setCompositing(CompositorWatcher::compositorRunning());
 
