@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -90,16 +91,15 @@ void ColorFanController::show()
     applyMask();
     window->show();
     window->raise();
+    // The fan never takes the keyboard; Escape reaches the note.
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), &note);
+    connect(m_escape, &QShortcut::activated, this, &ColorFanController::dismiss);
     m_timer.start();
 }
 
 void ColorFanController::applyMask()
 {
-    // Without a compositor the clear corners would show as a dark square.
-    if (CompositorWatcher::compositorRunning())
-        m_window->clearMask();
-    else
-        m_window->setMask(m_view->swatchRegion());
+    m_view->setShapesWindow(!CompositorWatcher::compositorRunning());
 }
 
 void ColorFanController::trackMouse()
@@ -126,6 +126,11 @@ void ColorFanController::pick(int swatch)
 void ColorFanController::dismiss()
 {
     m_timer.stop();
+    if (m_escape) {
+        // Escape's own activation may be what closes the fan.
+        m_escape->setEnabled(false);
+        m_escape->deleteLater();
+    }
     if (m_window) {
         m_window->hide();
         // A pick arrives from inside the window's own click.

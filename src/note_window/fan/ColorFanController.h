@@ -13,12 +13,14 @@
 class ColorFanState;
 class ColorFanView;
 class NotePanel;
+class QShortcut;
 class QWidget;
 
 // A note's colour fan: a small window of swatches on an arc around the
 // note's colour bead. While open it polls the pointer every 1/60 s: the
 // swatch under it grows and the note previews that colour; a click picks
-// it; moving beyond radius + 25 from the centre closes the fan unchanged.
+// it; moving beyond radius + 25 from the centre, or Escape in the note,
+// closes the fan unchanged.
 class ColorFanController final : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ private:
 
     QPointer<NotePanel> m_note;
     QPointer<QWidget> m_window;
+    QPointer<QShortcut> m_escape;
     ColorFanState* m_state = nullptr;
     ColorFanView* m_view = nullptr;
     QTimer m_timer;

@@ -14,8 +14,6 @@ namespace {
 constexpr double kSwatch = ColorFanArc::kSwatchSize;
 constexpr double kHoverScale = 1.3;
 constexpr double kHiddenScale = 0.2;
-// The shadow reaches a little beyond the largest swatch.
-constexpr double kMaskMargin = 5;
 
 } // namespace
 
@@ -41,11 +39,36 @@ QPointF ColorFanView::swatchCenter(int swatch) const
 
 QRegion ColorFanView::swatchRegion() const
 {
-    QPainterPath all;
-    const double r = kSwatch / 2 * kHoverScale + kMaskMargin;
-    for (int i = 0; i < ColorFanArc::kSwatchCount; ++i)
-        all.addEllipse(swatchCenter(i), r, r);
-    return QRegion(all.toFillPolygon().toPolygon());
+    // Circles as regions of their own: one polygon of all of them would
+    // cut holes where its closing edges cross the swatches.
+    QRegion all;
+    for (int i = 0; i < ColorFanArc::kSwatchCount; ++i) {
+        const double r = kSwatch / 2 * scaleOf(i);
+        const QPointF c = swatchCenter(i);
+        all += QRegion(QRect(int(std::lround(c.x() - r)), int(std::lround(c.y() - r)),
+                           int(std::lround(2 * r)), int(std::lround(2 * r))),
+            QRegion::Ellipse);
+    }
+    return all;
+}
+
+void ColorFanView::setShapesWindow(bool on)
+{
+    m_shapesWindow = on;
+    if (on)
+        applyShape();
+    else
+        window()->clearMask();
+}
+
+void ColorFanView::applyShape()
+{
+    QWidget* top = window();
+    if (top == this) {
+        setMask(swatchRegion());
+        return;
+    }
+    top->setMask(swatchRegion().translated(mapTo(top, QPoint(0, 0))));
 }
 
 void ColorFanView::showEvent(QShowEvent* event)
@@ -82,6 +105,7 @@ void ColorFanView::tick()
     bool moving = m_appear.step(dt);
     for (Spring& spring : m_hover)
         moving = spring.step(dt) || moving;
+    if (m_shapesWindow) applyShape();
     update();
     if (!moving) m_ticker.stop();
 }

@@ -19,8 +19,11 @@ class ColorFanView final : public QWidget {
 public:
     ColorFanView(ColorFanState& state, std::function<void(int)> onPick, QWidget* parent = nullptr);
 
-    // The region the swatches cover at their largest, for a window mask.
+    // The region the swatches cover as drawn now, in view coordinates.
     QRegion swatchRegion() const;
+    // Without a compositor the clear space around the swatches would show
+    // black: the window is then cut to the swatches as they are drawn.
+    void setShapesWindow(bool on);
     // Where swatch i is drawn, centre in view coordinates.
     QPointF swatchCenter(int swatch) const;
     bool isAnimating() const { return m_ticker.isActive(); }
@@ -37,12 +40,14 @@ private:
     void startTicking();
     void tick();
     double scaleOf(int swatch) const;
+    void applyShape();
 
     ColorFanState& m_state;
     std::function<void(int)> m_onPick;
     Spring m_appear;
     std::vector<Spring> m_hover;
     bool m_appeared = false;
+    bool m_shapesWindow = false;
     QTimer m_ticker;
     QElapsedTimer m_lastTick;
     int m_paints = 0;

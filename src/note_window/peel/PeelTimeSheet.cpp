@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
+#include "note_window/chrome/NoteSheet.h"
 
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -18,10 +19,8 @@ QMessageBox* open(NotePanel& panel)
     auto* box
         = new QMessageBox(QMessageBox::NoIcon, QMessageBox::tr("Peel this note away at\u2026"),
             QMessageBox::tr("Peel this note away at\u2026"), QMessageBox::NoButton, &panel);
-    box->setObjectName(QStringLiteral("peelTimeSheet"));
     box->setInformativeText(QMessageBox::tr("It lifts off the screen and moves to Recently "
                                             "Deleted, where you can restore it for 30 days."));
-    box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
 
     auto* picker = new QDateTimeEdit(now.addSecs(3600), box);
@@ -43,6 +42,8 @@ QMessageBox* open(NotePanel& panel)
     QPushButton* cancel = box->addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(set);
     box->setEscapeButton(cancel);
+    // Like the note's other sheets: on the note, without a frame of its own.
+    presentAsSheet(*box, panel);
     const QPointer<NotePanel> note(&panel);
     QObject::connect(box, &QMessageBox::finished, &panel, [note, box, set, picker] {
         if (note && box->clickedButton() == set) note->setPeelAway(picker->dateTime().toUTC());
