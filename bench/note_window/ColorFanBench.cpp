@@ -2,7 +2,8 @@
 // pointer that does not move must cause no repaint of the fan or of its
 // note: over 2 s of polling with the pointer resting on a swatch, the paint
 // events of both are counted. Also the cost of one poll.
-//   build/bench/color_fan_bench   (offscreen)
+// Needs an X server:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/color_fan_bench
 #include "note_window/NotePanel.h"
 #include "note_window/fan/ColorFanController.h"
 #include "note_window/fan/ColorFanState.h"
@@ -55,8 +56,8 @@ struct OpenFan {
         // The pointer rests on swatch 2.
         fan.setPointerSource([this]() -> std::optional<QPointF> {
             ++polls;
-            const ColorFanController& fan = panel->colorFan();
-            return fan.center() + fan.arc().point(2);
+            const ColorFanController& open = panel->colorFan();
+            return open.center() + open.arc().point(2);
         });
         fan.show();
         // Until the swatches have sprung in and the hovered one has grown.
@@ -107,7 +108,6 @@ BENCHMARK(BM_OnePollWithStillPointer)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

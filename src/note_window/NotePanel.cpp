@@ -181,6 +181,9 @@ NotePanel::NotePanel(
 NotePanel::~NotePanel()
 {
     m_peeler.reset();
+    // An open fan clears the model's preview as it closes.
+    delete m_colorFan;
+    m_colorFan = nullptr;
     // The views hold the model by reference: they go before it does.
     m_model->disconnect(this);
     const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -14,6 +14,7 @@
 #include "support/FakeClock.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -60,8 +61,31 @@ struct FanCase {
     ColorFanArc arc;
 };
 
+// Whether the window manager has taken `window` (it sets WM_STATE).
+bool managed(const QWidget& window)
+{
+    QProcess process;
+    process.start(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window.windowHandle()->winId()),
+            QStringLiteral("WM_STATE") });
+    process.waitForFinished(kWait);
+    return process.readAllStandardOutput().contains("Normal");
+}
+
 class ColorFanX11 : public ::testing::TestWithParam<FanCase> {
 protected:
+    // openbox announces itself before it takes windows; a window mapped in
+    // between is taken later and Qt may keep a stale position for it. A
+    // first window that the window manager takes shows it is ready.
+    static void SetUpTestSuite()
+    {
+        if (!X11WindowHints::isAvailable()) return;
+        QWidget probe;
+        probe.setGeometry(0, 0, 50, 50);
+        probe.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return managed(probe); }, kWait));
+    }
+
     void SetUp() override
     {
         if (!X11WindowHints::isAvailable()) GTEST_SKIP() << "needs an X server";
@@ -161,6 +185,17 @@ TEST_P(ColorFanX11, LeavingOrEscapeClosesUnchanged)
     ASSERT_TRUE(QTest::qWaitFor([&] { return closedWithoutPreview(); }, kWait));
     EXPECT_EQ(note().colorIndex(), kStartColor);
     EXPECT_EQ(note().record().colorIndex, kStartColor);
+}
+
+TEST_P(ColorFanX11, NoteDestroyedWithItsFanOpen)
+{
+    openFan();
+    if (HasFatalFailure()) return;
+    movePointer(swatchOnScreen(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note().previewColorIndex() == 2; }, kWait));
+    const QPointer<QWidget> window = fan().window();
+    panel.reset();
+    EXPECT_FALSE(window);
 }
 
 // The screen is 1600 x 1000 (xvfb-run's -screen), frames y up.
