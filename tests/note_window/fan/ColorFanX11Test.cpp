@@ -75,15 +75,21 @@ bool managed(const QWidget& window)
 class ColorFanX11 : public ::testing::TestWithParam<FanCase> {
 protected:
     // openbox announces itself before it takes windows; a window mapped in
-    // between is taken later and Qt may keep a stale position for it. A
-    // first window that the window manager takes shows it is ready.
+    // between is taken late or not at all, and Qt may keep a stale position
+    // for it. A probe window that the window manager takes shows it is
+    // ready; one it missed is mapped again.
     static void SetUpTestSuite()
     {
         if (!X11WindowHints::isAvailable()) return;
         QWidget probe;
         probe.setGeometry(0, 0, 50, 50);
-        probe.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return managed(probe); }, kWait));
+        bool taken = false;
+        for (int attempt = 0; attempt < 6 && !taken; ++attempt) {
+            probe.show();
+            taken = QTest::qWaitFor([&] { return managed(probe); }, kWait / 2);
+            probe.hide();
+        }
+        ASSERT_TRUE(taken) << "the window manager takes no windows";
     }
 
     void SetUp() override
