@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,14 @@ struct Shell {
     QString notesFile() const { return dir.filePath(QStringLiteral("notes.json")); }
 };
 
+// Runs the event loop for `ms` without spinning.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Every save replaces the file, so its inode and time change.
 QString fileStamp(const QString& path)
 {
@@ -82,31 +91,41 @@ void BM_TenSecondsOfTicksWith100UntimedNotes(benchmark::State& state)
             editor->viewport()->installEventFilter(&painted);
     }
     // Let the first paints of the windows pass.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    runFor(500);
     painted.paints = 0;
     changes = 0;
     shell.app->notes().store().saveNow(shell.app->notes().noteRecords());
 
+    // The same 10 s without ticks first: the caret of the focused editor
+    // blinks on its own.
+    runFor(10'000);
+    const int baselinePaints = painted.paints;
+    const int baselineChanges = changes;
+    painted.paints = 0;
+    changes = 0;
+
     const QString before = fileStamp(shell.notesFile());
     int pendingSeen = 0;
-    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shell.app->notes().store().hasPendingSave()) ++pendingSeen;
+    });
+    watch.start(50);
+    double seconds = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         shell.app->peelTicker().start();
-        while (clock.elapsed() < 10'000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 100);
-            if (shell.app->notes().store().hasPendingSave()) ++pendingSeen;
-        }
-        ticks = int(clock.elapsed() / 1000);
+        // Past the tenth tick.
+        runFor(10'500);
+        seconds = double(clock.elapsed()) / 1000.0;
         state.SetIterationTime(double(clock.elapsed()) / 1000.0);
     }
-    state.counters["ticks"] = ticks;
+    state.counters["seconds"] = seconds;
     state.counters["model_changes"] = changes;
     state.counters["editor_paints"] = painted.paints;
+    state.counters["editor_paints_without_ticks"] = baselinePaints;
+    state.counters["model_changes_without_ticks"] = baselineChanges;
     state.counters["save_pending_seen"] = pendingSeen;
     state.counters["file_saved"] = fileStamp(shell.notesFile()) == before ? 0 : 1;
 }
@@ -121,7 +140,6 @@ void BM_OneTickWith100UntimedNotes(benchmark::State& state)
     Shell shell;
     for (auto _ : state)
         shell.app->peelTicker().peelTick();
-    state.counters["save_pending"] = shell.app->notes().store().hasPendingSave() ? 1 : 0;
 }
 BENCHMARK(BM_OneTickWith100UntimedNotes)->Unit(benchmark::kMicrosecond);
 
