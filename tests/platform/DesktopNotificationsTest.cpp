@@ -2,11 +2,7 @@
 
 #include "support/StandInNotificationServer.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QTest>
-#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
