@@ -6,16 +6,24 @@
 #include "common/ScreenCoordinates.h"
 #include "common/WidgetAppearance.h"
 #include "editor/widgets/ChecklistTextView.h"
-#include "editor/widgets/EditorInput.h"
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NoteView.h"
 #include "note_window/NoteViewState.h"
 #include "note_window/chrome/NoteSheet.h"
 #include "note_window/chrome/ResizeEdges.h"
+#include "note_window/fan/ColorFanController.h"
 #include "note_window/lock/NoteLock.h"
 #include "note_window/lock/PasswordUnlock.h"
+#include "note_window/menu/NoteMenuController.h"
+#include "note_window/pages/CurlAnimations.h"
 #include "note_window/pages/PageOperations.h"
 #include "note_window/pages/PageSnapshotGrab.h"
+#include "note_window/pages/PeelOffView.h"
+#include "note_window/pages/PeelShape.h"
+#include "note_window/peel/NotePeeler.h"
+#include "note_window/peel/PeelAway.h"
+#include "note_window/peel/PeelAwayMenu.h"
+#include "note_window/peel/PeelTimeSheet.h"
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
@@ -79,11 +87,7 @@ NotePanel::NotePanel(
 
     PageOperations::Host pageHost;
     pageHost.hasEditor = [this] { return textView() != nullptr; };
-    pageHost.snapshotPage = [this]() -> std::optional<PageSnapshot> {
-        ChecklistTextView* editor = textView();
-        if (!editor || !editor->isVisible()) return std::nullopt;
-        return grabPageSnapshot(*editor->viewport(), *this);
-    };
+    pageHost.snapshotPage = [this] { return snapshotPage(); };
     pageHost.reloadText = [this] {
         m_view->textView()->updateFromModel();
         if (ChecklistTextView* editor = textView()) editor->document()->clearUndoRedoStacks();
@@ -113,9 +117,7 @@ NotePanel::NotePanel(
     NoteLock::Host lockHost;
     lockHost.isAvailable
         = [this] { return m_services.authenticator && m_services.authenticator->isAvailable(); };
-    lockHost.dismissColorFan = [this] {
-        if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
-    };
+    lockHost.dismissColorFan = [this] { dismissColorFan(); };
     lockHost.resignKeyboard = [this] {
         if (isActiveWindow()) setFocus(Qt::OtherFocusReason);
     };
@@ -132,6 +134,26 @@ NotePanel::NotePanel(
         PasswordUnlock::ask(this, *m_services.authenticator, reason, std::move(reply));
     };
     m_lock = std::make_unique<NoteLock>(*m_model, std::move(lockHost));
+    m_menu = new NoteMenuController(*this);
+
+    NotePeeler::Host peelHost;
+    peelHost.isVisible = [this] { return isVisible() && !isMinimized(); };
+    peelHost.snapshotPage = [this] { return snapshotPage(); };
+    peelHost.followShape = [this](bool on) { followPeelShape(on); };
+    peelHost.fadeOut = [this](double seconds) {
+        if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+        m_fade->stop();
+        m_fade->setDuration(int(seconds * 1000));
+        m_fade->setStartValue(windowOpacity());
+        m_fade->setEndValue(0.0);
+        m_fade->start();
+    };
+    peelHost.closeConfirmed = [this] {
+        deleteConfirmed = true;
+        close();
+    };
+    peelHost.announce = [this](const QString& title) { Q_EMIT peeledAway(title); };
+    m_peeler = std::make_unique<NotePeeler>(*m_model, m_clock, std::move(peelHost));
 
     m_view = new NoteView(*m_model, kCornerInset, m_clock);
     connectView();
@@ -139,11 +161,12 @@ NotePanel::NotePanel(
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
     if (ChecklistTextView* editor = textView()) {
-        EditorInput::install(*editor,
-            { [this] { Q_EMIT duplicateRequested(); },
-                [this](bool forward) {
-                    turnPage(forward ? PageDirection::Next : PageDirection::Previous);
-                } });
+        connect(
+            editor, &ChecklistTextView::duplicateRequested, this, &NotePanel::duplicateRequested);
+        connect(editor, &ChecklistTextView::nextPageRequested, this,
+            [this] { turnPage(PageDirection::Next); });
+        connect(editor, &ChecklistTextView::previousPageRequested, this,
+            [this] { turnPage(PageDirection::Previous); });
     }
     setCompositing(CompositorWatcher::compositorRunning());
 
@@ -157,6 +180,7 @@ NotePanel::NotePanel(
 
 NotePanel::~NotePanel()
 {
+    m_peeler.reset();
     // The views hold the model by reference: they go before it does.
     m_model->disconnect(this);
     const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -258,7 +282,7 @@ void NotePanel::setWindowFrame(const QRectF& frame)
 
 void NotePanel::toggleCollapse()
 {
-    if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+    dismissColorFan();
     const QRectF frame = windowFrame();
     const bool collapsed = m_model->isCollapsed();
     const auto step = NotePanelRules::toggleCollapse(frame, collapsed, m_model->expandedHeight());
@@ -350,19 +374,90 @@ void NotePanel::applyFormat(FormatAction action)
 
 void NotePanel::showNoteMenu(std::optional<QPoint> point)
 {
-    if (m_services.showNoteMenu) m_services.showNoteMenu(*this, point);
+    m_menu->show(point);
 }
 
 void NotePanel::showColorFan()
 {
-    if (m_services.showColorFan) m_services.showColorFan(*this);
+    colorFan().show();
+}
+
+ColorFanController& NotePanel::colorFan()
+{
+    if (!m_colorFan) m_colorFan = new ColorFanController(*this);
+    return *m_colorFan;
+}
+
+void NotePanel::dismissColorFan()
+{
+    if (m_colorFan) m_colorFan->dismiss();
 }
 
 void NotePanel::showPeelMenu()
 {
     if (m_model->isLocked() && !m_model->isUnlocked()) return;
-    if (m_services.showPeelMenu)
-        m_services.showPeelMenu(*this, NotePanelRules::peelMenuPoint(width()).toPoint());
+    PeelAwayMenu::popUp(*this, NotePanelRules::peelMenuPoint(width()).toPoint());
+}
+
+void NotePanel::setPeelAway(const std::optional<QDateTime>& date)
+{
+    PeelAway::setTime(*m_model, date, m_clock.now());
+}
+
+void NotePanel::keepNote()
+{
+    setPeelAway(std::nullopt);
+}
+
+void NotePanel::choosePeelTime()
+{
+    PeelTimeSheet::open(*this);
+}
+
+QMenu* NotePanel::peelAwayMenu(QWidget* parent)
+{
+    return PeelAwayMenu::build(*this, parent);
+}
+
+void NotePanel::peelAway()
+{
+    m_peeler->peelAway();
+}
+
+std::optional<PageSnapshot> NotePanel::snapshotPage()
+{
+    ChecklistTextView* editor = textView();
+    if (!editor || !editor->isVisible()) return std::nullopt;
+    return grabPageSnapshot(*editor->viewport(), *this);
+}
+
+void NotePanel::followPeelShape(bool on)
+{
+    // A compositor outlines the window by its pixels; without one the
+    // window's shape follows the sheet as it peels away.
+    if (!on || m_compositing) {
+        if (m_peelShapeTimer) m_peelShapeTimer->stop();
+        return;
+    }
+    if (!m_peelShapeTimer) {
+        m_peelShapeTimer = new QTimer(this);
+        m_peelShapeTimer->setInterval(1000 / 30);
+        connect(m_peelShapeTimer, &QTimer::timeout, this, [this] {
+            const PeelOffView* peel = m_view ? m_view->peelOffView() : nullptr;
+            if (!peel) return;
+            const QSizeF size(this->size());
+            const double c = peel->animation().fold();
+            QPainterPath shape = PeelShape::makePath(PeelShape::Kind::Flat, size, c)
+                                     .united(PeelShape::makePath(PeelShape::Kind::Flap, size, c));
+            QPainterPath rounded;
+            rounded.addRoundedRect(
+                QRectF(rect()), NoteViewLayout::kCornerRadius, NoteViewLayout::kCornerRadius);
+            const QRegion region(shape.intersected(rounded).toFillPolygon().toPolygon());
+            // An empty mask would show the whole window again.
+            setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+        });
+    }
+    m_peelShapeTimer->start();
 }
 
 void NotePanel::turnPage(PageDirection direction)
@@ -536,7 +631,7 @@ void NotePanel::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+    dismissColorFan();
     Q_EMIT closed();
 }
 

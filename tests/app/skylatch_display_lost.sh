@@ -6,6 +6,7 @@ set -u
 binary=$1
 . "$(dirname "$0")/../support/script_helpers.sh"
 
+tour_seen
 write_notes '{"frame": [[100, 500], [300, 240]]}'
 start_xvfb
 start_openbox

@@ -8,6 +8,7 @@ binary=$1
 . "$(dirname "$0")/../support/script_helpers.sh"
 
 start_openbox
+tour_seen
 
 "$binary" 2>"$work/first-stderr" &
 app=$!

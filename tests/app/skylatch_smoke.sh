@@ -8,6 +8,7 @@ binary=$1
 . "$(dirname "$0")/../support/script_helpers.sh"
 
 start_openbox
+tour_seen
 write_notes '{"text": "First note"}' \
   '{"colorIndex": 0, "frame": [[500, 500], [300, 200]], "text": "Second note"}'
 cp "$data/notes.json" "$work/original.json"

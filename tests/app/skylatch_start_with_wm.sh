@@ -7,6 +7,8 @@ set -u
 binary=$1
 runs=${2:-20}
 . "$(dirname "$0")/../support/script_helpers.sh"
+# A sanitized debug build takes longer than a second just to start.
+bound_ms=${SKYLATCH_MAP_BOUND_MS:-1000}
 
 now_ms() { date +%s%3N; }
 
@@ -24,6 +26,7 @@ managed_windows() {
 
 for run in $(seq "$runs"); do
   use_folders "$work/$run"
+  tour_seen
   write_notes '{"text": "First note"}' \
     '{"colorIndex": 0, "frame": [[500, 500], [300, 200]], "isPinned": false, "text": "Second note"}'
   start_xvfb
@@ -34,7 +37,7 @@ for run in $(seq "$runs"); do
   app=$!
 
   ready=
-  for _ in $(seq 400); do
+  for _ in $(seq 1500); do
     if wm_ready; then
       ready=$(now_ms); break
     fi
@@ -42,14 +45,14 @@ for run in $(seq "$runs"); do
   done
   [ -n "$ready" ] || fail "run $run: openbox never became ready"
   shown=0
-  while [ $(( $(now_ms) - ready )) -lt 1000 ]; do
+  while [ $(( $(now_ms) - ready )) -lt "$bound_ms" ]; do
     shown=$(managed_windows "$app")
     [ "$shown" -ge 2 ] && break
     sleep 0.02
   done
   if [ "$shown" -lt 2 ]; then
     cat "$work/stderr-$run" >&2
-    fail "run $run: $shown of 2 notes managed and mapped 1 s after the window manager was ready"
+    fail "run $run: $shown of 2 notes managed and mapped $bound_ms ms after the window manager was ready"
   fi
   echo "run $run: both notes mapped $(( $(now_ms) - ready )) ms after the window manager was ready"
 

@@ -19,6 +19,12 @@ use_folders() {
 }
 use_folders "$work"
 
+# tour_seen: the tour was seen before, so the next start is not the first launch.
+tour_seen() {
+  mkdir -p "$XDG_CONFIG_HOME/Skylatch"
+  printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
+}
+
 # write_notes FIELDS...: saves one note per argument as $data/notes.json.
 # Each argument holds JSON fields laid over a pinned, expanded note of
 # colour 2 at (100, 500) sized 260 x 220 with no text; the Nth note's id
@@ -47,16 +53,16 @@ wait_for() {
 }
 
 # start_xvfb: a fresh X server on a free display, which DISPLAY then names;
-# its pid is in `xserver`.
+# its pid is in `xserver`. A loaded machine can take seconds to start one.
 start_xvfb() {
   exec 3>"$work/displayfd"
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
   xserver=$!
   exec 3>&-
-  wait_for 10 test -s "$work/displayfd" || fail "Xvfb gave no display"
+  wait_for 30 test -s "$work/displayfd" || fail "Xvfb gave no display"
   export DISPLAY=:$(head -n1 "$work/displayfd")
   rm -f "$work/displayfd"
-  wait_for 10 sh -c 'xdpyinfo >/dev/null 2>&1' || fail "Xvfb did not answer"
+  wait_for 30 sh -c 'xdpyinfo >/dev/null 2>&1' || fail "Xvfb did not answer"
 }
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -31,6 +31,7 @@ expect_failure "Usage: skylatch add-page ID TEXT" "$binary" add-page only-one-ar
 start_openbox
 
 collapsed=0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01 # the id write_notes gives the first note
+tour_seen
 mkdir -p "$data" && chmod 700 "$data"
 write_notes '{"colorIndex": 1, "isCollapsed": true, "text": "Folded away"}'
 

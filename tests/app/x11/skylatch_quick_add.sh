@@ -10,6 +10,7 @@ shots=${2:-}
 . "$(dirname "$0")/../../support/script_helpers.sh"
 
 start_openbox
+tour_seen
 write_notes '{"text": "Existing"}'
 
 "$binary" 2>"$work/stderr" &
