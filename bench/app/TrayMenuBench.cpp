@@ -6,7 +6,6 @@
 #include "app/tray/TrayMenuBuilder.h"
 #include "app/tray/widgets/TrayMenu.h"
 
-#include <QApplication>
 #include <QMenu>
 
 #include <benchmark/benchmark.h>
@@ -66,13 +65,3 @@ void BM_TrayMenuUnchangedWith100Notes(benchmark::State& state)
 BENCHMARK(BM_TrayMenuUnchangedWith100Notes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include "note_window/NotePanel.h"
 #include "notes/NoteModel.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -80,14 +79,3 @@ void BM_OpenNoteWindows(benchmark::State& state)
 BENCHMARK(BM_OpenNoteWindows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
