@@ -6,6 +6,7 @@
 #include "app/tray/TrayMenuBuilder.h"
 #include "app/tray/widgets/TrayMenu.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 #include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>

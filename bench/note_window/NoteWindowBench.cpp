@@ -4,6 +4,7 @@
 #include "note_window/NotePanel.h"
 #include "notes/NoteModel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
 
