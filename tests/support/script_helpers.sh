@@ -67,10 +67,11 @@ start_xvfb() {
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 # start_openbox: openbox on DISPLAY, up and managing; its pid is in `wm`.
+# A loaded machine can take long to start it.
 start_openbox() {
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  wait_for 20 wm_ready || fail "openbox did not start"
+  wait_for 60 wm_ready || fail "openbox did not start"
 }
 
 # The number of visible windows of process $1.
