@@ -2,14 +2,12 @@
 // rebuild (reading the shell, building the rows, redrawing the QMenu) must
 // stay under 5 ms.
 #include "app/AppDelegate.h"
+#include "app/ShellFakes.h"
 #include "app/tray/TrayMenuBuilder.h"
 #include "app/tray/widgets/TrayMenu.h"
-#include "common/Clock.h"
-#include "notes/NoteModel.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,48 +15,13 @@ namespace {
 
 constexpr int kNotes = 100;
 
-class BenchWindow final : public NoteWindow {
-public:
-    BenchWindow(std::unique_ptr<NoteModel> model, QObject* parent)
-        : NoteWindow(parent), m_model(std::move(model))
-    { }
-    NoteModel& model() const override { return *m_model; }
-    QRectF frame() const override { return m_model->frame(); }
-    void applyHideAllFromCapture(bool) override { }
-    void showAsKey() override { }
-    void orderFrontInactive() override { }
-    bool tearOffPage() override { return false; }
-    void setPeelAway(const std::optional<QDateTime>&) override { }
-    void peelAway() override { }
-    void dismissColorFan() override { }
-    bool isShown() const override { return true; }
-    bool isKey() const override { return false; }
-    void orderOut() override { }
-    QList<QRectF> childWindowFrames() const override { return {}; }
-    bool isFaded() const override { return false; }
-    void setFaded(bool) override { }
-    void relock() override { }
-    void placeFrame(const QRectF&) override { }
-    void animateFrame(const QRectF&) override { }
-
-private:
-    std::unique_ptr<NoteModel> m_model;
-};
-
-struct Shell {
-    QTemporaryDir dir;
+// The shell with fake note windows, as its tests have it.
+struct Shell : ShellFixture {
     std::unique_ptr<AppDelegate> app;
 
     Shell()
     {
-        AppDelegate::Environment env;
-        env.dataFolder = dir.path();
-        env.settings = std::make_unique<Config>(dir.filePath(QStringLiteral("s.ini")));
-        env.makeWindow
-            = [](std::unique_ptr<NoteModel> model, const QRectF&, QObject* parent) -> NoteWindow* {
-            return new BenchWindow(std::move(model), parent);
-        };
-        app = std::make_unique<AppDelegate>(std::move(env));
+        app = makeDelegate();
         for (int i = 0; i < kNotes; ++i)
             app->notes().createNote(
                 QStringLiteral("Note %1 with a title of some length & more\nbody").arg(i), false);
@@ -80,8 +43,8 @@ void BM_TrayMenuRebuildWith100Notes(benchmark::State& state)
         shell.app->notes().panels()[round % kNotes]->model().setCustomTitle(
             QStringLiteral("Renamed %1").arg(round));
         ++round;
-        const bool rebuilt = menu.show(
-            TrayMenuBuilder::rows(TrayMenuState::from(*shell.app, Clock::system().now())));
+        const bool rebuilt
+            = menu.show(TrayMenuBuilder::rows(TrayMenuState::from(*shell.app, shell.clock.now())));
         benchmark::DoNotOptimize(rebuilt);
     }
     state.counters["actions"] = double(menu.menu()->actions().size());
@@ -93,7 +56,7 @@ void BM_TrayMenuUnchangedWith100Notes(benchmark::State& state)
 {
     Shell shell;
     TrayMenu menu;
-    const QDateTime now = Clock::system().now();
+    const QDateTime now = shell.clock.now();
     menu.show(TrayMenuBuilder::rows(TrayMenuState::from(*shell.app, now)));
     for (auto _ : state) {
         const bool rebuilt = menu.show(TrayMenuBuilder::rows(TrayMenuState::from(*shell.app, now)));
@@ -103,13 +66,3 @@ void BM_TrayMenuUnchangedWith100Notes(benchmark::State& state)
 BENCHMARK(BM_TrayMenuUnchangedWith100Notes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -49,7 +49,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_saveFailures(
           environment.clock ? *environment.clock : Clock::system(), environment.notifications),
       m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
-          AutostartEntry(environment.autostartFile), QCoreApplication::applicationFilePath())),
+          AutostartEntry(environment.autostartFile, QCoreApplication::applicationFilePath()))),
       m_welcome(std::make_unique<WelcomeTour>(
           std::move(environment.makeWelcomeWindow), *m_settings, *m_welcomeSettings)),
       m_peelTicker(m_notes, environment.clock ? *environment.clock : Clock::system(),

@@ -3,16 +3,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-ScreenGeometry currentScreenGeometry()
+CurrentScreens currentScreens()
 {
-    QList<QRect> frames;
-    QList<QRect> visible;
-    int primary = -1;
+    CurrentScreens result;
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (qsizetype i = 0; i < screens.size(); ++i) {
-        frames.append(screens[i]->geometry());
-        visible.append(screens[i]->availableGeometry());
-        if (screens[i] == QGuiApplication::primaryScreen()) primary = int(i);
+        result.frames.append(screens[i]->geometry());
+        result.visibleFrames.append(screens[i]->availableGeometry());
+        if (screens[i] == QGuiApplication::primaryScreen()) result.primary = int(i);
     }
-    return ScreenGeometry(frames, visible, primary);
+    return result;
+}
+
+ScreenGeometry currentScreenGeometry()
+{
+    const CurrentScreens screens = currentScreens();
+    return ScreenGeometry(screens.frames, screens.visibleFrames, screens.primary);
 }

@@ -15,6 +15,7 @@
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
+#include "platform/AutostartEntry.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSession.h"
@@ -30,7 +31,6 @@
 #include "platform/X11FrontApplication.h"
 #include "platform/X11HotKeyGrabber.h"
 #include "platform/X11Pointer.h"
-#include "platform/XdgAutostart.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     // not a move to save.
     env.watching.setIgnoreMovesUntil
         = [](const QDateTime& until) { NotePanel::ignoreMovesUntil = until; };
-    XdgAutostart loginItem;
+    AutostartEntry loginItem;
     env.watching.loginItem = &loginItem;
     env.watching.canHideFromCapture = NotePanel::canHideFromCapture();
     QtDisplayWatcher displays;

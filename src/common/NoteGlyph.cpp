@@ -1,5 +1,7 @@
 #include "common/NoteGlyph.h"
 
+#include <QPainter>
+
 NoteGlyph NoteGlyph::in(const QRectF& rect)
 {
     const double u = rect.width() / 18.0;
@@ -27,4 +29,17 @@ NoteGlyph NoteGlyph::in(const QRectF& rect)
     glyph.strokes.lineTo(at(11, 16.4));
     glyph.strokeWidth = 1.2 * u;
     return glyph;
+}
+
+void NoteGlyph::draw(QPainter& painter, const QColor& color) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(color, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(outline);
+    painter.fillPath(corner, color);
+    painter.setPen(QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(strokes);
+    painter.restore();
 }

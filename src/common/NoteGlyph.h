@@ -3,6 +3,9 @@
 #include <QPainterPath>
 #include <QRectF>
 
+class QColor;
+class QPainter;
+
 // The note-with-folded-corner glyph on an 18-unit grid, scaled to a rectangle
 // (u = width / 18, measured from its top-left corner). Everything is black;
 // the tray icon and the welcome tour draw it as a template.
@@ -14,4 +17,6 @@ struct NoteGlyph {
     double strokeWidth = 0.0;
 
     static NoteGlyph in(const QRectF& rect);
+    // Strokes and fills the glyph in `color`; the painter is left as it was.
+    void draw(QPainter& painter, const QColor& color) const;
 };

@@ -1,5 +1,6 @@
 #include "platform/AutostartEntry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +31,9 @@ QString execArgument(const QString& program)
 
 } // namespace
 
-AutostartEntry::AutostartEntry(QString filePath)
-    : m_path(filePath.isEmpty() ? defaultPath() : std::move(filePath))
+AutostartEntry::AutostartEntry(QString filePath, QString program)
+    : m_path(filePath.isEmpty() ? defaultPath() : std::move(filePath)),
+      m_program(std::move(program))
 { }
 
 QString AutostartEntry::defaultPath()
@@ -53,28 +55,28 @@ bool AutostartEntry::isEnabled() const
     return true;
 }
 
-bool AutostartEntry::setEnabled(bool enabled, const QString& program)
+bool AutostartEntry::setEnabled(bool enabled, QString* error)
 {
-    m_error.clear();
+    QString failure;
     if (!enabled) {
         QFile file(m_path);
         if (!file.exists() || file.remove()) return true;
-        m_error = file.errorString();
-        qCWarning(lcAutostart) << "cannot remove the autostart entry" << m_path << m_error;
-        return false;
-    }
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        m_error = QStringLiteral("cannot create the folder");
+        failure = file.errorString();
+        qCWarning(lcAutostart) << "cannot remove the autostart entry" << m_path << failure;
+    } else if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
+        failure = QStringLiteral("cannot create the folder");
         qCWarning(lcAutostart) << "cannot create the autostart folder for" << m_path;
-        return false;
+    } else {
+        const QString program
+            = m_program.isEmpty() ? QCoreApplication::applicationFilePath() : m_program;
+        QSaveFile file(m_path);
+        if (file.open(QIODevice::WriteOnly) && file.write(contents(program)) >= 0 && file.commit())
+            return true;
+        failure = file.errorString();
+        qCWarning(lcAutostart) << "cannot write the autostart entry" << m_path << failure;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents(program)) < 0 || !file.commit()) {
-        m_error = file.errorString();
-        qCWarning(lcAutostart) << "cannot write the autostart entry" << m_path << m_error;
-        return false;
-    }
-    return true;
+    if (error) *error = failure;
+    return false;
 }
 
 QByteArray AutostartEntry::contents(const QString& program)

@@ -244,8 +244,14 @@ std::optional<QString> defaultApplication(
 QString executableOf(qint64 pid)
 {
     if (pid <= 0) return {};
-    const QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return QFileInfo(target).fileName();
+    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+    const QString exe = QFileInfo(proc + QStringLiteral("exe")).symLinkTarget();
+    if (!exe.isEmpty()) return QFileInfo(exe).fileName();
+    // Another user's process hides its exe link but not its command line.
+    QFile cmdline(proc + QStringLiteral("cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly)) return {};
+    const QByteArray first = cmdline.read(4096).split('\0').value(0);
+    return QFileInfo(QString::fromLocal8Bit(first)).fileName();
 }
 
 } // namespace DesktopEntries

@@ -64,8 +64,8 @@ QStringList mimeAppsFiles();
 std::optional<QString> defaultApplication(const QString& mimeType, const QList<Entry>& installed,
     const QStringList& files = mimeAppsFiles());
 
-// The base name of a process's executable (/proc/<pid>/exe); empty when
-// unknown.
+// The base name of a process's executable (/proc/<pid>/exe, else the first
+// word of its command line); empty when unknown.
 QString executableOf(qint64 pid);
 
 } // namespace DesktopEntries

@@ -1,9 +1,7 @@
 #include "platform/X11FrontApplication.h"
 
 #include "platform/PlatformLog.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/X11Connection.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -11,25 +9,6 @@
 namespace {
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-QString executableOf(quint32 pid)
-{
-    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
-    const QString exe = QFileInfo(proc + QStringLiteral("exe")).symLinkTarget();
-    if (!exe.isEmpty()) return QFileInfo(exe).fileName();
-    QFile cmdline(proc + QStringLiteral("cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly)) return {};
-    const QByteArray first = cmdline.read(4096).split('\0').value(0);
-    return QFileInfo(QString::fromLocal8Bit(first)).fileName();
-}
 
 } // namespace
 
@@ -54,8 +33,8 @@ X11FrontApplication::X11FrontApplication(const QString& display, QObject* parent
         return;
     }
     m_root = screens.data->root;
-    m_activeAtom = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
-    m_pidAtom = internAtom(m_connection, "_NET_WM_PID");
+    m_activeAtom = X11Connection::internAtom(m_connection, "_NET_ACTIVE_WINDOW", false);
+    m_pidAtom = X11Connection::internAtom(m_connection, "_NET_WM_PID", false);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(m_connection);
@@ -128,13 +107,14 @@ std::optional<QString> X11FrontApplication::applicationOf(xcb_window_t window) c
         instance = QString::fromLocal8Bit(parts.value(0));
         wmClass = QString::fromLocal8Bit(parts.value(1));
     }
-    const QString executable = pid ? executableOf(*pid) : QString();
+    const DesktopEntries::WindowIdentity identity { instance, wmClass,
+        pid ? DesktopEntries::executableOf(*pid) : QString() };
     if (!m_indexLoaded) {
-        m_index = DesktopFileIndex::load();
+        m_installed = DesktopEntries::installed();
         m_indexLoaded = true;
     }
-    if (auto id = m_index.match(instance, wmClass, executable)) return id;
+    if (auto id = DesktopEntries::match(m_installed, identity)) return id;
     // Installed since the last look.
-    m_index = DesktopFileIndex::load();
-    return m_index.match(instance, wmClass, executable);
+    m_installed = DesktopEntries::installed();
+    return DesktopEntries::match(m_installed, identity);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopFileIndex.h"
+#include "platform/DesktopEntries.h"
 #include "platform/FrontApplication.h"
 
 #include <QSocketNotifier>
@@ -31,6 +31,6 @@ private:
     xcb_atom_t m_activeAtom = XCB_ATOM_NONE;
     xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    mutable DesktopFileIndex m_index;
+    mutable QList<DesktopEntries::Entry> m_installed;
     mutable bool m_indexLoaded = false;
 };

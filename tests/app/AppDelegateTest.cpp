@@ -1,9 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "ShellFakes.h"
 #include "notes/NoteModel.h"
-#include "platform/HotKeyGrabber.h"
-#include "support/FakeClock.h"
-#include "support/TemporaryDirectory.h"
+#include "notes/NoteStore.h"
 
 #include <QFile>
 
@@ -11,69 +10,11 @@
 
 namespace {
 
-class FakeWindow final : public NoteWindow {
-public:
-    FakeWindow(std::unique_ptr<NoteModel> model, const QRectF& at, QObject* parent)
-        : NoteWindow(parent), m_model(std::move(model)), rect(at)
-    { }
-    NoteModel& model() const override { return *m_model; }
-    QRectF frame() const override { return rect; }
-    void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
-    void showAsKey() override { shownAsKey = true; }
-    void orderFrontInactive() override { shownInactive = true; }
-    bool tearOffPage() override { return false; }
-    void setPeelAway(const std::optional<QDateTime>&) override { }
-    void peelAway() override { }
-    void dismissColorFan() override { }
-    bool isShown() const override { return shownAsKey || shownInactive; }
-    bool isKey() const override { return false; }
-    void orderOut() override { shownAsKey = shownInactive = false; }
-    QList<QRectF> childWindowFrames() const override { return {}; }
-    bool isFaded() const override { return false; }
-    void setFaded(bool) override { }
-    void relock() override { }
-    void placeFrame(const QRectF& frame) override { rect = frame; }
-    void animateFrame(const QRectF& frame) override { rect = frame; }
-    void close() { Q_EMIT closed(); }
-
-    std::unique_ptr<NoteModel> m_model;
-    QRectF rect;
-    std::optional<bool> hiddenFromCapture;
-    bool shownAsKey = false;
-    bool shownInactive = false;
-};
-
-class FakeGrabber final : public HotKeyGrabber {
-public:
-    bool grab(quint32, quint32, Qt::KeyboardModifiers) override { return true; }
-    void release(quint32) override { }
-};
-
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public ::testing::Test, public ShellFixture {
 protected:
-    std::unique_ptr<AppDelegate> makeDelegate()
-    {
-        AppDelegate::Environment env;
-        env.dataFolder = dir.path();
-        env.settings = std::make_unique<Config>(settingsPath());
-        env.clock = &clock;
-        env.hotKeys = &grabber;
-        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
-                             QObject* parent) -> NoteWindow* {
-            return new FakeWindow(std::move(model), rect, parent);
-        };
-        env.screens = [] {
-            return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
-        };
-        env.confirmEmptyTrash = [this](int count) {
-            askedCounts.push_back(count);
-            return answer;
-        };
-        return std::make_unique<AppDelegate>(std::move(env));
-    }
+    AppDelegateTest() { emptyTrashAnswer = false; }
     QString settingsPath() const { return dir.filePath(u"settings.ini"_qs); }
     QString notesPath() const { return dir.filePath(u"notes.json"_qs); }
-    static FakeWindow* fake(NoteWindow* w) { return static_cast<FakeWindow*>(w); }
 
     // Writes notes with the given custom titles as the saved file.
     void saveNotes(const QStringList& titles)
@@ -103,12 +44,6 @@ protected:
             result.append(NoteModel(r).customTitle());
         return result;
     }
-
-    TemporaryDirectory dir;
-    FakeClock clock;
-    FakeGrabber grabber;
-    std::vector<int> askedCounts;
-    bool answer = false;
 };
 
 TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
@@ -117,7 +52,7 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
     delegate->applicationDidFinishLaunching();
     EXPECT_EQ(AppDelegate::shared(), delegate.get());
     ASSERT_EQ(delegate->notes().panels().size(), 1);
-    FakeWindow* w = fake(delegate->notes().panels()[0]);
+    FakeNoteWindow* w = fake(delegate->notes().panels()[0]);
     EXPECT_EQ(w->model().customTitle(), u"Welcome to Skylatch"_qs);
     EXPECT_EQ(w->model().pagesWithCurrent().size(), 2);
     EXPECT_EQ(w->model().pageIndex(), 0);
@@ -147,7 +82,7 @@ TEST_F(AppDelegateTest, LaunchWithAnEmptyNotesFileOpensOneBlankKeyNote)
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
     ASSERT_EQ(delegate->notes().panels().size(), 1);
-    FakeWindow* w = fake(delegate->notes().panels()[0]);
+    FakeNoteWindow* w = fake(delegate->notes().panels()[0]);
     EXPECT_TRUE(w->shownAsKey);
     EXPECT_TRUE(w->model().isEmpty());
     EXPECT_TRUE(w->model().isPinned());
@@ -214,7 +149,7 @@ TEST_F(AppDelegateTest, ClosingGoesToRecentlyDeletedUnlessTheNoteIsEmpty)
     const QUuid restoredId = delegate->notes().trash().items()[0].record.id;
     delegate->notes().restoreFromTrash(restoredId);
     ASSERT_EQ(delegate->notes().panels().size(), 2);
-    FakeWindow* restored = fake(delegate->notes().panels()[1]);
+    FakeNoteWindow* restored = fake(delegate->notes().panels()[1]);
     EXPECT_EQ(restored->model().id(), restoredId);
     EXPECT_EQ(restored->rect, QRectF(110, 100, 260, 220));
     EXPECT_TRUE(restored->shownAsKey);
@@ -232,15 +167,15 @@ TEST_F(AppDelegateTest, EmptyingRecentlyDeletedAsksWithTheCount)
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
     delegate->notes().emptyTrash();
-    EXPECT_TRUE(askedCounts.empty()) << "nothing to empty: no alert";
+    EXPECT_TRUE(emptyTrashAsked.empty()) << "nothing to empty: no alert";
 
     fake(delegate->notes().panels()[1])->close();
     fake(delegate->notes().panels()[0])->close();
-    answer = false;
+    emptyTrashAnswer = false;
     delegate->notes().emptyTrash();
-    EXPECT_EQ(askedCounts, std::vector<int> { 2 });
+    EXPECT_EQ(emptyTrashAsked, std::vector<int> { 2 });
     EXPECT_EQ(delegate->notes().trash().items().size(), 2);
-    answer = true;
+    emptyTrashAnswer = true;
     delegate->notes().emptyTrash();
     EXPECT_TRUE(delegate->notes().trash().items().isEmpty());
 }
@@ -285,7 +220,7 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
     EXPECT_EQ(fake(delegate->notes().panels().last())->rect, QRectF(1064, 564, 260, 220));
 
     EXPECT_TRUE(delegate->notes().createNote(u"one\n\ntwo"_qs, false));
-    FakeWindow* fromText = fake(delegate->notes().panels().last());
+    FakeNoteWindow* fromText = fake(delegate->notes().panels().last());
     EXPECT_EQ(fromText->rect.size(), QSizeF(260, 150));
     EXPECT_FALSE(fromText->shownAsKey);
 
@@ -300,7 +235,7 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
 
     // The window's own ways in: its tear-off and its duplicate request.
     ASSERT_TRUE(source->tearOff(from.content()));
-    FakeWindow* torn = fake(delegate->notes().panels().last());
+    FakeNoteWindow* torn = fake(delegate->notes().panels().last());
     EXPECT_EQ(torn->rect, QRectF(378, 109, 221, 187));
     EXPECT_EQ(torn->model().colorIndex(), 4);
     EXPECT_FALSE(torn->model().isPinned());
@@ -309,7 +244,7 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
     EXPECT_FALSE(torn->shownAsKey);
 
     Q_EMIT source->duplicateRequested();
-    FakeWindow* copy = fake(delegate->notes().panels().last());
+    FakeNoteWindow* copy = fake(delegate->notes().panels().last());
     EXPECT_EQ(copy->rect, QRectF(128, 72, 260, 220));
     EXPECT_NE(copy->model().id(), from.id());
     EXPECT_EQ(copy->model().customTitle(), u"source"_qs);

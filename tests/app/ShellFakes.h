@@ -13,6 +13,7 @@
 #include "support/TemporaryDirectory.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A delegate with fake windows, hot keys, Quick Add panel and active window,
@@ -34,7 +35,7 @@ public:
     }
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }
-    void applyHideAllFromCapture(bool) override { }
+    void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
     void showAsKey() override
     {
         shownAsKey = true;
@@ -46,7 +47,14 @@ public:
         shown = true;
         ++orderedFront;
     }
-    bool tearOffPage() override { return false; }
+    // Refuses as a locked, collapsed or empty note does; otherwise hands
+    // the page to the shell and drops it, as the note window does.
+    bool tearOffPage() override
+    {
+        if (refuseTearOff || !tearOff(m_model->content())) return false;
+        m_model->setPages({ NoteModel::emptyPage() }, std::nullopt, 0);
+        return true;
+    }
     void setPeelAway(const std::optional<QDateTime>& date) override
     {
         PeelAway::setTime(*m_model, date, m_clock.now());
@@ -91,8 +99,10 @@ public:
 
     std::unique_ptr<NoteModel> m_model;
     QRectF rect;
+    std::optional<bool> hiddenFromCapture;
     bool shownAsKey = false;
     bool shownInactive = false;
+    bool refuseTearOff = false;
     bool visible = true;
     bool faded = false;
     int peelAways = 0;
@@ -175,7 +185,8 @@ public:
     {
         AppDelegate::Environment env;
         env.dataFolder = dir.path();
-        env.settings = std::make_unique<Config>(dir.filePath(QStringLiteral("settings.ini")));
+        env.settings = std::make_unique<Config>(dir.filePath(u"settings.ini"_qs));
+        if (skipWelcome) env.settings->setBool(Config::Key::HasSeenWelcome, true);
         env.clock = &clock;
         env.hotKeys = &grabber;
         env.makeWindow = [this](std::unique_ptr<NoteModel> model, const QRectF& rect,
@@ -185,7 +196,10 @@ public:
         env.screens = [] {
             return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
         };
-        env.confirmEmptyTrash = [](int) { return true; };
+        env.confirmEmptyTrash = [this](int count) {
+            emptyTrashAsked.push_back(count);
+            return emptyTrashAnswer;
+        };
         env.makeQuickAddWindow = [this](QuickAddController&) {
             auto window = std::make_unique<FakeQuickAddWindow>();
             quickAddWindow = window.get();
@@ -200,6 +214,15 @@ public:
         return std::make_unique<AppDelegate>(std::move(env));
     }
     static FakeNoteWindow* fake(NoteWindow* w) { return static_cast<FakeNoteWindow*>(w); }
+    static FakeNoteWindow* window(const AppDelegate& delegate, qsizetype index)
+    {
+        return fake(delegate.notes().panels().at(index));
+    }
+    // The id of the note at `index` as callers of the automation write it.
+    static QString idText(const AppDelegate& delegate, qsizetype index)
+    {
+        return window(delegate, index)->model().id().toString(QUuid::WithoutBraces).toUpper();
+    }
 
     TemporaryDirectory dir;
     FakeClock clock;
@@ -211,4 +234,9 @@ public:
     std::optional<PointerState> pointer;
     QDateTime ignoreMovesUntil;
     FakeLoginItem loginItem;
+    // Options, set before makeDelegate(): start as after the first launch.
+    bool skipWelcome = false;
+    // What asking to empty Recently Deleted answers, and the counts it asked with.
+    bool emptyTrashAnswer = true;
+    std::vector<int> emptyTrashAsked;
 };

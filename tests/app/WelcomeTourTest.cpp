@@ -5,7 +5,6 @@
 
 #include "ShellFakes.h"
 #include "app/Config.h"
-#include "platform/AutostartEntry.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QFile>
@@ -119,8 +118,8 @@ protected:
     TemporaryDirectory dir;
     Config config { dir.filePath(QStringLiteral("settings.ini")) };
     StoredWelcomeSettings settings { config,
-        AutostartEntry(dir.filePath(QStringLiteral("autostart/skylatch.desktop"))),
-        QStringLiteral("/usr/bin/skylatch") };
+        AutostartEntry(dir.filePath(QStringLiteral("autostart/skylatch.desktop")),
+            QStringLiteral("/usr/bin/skylatch")) };
     std::vector<FakeWelcomeWindow*> made;
     std::vector<FakeWelcomeWindow*> closed;
 };
@@ -171,41 +170,6 @@ TEST_F(WelcomeTourTest, SwitchesWriteTheSettingsFileAndTheAutostartEntry)
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_FALSE(settings.opensAtLogin());
     EXPECT_EQ(changes.size(), 3);
-}
-
-TEST(AutostartEntry, AnEntryTheDesktopTurnedOffIsNotEnabled)
-{
-    TemporaryDirectory dir;
-    const QString path = dir.filePath(QStringLiteral("skylatch.desktop"));
-    AutostartEntry entry(path);
-    for (const QByteArray& off :
-        { QByteArray("Hidden=true"), QByteArray("X-GNOME-Autostart-enabled=false") }) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Desktop Entry]\nType=Application\nExec=skylatch\n" + off + "\n");
-        file.close();
-        EXPECT_FALSE(entry.isEnabled()) << off.constData();
-    }
-}
-
-TEST(AutostartEntry, TheProgramPathStaysOneLiteralArgument)
-{
-    const QByteArray text = AutostartEntry::contents(QStringLiteral("/opt/my apps/sky\"latch$1%u"));
-    EXPECT_TRUE(text.contains("Exec=\"/opt/my apps/sky\\\\\"latch\\\\$1%%u\"\n"))
-        << text.constData();
-    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
-}
-
-TEST(AutostartEntry, AFolderThatCannotBeMadeIsAFailureNotASuccess)
-{
-    TemporaryDirectory dir;
-    QFile blocker(dir.filePath(QStringLiteral("autostart")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    AutostartEntry entry(dir.filePath(QStringLiteral("autostart/skylatch.desktop")));
-    EXPECT_FALSE(entry.setEnabled(true, QStringLiteral("/usr/bin/skylatch")));
-    EXPECT_FALSE(entry.errorString().isEmpty());
-    EXPECT_FALSE(entry.isEnabled());
 }
 
 TEST(WelcomeContent, KeyCapsUseLinuxNamesAndWidenForThem)

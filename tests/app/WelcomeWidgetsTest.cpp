@@ -63,8 +63,8 @@ protected:
     TemporaryDirectory dir;
     Config config { dir.filePath(QStringLiteral("settings.ini")) };
     QString autostartPath = dir.filePath(QStringLiteral("autostart/skylatch.desktop"));
-    StoredWelcomeSettings settings { config, AutostartEntry(autostartPath),
-        QStringLiteral("/usr/bin/skylatch") };
+    StoredWelcomeSettings settings { config,
+        AutostartEntry(autostartPath, QStringLiteral("/usr/bin/skylatch")) };
 };
 
 TEST_F(WelcomeWidgetsTest, EveryPageShowsItsTextsWholeApartAndReadableInBothLooks)

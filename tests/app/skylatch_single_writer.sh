@@ -5,35 +5,14 @@
 #   skylatch_single_writer.sh path/to/skylatch
 set -u
 binary=$1
-work=$(mktemp -d)
-fail() { echo "FAIL: $*" >&2; exit 1; }
-cleanup() {
-  [ -n "${app:-}" ] && kill -KILL "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/script_helpers.sh"
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-# The tour was seen before: this start is not the first launch.
-mkdir -p "$XDG_CONFIG_HOME/Skylatch"
-printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
-data=$XDG_DATA_HOME/Skylatch
+start_openbox
+tour_seen
 
 "$binary" 2>"$work/first-stderr" &
 app=$!
-for _ in $(seq 300); do
-  [ -s "$data/notes.json" ] && break
-  sleep 0.1
-done
-[ -s "$data/notes.json" ] || fail "the first copy never saved its welcome note"
+wait_for 30 test -s "$data/notes.json" || fail "the first copy never saved its welcome note"
 before=$(ls -l --time-style=full-iso "$data"; md5sum "$data"/*)
 
 for how in "another-bus" "no-bus"; do

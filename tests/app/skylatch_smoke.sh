@@ -5,49 +5,18 @@
 #   skylatch_smoke.sh path/to/skylatch
 set -u
 binary=$1
-work=$(mktemp -d)
-fail() { echo "FAIL: $*" >&2; exit 1; }
-cleanup() {
-  [ -n "${app:-}" ] && kill -KILL "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/script_helpers.sh"
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-# The tour was seen before: this start is not the first launch.
-mkdir -p "$XDG_CONFIG_HOME/Skylatch"
-printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
-data=$XDG_DATA_HOME/Skylatch
-mkdir -p "$data"
-cat >"$data/notes.json" <<'JSON'
-{
-  "notes" : [
-    { "colorIndex" : 2, "frame" : [ [ 100, 500 ], [ 260, 220 ] ], "id" : "0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01",
-      "isCollapsed" : false, "isPinned" : true, "text" : "First note" },
-    { "colorIndex" : 0, "frame" : [ [ 500, 500 ], [ 300, 200 ] ], "id" : "0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D02",
-      "isCollapsed" : false, "isPinned" : true, "text" : "Second note" }
-  ],
-  "version" : 2
-}
-JSON
+start_openbox
+tour_seen
+write_notes '{"text": "First note"}' \
+  '{"colorIndex": 0, "frame": [[500, 500], [300, 200]], "text": "Second note"}'
 cp "$data/notes.json" "$work/original.json"
 
 "$binary" 2>"$work/stderr" &
 app=$!
-count=0
-for _ in $(seq 300); do
-  count=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
-  [ "$count" -ge 2 ] && break
-  sleep 0.1
-done
+wait_windows "$app" -ge 2
+count=$(window_count "$app")
 [ "$count" -eq 2 ] || fail "expected 2 note windows, saw $count"
 for w in $(xdotool search --onlyvisible --pid "$app"); do
   xwininfo -id "$w" | grep -q 'Map State: IsViewable' || fail "window $w not viewable"

@@ -81,14 +81,8 @@ void AboutPanel::drawIcon()
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = palette().color(QPalette::WindowText);
-    const NoteGlyph glyph = NoteGlyph::in(QRectF(0, 0, iconSide, iconSide));
-    painter.setPen(QPen(ink, glyph.outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(glyph.outline);
-    painter.fillPath(glyph.corner, ink);
-    painter.setPen(QPen(ink, glyph.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(glyph.strokes);
+    NoteGlyph::in(QRectF(0, 0, iconSide, iconSide))
+        .draw(painter, palette().color(QPalette::WindowText));
     painter.end();
     m_icon->setPixmap(pixmap);
     setWindowIcon(QIcon(pixmap));

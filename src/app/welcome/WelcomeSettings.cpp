@@ -3,11 +3,8 @@
 #include "app/Config.h"
 
 StoredWelcomeSettings::StoredWelcomeSettings(
-    Config& config, AutostartEntry autostart, QString program, QObject* parent)
-    : WelcomeSettings(parent),
-      m_config(config),
-      m_autostart(std::move(autostart)),
-      m_program(std::move(program))
+    Config& config, AutostartEntry autostart, QObject* parent)
+    : WelcomeSettings(parent), m_config(config), m_autostart(std::move(autostart))
 { }
 
 bool StoredWelcomeSettings::fadeWhenIdle() const
@@ -30,6 +27,6 @@ void StoredWelcomeSettings::setOpensAtLogin(bool open)
 {
     // A refused write is logged by the entry; changed() puts the switch
     // back to what the file says.
-    m_autostart.setEnabled(open, m_program);
+    m_autostart.setEnabled(open, nullptr);
     Q_EMIT changed();
 }

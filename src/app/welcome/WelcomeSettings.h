@@ -22,13 +22,11 @@ Q_SIGNALS:
     void changed();
 };
 
-// The settings file and the autostart entry. `program` is what the entry
-// starts.
+// The settings file and the autostart entry.
 class StoredWelcomeSettings final : public WelcomeSettings {
     Q_OBJECT
 public:
-    StoredWelcomeSettings(
-        Config& config, AutostartEntry autostart, QString program, QObject* parent = nullptr);
+    StoredWelcomeSettings(Config& config, AutostartEntry autostart, QObject* parent = nullptr);
 
     bool fadeWhenIdle() const override;
     void setFadeWhenIdle(bool fade) override;
@@ -38,5 +36,4 @@ public:
 private:
     Config& m_config;
     AutostartEntry m_autostart;
-    QString m_program;
 };

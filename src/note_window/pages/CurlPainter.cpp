@@ -232,16 +232,7 @@ void drawPeelOff(QPainter& painter, const PeelOff& peel, double c, double unders
 
 bool drawNoteGlyph(QPainter& painter, const QRectF& rect)
 {
-    const NoteGlyph glyph = NoteGlyph::in(rect);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, glyph.outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(glyph.outline);
-    painter.fillPath(glyph.corner, Qt::black);
-    painter.setPen(QPen(Qt::black, glyph.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(glyph.strokes);
-    painter.restore();
+    NoteGlyph::in(rect).draw(painter, Qt::black);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "app/automation/NoteAutomation.h"
 
-#include "ShellFixture.h"
-
+#include "app/ShellFakes.h"
 #include "app/automation/AutomationArguments.h"
 #include "notes/JsonCoding.h"
 
@@ -18,7 +17,8 @@ class NoteAutomationTest : public ::testing::Test, public ShellFixture {
 protected:
     void SetUp() override
     {
-        shell = makeShell();
+        skipWelcome = true;
+        shell = makeDelegate();
         automation = std::make_unique<NoteAutomation>(*shell, clock);
     }
     void launchWith(const QStringList& texts)
@@ -80,7 +80,7 @@ TEST_F(NoteAutomationTest, AddNoteOpensAMarkdownNoteWithoutTakingTheKeyboard)
     launchWith({});
     ASSERT_FALSE(automation->addNote(u"# Shopping\n**milk** and bread"_qs));
     ASSERT_EQ(shell->notes().panels().size(), 2);
-    RecordingWindow* w = window(*shell, 1);
+    FakeNoteWindow* w = window(*shell, 1);
     EXPECT_TRUE(w->shownInactive);
     EXPECT_FALSE(w->shownAsKey);
     const RichText& content = w->model().content();
@@ -97,7 +97,7 @@ TEST_F(NoteAutomationTest, AddNoteOpensAMarkdownNoteWithoutTakingTheKeyboard)
 TEST_F(NoteAutomationTest, AddPageAppendsAfterTheLastPageAndKeepsThePageShown)
 {
     launchWith({ u"first"_qs });
-    RecordingWindow* w = window(*shell, 1);
+    FakeNoteWindow* w = window(*shell, 1);
     w->model().setPages({ RichText(u"one"_qs), RichText(u"two"_qs) }, QList<int> { 3, 5 }, 0);
     const int revision = w->model().contentRevision();
     ASSERT_FALSE(automation->addPage(idText(*shell, 1), u"*three*"_qs));
@@ -113,7 +113,7 @@ TEST_F(NoteAutomationTest, AddPageAppendsAfterTheLastPageAndKeepsThePageShown)
 TEST_F(NoteAutomationTest, TearOffReportsARefusalAndLeavesTheNoteAlone)
 {
     launchWith({ u"keep me"_qs });
-    RecordingWindow* w = window(*shell, 1);
+    FakeNoteWindow* w = window(*shell, 1);
     w->refuseTearOff = true;
     const QJsonArray before = snapshot();
     const NoteAutomation::Outcome refused = automation->tearOffPage(idText(*shell, 1));

@@ -2,7 +2,7 @@
 // what a caller sees, from the introspection to every error's name and text.
 #include "app/automation/NotesService.h"
 
-#include "ShellFixture.h"
+#include "app/ShellFakes.h"
 #include "app/automation/AutomationArguments.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,8 @@ protected:
     {
         QDBusConnection bus = QDBusConnection::sessionBus();
         ASSERT_TRUE(bus.isConnected()) << "run this test inside dbus-run-session";
-        shell = makeShell();
+        skipWelcome = true;
+        shell = makeDelegate();
         service = new NotesService(*shell, clock, shell.get());
         ASSERT_TRUE(service->registerOn(bus));
         ASSERT_TRUE(bus.registerService(busName));

@@ -6,24 +6,11 @@
 #   automation_program_test.sh path/to/skylatch
 set -u
 binary=$1
-work=$(mktemp -d)
-fail() { echo "FAIL: $*" >&2; exit 1; }
-cleanup() {
-  [ -n "${app:-}" ] && kill -KILL "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-data=$XDG_DATA_HOME/Skylatch
+. "$(dirname "$0")/../../support/script_helpers.sh"
 gd() { gdbus call --session --dest app.skylatch --object-path /app/skylatch \
   --method "app.skylatch.Notes1.$1" "${@:2}"; }
-windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
-wait_windows() {
-  local n
-  for _ in $(seq 300); do n=$(windows); [ "$n" -eq "$1" ] && return 0; sleep 0.1; done
-  fail "expected $1 note windows, saw $n"
+note_windows() {
+  wait_windows "$app" -eq "$1" || fail "expected $1 note windows, saw $(window_count "$app")"
 }
 # Runs a command that must fail; its standard error must hold the text.
 expect_failure() {
@@ -41,28 +28,18 @@ expect_failure "Skylatch is not running." "$binary" add-note hello
 "$binary" --help | grep -q "peel-away ID \[MINUTES\]" || fail "--help does not list peel-away"
 expect_failure "Usage: skylatch add-page ID TEXT" "$binary" add-page only-one-argument
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 
-collapsed=0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01
-# The tour was seen before: this start is not the first launch.
-mkdir -p "$XDG_CONFIG_HOME/Skylatch"
-printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
+collapsed=0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01 # the id write_notes gives the first note
+tour_seen
 mkdir -p "$data" && chmod 700 "$data"
-cat >"$data/notes.json" <<JSON
-{ "notes" : [ { "colorIndex" : 1, "frame" : [ [ 100, 500 ], [ 260, 220 ] ], "id" : "$collapsed",
-  "isCollapsed" : true, "isPinned" : true, "text" : "Folded away" } ], "version" : 2 }
-JSON
+write_notes '{"colorIndex": 1, "isCollapsed": true, "text": "Folded away"}'
 
 "$binary" 2>"$work/stderr" &
 app=$!
 for _ in $(seq 300); do "$binary" list >/dev/null 2>&1 && break; sleep 0.1; done
 "$binary" list >/dev/null 2>&1 || fail "the program never answered on the bus"
-wait_windows 1
+note_windows 1
 
 gdbus introspect --session --dest app.skylatch --object-path /app/skylatch >"$work/introspect" \
   || fail "no introspection"
@@ -73,7 +50,7 @@ done
 
 # A Markdown note from standard input; it opens without taking the keyboard.
 printf '# Groceries\n- **milk**\n- bread\n' | "$binary" add-note - || fail "add-note failed"
-wait_windows 2
+note_windows 2
 "$binary" list >"$work/list" || fail "list failed"
 [ "$(wc -l <"$work/list")" -eq 2 ] || fail "list: $(cat "$work/list")"
 id=$(sed -n 2p "$work/list" | cut -f1)
@@ -84,7 +61,7 @@ gd GetNotes "['$id', '$collapsed', '$id']" | grep -qF "[('$collapsed', 'Folded a
 # A page, then tearing off the page shown: the note shows the new page.
 [ "$(gd AddPage "'$id'" "'Second *page*'")" = "()" ] || fail "AddPage failed"
 "$binary" tear-off "$id" || fail "tear-off failed"
-wait_windows 3
+note_windows 3
 "$binary" list >"$work/list"
 [ "$(cut -f2 "$work/list" | paste -sd '|')" = "Folded away|Second page|Groceries" ] \
   || fail "after tearing off: $(cat "$work/list")"
@@ -122,7 +99,7 @@ expect_failure "Error" dbus-send --session --print-reply --dest=app.skylatch /ap
   app.skylatch.Notes1.AddNote int32:5
 "$binary" list >"$work/after"
 cmp -s "$work/before" "$work/after" || fail "an error changed the notes: $(cat "$work/after")"
-[ "$(windows)" -eq 3 ] || fail "an error changed the windows"
+[ "$(window_count "$app")" -eq 3 ] || fail "an error changed the windows"
 
 # A second start of the program still leaves at once.
 timeout 20 "$binary" 2>"$work/second" || fail "second start failed"

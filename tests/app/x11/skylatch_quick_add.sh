@@ -7,25 +7,18 @@
 set -u
 binary=$1
 shots=${2:-}
-. "$(dirname "$0")/x11_helpers.sh"
+. "$(dirname "$0")/../../support/script_helpers.sh"
 
 start_openbox
-cat >"$data/notes.json" <<'JSON'
-{ "notes" : [
-  { "colorIndex" : 2, "frame" : [ [ 100, 500 ], [ 260, 220 ] ], "id" : "0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01",
-    "isCollapsed" : false, "isPinned" : true, "text" : "Existing" }
-], "version" : 2 }
-JSON
+tour_seen
+write_notes '{"text": "Existing"}'
 
 "$binary" 2>"$work/stderr" &
 app=$!
-pids+=($app)
-wait_for 30 sh -c "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -ge 1 ]" \
-  || fail "Skylatch did not start"
+wait_windows "$app" -ge 1 || fail "Skylatch did not start"
 
 # The window the user was typing in.
 xmessage -geometry 300x100+200+700 "test window" &
-pids+=($!)
 wait_for 10 sh -c "xdotool search --onlyvisible --name '^xmessage$' >/dev/null" || fail "no test window"
 mine=$(xdotool search --onlyvisible --name '^xmessage$' | head -1)
 xdotool windowactivate --sync "$mine"

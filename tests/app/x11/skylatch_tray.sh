@@ -8,18 +8,14 @@
 set -u
 binary=$1
 shots=${2:-}
-. "$(dirname "$0")/x11_helpers.sh"
+. "$(dirname "$0")/../../support/script_helpers.sh"
 
 start_openbox
+tour_seen
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
-cat >"$data/notes.json" <<'JSON'
-{ "notes" : [
-  { "colorIndex" : 2, "frame" : [ [ 100, 500 ], [ 260, 220 ] ], "id" : "0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01",
-    "isCollapsed" : false, "isPinned" : true, "text" : "Groceries & errands" },
-  { "colorIndex" : 0, "frame" : [ [ 500, 500 ], [ 300, 200 ] ], "id" : "0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D02",
-    "isCollapsed" : false, "isPinned" : true, "title" : "A very long title that goes on and on well past any reasonable menu width", "text" : "x" }
-], "version" : 2 }
-JSON
+write_notes '{"text": "Groceries & errands"}' \
+  '{"colorIndex": 0, "frame": [[500, 500], [300, 200]], "text": "x",
+    "title": "A very long title that goes on and on well past any reasonable menu width"}'
 cat >"$data/trash.json" <<JSON
 [ { "deletedAt" : "$now", "record" : { "colorIndex" : 1, "frame" : [ [ 200, 200 ], [ 260, 220 ] ],
     "id" : "0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D03", "isCollapsed" : false, "isPinned" : true,
@@ -30,7 +26,6 @@ start_trayer
 
 "$binary" 2>"$work/stderr" &
 app=$!
-pids+=($app)
 wait_for 30 tray_icon_of "$app" >/dev/null || fail "no tray icon appeared"
 icon=$(tray_icon_of "$app")
 grep -q 'needs a system tray' "$work/stderr" && fail "said there is no tray while trayer runs"
@@ -74,15 +69,12 @@ kill "$trayer_pid"; wait "$trayer_pid" 2>/dev/null
 wait_for 10 tray_free || fail "trayer did not stop"
 "$binary" 2>"$work/stderr2" &
 app=$!
-pids+=($app)
 wait_for 30 sh -c "[ \$(grep -c 'needs a system tray' '$work/stderr2') -eq 1 ]" \
   || fail "no single line about the missing tray"
-wait_for 30 sh -c "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -ge 2 ]" \
-  || fail "notes did not open without a tray"
+wait_windows "$app" -ge 2 || fail "notes did not open without a tray"
 count=$(visible_windows "$app" | wc -l)
 xdotool key ctrl+alt+n
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -gt $count ]" \
-  || fail "Ctrl+Alt+N made no note without a tray"
+wait_windows "$app" -gt "$count" || fail "Ctrl+Alt+N made no note without a tray"
 kill -0 "$app" || fail "program ended without a tray"
 echo "runs without a tray; the hot key made a note"
 start_trayer

@@ -6,33 +6,15 @@
 #   skylatch_welcome.sh path/to/skylatch
 set -u
 binary=$1
-work=$(mktemp -d)
+. "$(dirname "$0")/../../support/script_helpers.sh"
 fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && cat "$work/stderr" >&2; exit 1; }
-cleanup() {
-  [ -n "${app:-}" ] && kill -KILL "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+start_openbox
 ini=$XDG_CONFIG_HOME/Skylatch/Skylatch.ini
 entry=$XDG_CONFIG_HOME/autostart/skylatch.desktop
 
 # Viewable windows of the program; the tour is the one of 580 x 560.
-viewable() {
-  local w
-  for w in $(xdotool search --pid "$app" 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$w"
-  done
-}
+viewable() { visible_windows "$app"; }
 tour_window() {
   local w
   for w in $(viewable); do

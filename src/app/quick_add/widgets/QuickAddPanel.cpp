@@ -1,5 +1,6 @@
 #include "app/quick_add/widgets/QuickAddPanel.h"
 
+#include "app/CurrentScreens.h"
 #include "app/quick_add/QuickAddController.h"
 #include "app/quick_add/QuickAddPlacement.h"
 #include "app/quick_add/widgets/QuickAddView.h"
@@ -8,11 +9,9 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRegion>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -39,16 +38,9 @@ bool QuickAddPanel::isShown() const
 void QuickAddPanel::present()
 {
     adjustSize();
-    QList<QRect> frames;
-    QList<QRect> visible;
-    int primary = -1;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (qsizetype i = 0; i < screens.size(); ++i) {
-        frames.append(screens[i]->geometry());
-        visible.append(screens[i]->availableGeometry());
-        if (screens[i] == QGuiApplication::primaryScreen()) primary = int(i);
-    }
-    setGeometry(QuickAddPlacement::frame(frames, visible, primary, QCursor::pos(), sizeHint()));
+    const CurrentScreens screens = currentScreens();
+    setGeometry(QuickAddPlacement::frame(
+        screens.frames, screens.visibleFrames, screens.primary, QCursor::pos(), sizeHint()));
     applyMask();
     show();
     raise();

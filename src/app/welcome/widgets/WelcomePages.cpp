@@ -59,20 +59,6 @@ void drawSoftShadow(
     painter.fillPath(moved, rgb(0, 0, 0, opacity / 2));
 }
 
-void drawGlyph(QPainter& painter, const QRectF& rect, const QColor& color)
-{
-    const NoteGlyph glyph = NoteGlyph::in(rect);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(color, glyph.outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(glyph.outline);
-    painter.fillPath(glyph.corner, color);
-    painter.setPen(QPen(color, glyph.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(glyph.strokes);
-    painter.restore();
-}
-
 // One sheet of the picture, its frame at (0, 0).
 void drawSheet(QPainter& painter, const HeroSheet& sheet)
 {
@@ -537,7 +523,7 @@ void TrayMockView::paintEvent(QPaintEvent*)
     selection.addRoundedRect(selected.adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
     painter.fillPath(selection, accentFill);
     painter.strokePath(selection, QPen(accent, 1.5));
-    drawGlyph(painter, QRectF(selected.left() + 7, selected.top() + 3, 18, 18), panelInk);
+    NoteGlyph::in(QRectF(selected.left() + 7, selected.top() + 3, 18, 18)).draw(painter, panelInk);
 
     // The menu below the icon.
     const QRectF menu(
@@ -677,7 +663,9 @@ void FeatureTile::paintEvent(QPaintEvent*)
         painter.drawText(icon, Qt::AlignCenter, text);
     };
     switch (m_icon) {
-    case FeatureIcon::NoteGlyph: drawGlyph(painter, QRectF(8, 8, 24, 24), kWelcomeInk); break;
+    case FeatureIcon::NoteGlyph:
+        NoteGlyph::in(QRectF(8, 8, 24, 24)).draw(painter, kWelcomeInk);
+        break;
     case FeatureIcon::Scissors:
         drawWelcomeSymbol(painter, WelcomeSymbol::Scissors, icon, 15, kWelcomeInk, true);
         break;
