@@ -34,14 +34,18 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_hotKeyGrabber(environment.hotKeys),
       m_state(initialState(*m_settings, environment)),
       m_notes({ environment.dataFolder, environment.clock, std::move(environment.makeWindow),
-                  std::move(environment.screens), std::move(environment.confirmEmptyTrash) },
+                  environment.screens, std::move(environment.confirmEmptyTrash) },
           m_state),
       m_quickAdd(std::make_unique<QuickAddController>(
           std::move(environment.makeQuickAddWindow), environment.activeWindow)),
       m_saveFailures(
-          environment.clock ? *environment.clock : Clock::system(), environment.notifications)
+          environment.clock ? *environment.clock : Clock::system(), environment.notifications),
+      m_images({ environment.dataFolder, environment.clock, std::move(environment.makeImageWindow),
+                   environment.screens, std::move(environment.movesIgnored), environment.pinning },
+          m_state)
 {
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
+    connect(&m_images, &PinnedImages::changed, this, &AppDelegate::changed);
     m_notes.store().setSaveObserver(
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
 }
@@ -57,14 +61,14 @@ void AppDelegate::createHotKeys()
 {
     if (!m_hotKeyGrabber) return;
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    // The table's order gives the ids 1 to 7. Hiding, pinning and the
+    // The table's order gives the ids 1 to 7. Hiding and the
     // layouts have no action yet and leave their keys ungrabbed. The keys
     // belong to the delegate and a press runs later with the key as context,
     // so an action never outlives the delegate.
     const std::pair<quint32, std::function<void()>> bindings[] = {
         { KeySymbol::n, [this] { m_notes.newNote(); } },
         { KeySymbol::h, {} },
-        { KeySymbol::s, {} },
+        { KeySymbol::s, [this] { m_images.pinScreenArea(); } },
         { KeySymbol::a, [this] { toggleQuickAdd(); } },
         { KeySymbol::digit1, {} },
         { KeySymbol::digit2, {} },
@@ -89,6 +93,7 @@ void AppDelegate::applicationDidFinishLaunching()
         else
             m_notes.createWelcomeNote();
     }
+    m_images.restoreImages();
     m_hasFinishedLaunching = true;
 }
 
@@ -100,5 +105,7 @@ void AppDelegate::toggleQuickAdd()
 void AppDelegate::applicationShouldTerminate()
 {
     m_notes.store().saveNow(m_notes.noteRecords());
+    m_images.freezeLiveImages();
+    m_images.saveNow();
     m_state.isTerminating = true;
 }

@@ -4,6 +4,7 @@
 #include "app/HotKey.h"
 #include "app/NoteLifecycle.h"
 #include "app/NoteWindow.h"
+#include "app/PinnedImages.h"
 #include "app/SaveFailureNotice.h"
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
@@ -45,6 +46,11 @@ public:
         ActiveWindow* activeWindow = nullptr;
         // Where the user is told that saving keeps failing.
         DesktopNotifications* notifications = nullptr;
+        // Pinned images: their windows, the desktop they pin from, and
+        // whether moves by the system are being ignored now.
+        PinnedImages::MakeWindow makeImageWindow;
+        PinningDesktop* pinning = nullptr;
+        std::function<bool()> movesIgnored;
     };
 
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
@@ -61,6 +67,8 @@ public:
     // Shows Quick Add, or closes it while it is shown.
     void toggleQuickAdd();
     QuickAddController& quickAdd() { return *m_quickAdd; }
+    PinnedImages& images() { return m_images; }
+    const PinnedImages& images() const { return m_images; }
     const NoteLifecycle& notes() const { return m_notes; }
     const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
     Config& settings() { return *m_settings; }
@@ -91,4 +99,5 @@ private:
     bool m_hasFinishedLaunching = false;
     std::unique_ptr<QuickAddController> m_quickAdd;
     SaveFailureNotice m_saveFailures;
+    PinnedImages m_images;
 };

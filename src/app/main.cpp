@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/CurrentScreens.h"
+#include "app/DesktopPinning.h"
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
 #include "app/SessionHotKeys.h"
@@ -10,6 +11,7 @@
 #include "app/tray/widgets/TrayIcon.h"
 #include "app/update/PackagedUpdater.h"
 #include "common/Clock.h"
+#include "images/widgets/FloatingImagePanel.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
@@ -24,6 +26,7 @@
 #include "platform/WindowManagerWatcher.h"
 #include "platform/X11ActiveWindow.h"
 #include "platform/X11HotKeyGrabber.h"
+#include "platform/X11Pointer.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -122,7 +125,29 @@ int main(int argc, char** argv)
     };
     DBusDesktopNotifications notifications;
     env.notifications = &notifications;
+    DesktopPinning pinning;
+    env.pinning = &pinning;
+    // Set once the delegate exists; the tip's setting lives in its table.
+    Config* config = nullptr;
+    env.makeImageWindow = [&config](std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
+                              FloatingImageStore& store, QObject* parent) -> ImageWindow* {
+        FloatingImagePanel::Services services;
+        services.streams = ScreenCapture::liveStreams();
+        services.clickThroughTipShown
+            = [&config] { return config && config->boolValue(Config::Key::ClickThroughTipShown); };
+        services.setClickThroughTipShown = [&config] {
+            if (config) config->setBool(Config::Key::ClickThroughTipShown, true);
+        };
+        return new FloatingImagePanelWindow(
+            std::move(model), store, frame, std::move(services), parent);
+    };
+    env.movesIgnored = [] {
+        const QDateTime until = NotePanel::ignoreMovesUntil;
+        if (!until.isValid() || Clock::system().now() >= until) return false;
+        return !X11Pointer::primaryButtonDown().value_or(false);
+    };
     AppDelegate delegate(std::move(env));
+    config = &delegate.settings();
     // A lost X server ends the process from inside Qt: save first.
     const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
     // Both owned by the delegate. Automation calls get "not ready" until the

@@ -132,6 +132,15 @@ void TrayIcon::run(const TrayMenuRow& row)
     case TrayCommand::NewNote: m_app.notes().newNote(); break;
     case TrayCommand::QuickAdd: m_app.toggleQuickAdd(); break;
     case TrayCommand::FocusNote: m_app.notes().focusNote(row.id); break;
+    case TrayCommand::PinScreenArea: m_app.images().pinScreenArea(); break;
+    case TrayCommand::PinImageFromClipboard: m_app.images().pinImageFromClipboard(); break;
+    case TrayCommand::SetImageClickThrough:
+        // The row shows the state now; choosing it asks for the other one.
+        m_app.images().setClickThrough(!row.checked, row.id);
+        break;
+    case TrayCommand::ShowImage: m_app.images().showImage(row.id); break;
+    case TrayCommand::CloseImage: m_app.images().closeImage(row.id); break;
+    case TrayCommand::ReleaseAllClickThrough: m_app.images().releaseAllClickThrough(); break;
     case TrayCommand::Format: runFormat(TrayFormat(row.argument)); break;
     case TrayCommand::RestoreFromTrash: m_app.notes().restoreFromTrash(row.id); break;
     case TrayCommand::EmptyTrash: m_app.notes().emptyTrash(); break;
