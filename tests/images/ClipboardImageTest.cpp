@@ -94,9 +94,9 @@ TEST(ClipboardImage, ImagesOverTheSideLimitAreRefused)
     }
     // Headers that claim gigabytes: nothing comes back, from data or file.
     for (const QSize claimed : { QSize(16000, 16000), QSize(100000, 100000) })
-        EXPECT_TRUE(ClipboardImage::decode(pngClaiming(quint32(claimed.width()),
-                                                      quint32(claimed.height())))
-                        .isNull());
+        EXPECT_TRUE(
+            ClipboardImage::decode(pngClaiming(quint32(claimed.width()), quint32(claimed.height())))
+                .isNull());
     TemporaryDirectory dir;
     writeBytes(dir.filePath(u"huge.png"_s), pngClaiming(50000, 50000));
     EXPECT_TRUE(ClipboardImage::decodeFile(dir.filePath(u"huge.png"_s)).isNull());

@@ -1,5 +1,5 @@
-#include "images/FloatingImageModel.h"
 #include "images/FloatingImageRules.h"
+#include "images/FloatingImageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,14 @@ QStringList symbols(const FloatingImageModel& m)
 TEST(FloatingImageRules, OpacityCyclesThroughFourStepsAndSnapsStrayValues)
 {
     const std::pair<double, double> cases[] = {
-        { 1.0, 0.75 }, { 0.75, 0.5 }, { 0.5, 0.25 }, { 0.25, 1.0 },
+        { 1.0, 0.75 },
+        { 0.75, 0.5 },
+        { 0.5, 0.25 },
+        { 0.25, 1.0 },
         { 0.6, 0.75 }, // not a step: as if at 1
         { 0.251, 1.0 }, // within 0.01 of 0.25
-        { 0.991, 0.75 }, { 0.0, 0.75 },
+        { 0.991, 0.75 },
+        { 0.0, 0.75 },
     };
     for (const auto& [from, to] : cases)
         EXPECT_DOUBLE_EQ(Rules::nextOpacity(from), to) << from;
@@ -57,7 +61,8 @@ TEST(FloatingImageRules, MinimumSizeKeepsTheAspectAndIsAtLeast48By32)
         { QSizeF(0, 0), QSizeF(48, 32) },
     };
     for (const auto& [natural, minimum] : cases)
-        EXPECT_EQ(Rules::minimumSize(natural), minimum) << natural.width() << "x" << natural.height();
+        EXPECT_EQ(Rules::minimumSize(natural), minimum)
+            << natural.width() << "x" << natural.height();
 }
 
 TEST(FloatingImageRules, ResizingByHandKeepsTheAspectAndTheOppositeEdges)
@@ -93,8 +98,8 @@ TEST(FloatingImageRules, PastedImagesAreAtMost480OnTheLongerSide)
     EXPECT_EQ(Rules::pastedSize(QSizeF(600, 1200)), QSizeF(240, 480));
     EXPECT_EQ(Rules::pastedSize(QSizeF(300, 200)), QSizeF(300, 200));
     EXPECT_EQ(Rules::pastedSize(QSizeF(480, 100)), QSizeF(480, 100));
-    EXPECT_EQ(Rules::centredFrame(QSizeF(480, 240), QRectF(0, 0, 1440, 900)),
-        QRectF(480, 330, 480, 240));
+    EXPECT_EQ(
+        Rules::centredFrame(QSizeF(480, 240), QRectF(0, 0, 1440, 900)), QRectF(480, 330, 480, 240));
 }
 
 TEST(FloatingImageRules, ToolbarAndBadgeFollowTheLiveState)
