@@ -41,6 +41,8 @@ public:
     void setImageOpacity(double opacity);
     const QImage& image() const { return m_image; }
     bool isHovering() const { return m_hovering; }
+    // 0 while hidden, 1 once faded in.
+    double toolbarOpacity() const { return m_toolbarAlpha; }
 
     // Where each toolbar button lies now, in view coordinates.
     QList<QRectF> toolButtonRects() const;
