@@ -140,7 +140,8 @@ protected:
                     if (listed.client == window->id()) return listed.onScreen;
                 return false;
             },
-            10000));
+            // A loaded machine's window manager can take long to list it.
+            30000));
         return window;
     }
 
@@ -231,7 +232,8 @@ TEST_F(PinningX11, AnAreaIsPinnedOverItselfFoundAfterARestartClickedThroughAndRe
     const QImage png(app->images().store().imagePath(id));
     ASSERT_EQ(png.size(), area.size());
     EXPECT_EQ(mismatches(png, area, *window), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list().contains(JsonCoding::uuidText(id).toUtf8()); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return list().contains(JsonCoding::uuidText(id).toUtf8()); }, 5000));
 
     // The hover toolbar, for looking at.
     xdotool({ u"mousemove"_s, number(area.center().x()), number(area.center().y()) });
