@@ -75,8 +75,14 @@ Q_SIGNALS:
     // Windows opening and closing, a note's change, a restore, emptying
     // Recently Deleted.
     void changed();
+    // A note peeled away and closed; `title` is its title when it began.
+    void notePeeledAway(const QString& title);
+    // All notes are hidden and a note is about to be made, restored or
+    // brought forward: they come back first.
+    void hiddenNotesNeeded();
 
 private:
+    void showHiddenNotes();
     void scheduleSave();
     NoteWindow* window(const QUuid& id) const;
     // The one place the "no screen" case is decided: no screens at all.

@@ -103,7 +103,8 @@ private:
     NoteViewLayout m_layout;
     bool m_pointerInside = false;
     bool m_refreshPending = false;
-    int m_shownPaper = -1;
+    int m_shownColor = -1;
+    int m_shownPage = -1;
 
     QWidget* m_note;
     GlassBackground* m_glass;
