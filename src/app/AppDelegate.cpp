@@ -49,7 +49,8 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_saveFailures(
           environment.clock ? *environment.clock : Clock::system(), environment.notifications),
       m_images({ environment.dataFolder, environment.clock, std::move(environment.makeImageWindow),
-                   environment.screens, std::move(environment.movesIgnored), environment.pinning },
+                   environment.screens, std::move(environment.movesIgnored), environment.pinning,
+                   environment.activeWindow },
           m_state),
       m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
           AutostartEntry(environment.autostartFile), QCoreApplication::applicationFilePath())),
@@ -87,6 +88,11 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     connect(&m_images, &PinnedImages::changed, this, &AppDelegate::changed);
     connect(
         &m_images, &PinnedImages::showAllNotesRequested, m_watching.get(), &Watching::showAllNotes);
+    connect(m_watching.get(), &Watching::allNotesHidden, &m_images, &PinnedImages::orderOutAll);
+    connect(m_watching.get(), &Watching::allNotesShown, &m_images, &PinnedImages::orderFrontAll);
+    connect(m_watching.get(), &Watching::framesRestoredAfterDisplayChange, &m_images, [this] {
+        m_images.restoreFramesAfterDisplayChange([this] { return m_watching->leftButtonDown(); });
+    });
     m_notes.store().setSaveObserver(
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
 }

@@ -7,6 +7,7 @@
 #include "images/FloatingImageModel.h"
 #include "images/FloatingImageRules.h"
 #include "images/ImagesLog.h"
+#include "platform/ActiveWindow.h"
 
 namespace {
 
@@ -63,16 +64,20 @@ QString PinnedImages::noClipboardImageText()
 void PinnedImages::pinScreenArea()
 {
     if (!m_env.desktop || !m_env.desktop->ensurePermission()) return;
+    // Read before the picker takes the keyboard.
+    const std::optional<quint64> previous
+        = m_env.activeWindow ? m_env.activeWindow->current() : std::nullopt;
     QPointer<PinnedImages> self(this);
-    m_env.desktop->pickArea([self](std::optional<QRectF> frame) {
-        if (self) self->areaPicked(frame);
+    m_env.desktop->pickArea([self, previous](std::optional<QRectF> frame) {
+        if (self) self->areaPicked(frame, previous);
     });
 }
 
-void PinnedImages::areaPicked(std::optional<QRectF> frame)
+void PinnedImages::areaPicked(std::optional<QRectF> frame, std::optional<quint64> previousWindow)
 {
-    // The picker never takes the focus from the window in front, so there
-    // is nothing to give back.
+    // Also after a cancel: the user gets back where they were, and the
+    // window is in front again when its area is captured.
+    if (previousWindow && m_env.activeWindow) m_env.activeWindow->activate(*previousWindow);
     if (!frame || !m_env.desktop) return;
     captureArea(*frame);
 }
@@ -256,6 +261,27 @@ void PinnedImages::freezeLiveImages()
 {
     for (ImageWindow* w : std::as_const(m_panels))
         if (w->model().isLive()) w->freezeForQuit();
+}
+
+void PinnedImages::orderOutAll()
+{
+    for (ImageWindow* w : std::as_const(m_panels))
+        w->orderOut();
+}
+
+void PinnedImages::orderFrontAll()
+{
+    for (ImageWindow* w : std::as_const(m_panels))
+        w->orderFrontInactive();
+}
+
+void PinnedImages::restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown)
+{
+    for (ImageWindow* w : std::as_const(m_panels)) {
+        const QRectF saved = w->model().frame();
+        if ((buttonDown && buttonDown()) || saved.isNull()) continue;
+        w->placeFrame(onScreenFrame(saved));
+    }
 }
 
 void PinnedImages::saveNow()

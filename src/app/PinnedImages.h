@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class ActiveWindow;
 class Clock;
 class FloatingImageModel;
 struct ShellState;
@@ -41,13 +42,15 @@ public:
         std::function<bool()> movesIgnored;
         // Unset: pinning cannot start (restoring still works).
         PinningDesktop* desktop = nullptr;
+        // The window in front before a pick, given the keyboard back after.
+        ActiveWindow* activeWindow = nullptr;
     };
 
     PinnedImages(Environment environment, ShellState& state);
     ~PinnedImages() override;
 
     void pinScreenArea();
-    void areaPicked(std::optional<QRectF> frame);
+    void areaPicked(std::optional<QRectF> frame, std::optional<quint64> previousWindow);
     void pinImageFromClipboard();
     ImageWindow* openImagePanel(std::unique_ptr<FloatingImageModel> model, const QRectF& frame);
     void imagePanelRemoved(ImageWindow* window);
@@ -59,6 +62,12 @@ public:
     void closeImage(const QUuid& id);
     void restoreImages();
     void freezeLiveImages();
+    // Hiding and showing all notes takes the pins along.
+    void orderOutAll();
+    void orderFrontAll();
+    // After a display change: every placed pin back on a visible screen at
+    // its saved frame, unless the button is held (a drag may be running).
+    void restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown);
     // The image list written at once (the quit's step).
     void saveNow();
 

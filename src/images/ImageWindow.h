@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRectF>
 
 class FloatingImageModel;
 
@@ -17,6 +18,11 @@ public:
     virtual void setClickThrough(bool through) = 0;
     // In front without taking the keyboard from anyone.
     virtual void orderFrontInactive() = 0;
+    // Off the screen until ordered front again.
+    virtual void orderOut() = 0;
+    // Moves the window to `frame` (global points, y up) as the system does:
+    // the saved frame follows only if moves are not being ignored.
+    virtual void placeFrame(const QRectF& frame) = 0;
     // Closes the window as the user would; `removed` follows.
     virtual void closeWindow() = 0;
     // At quit: a live image's last frame becomes its still and PNG, and its

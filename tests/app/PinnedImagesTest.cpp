@@ -97,9 +97,13 @@ TEST_F(PinnedImagesTest, NoPinWithoutPermissionOnCancelOrWhenTheCaptureFails)
     images().pinScreenArea();
     EXPECT_FALSE(desktop.pending);
 
+    // A cancelled pick gives the keyboard back to the window that had it.
     desktop.permitted = true;
+    activeWindow.active = 42;
     images().pinScreenArea();
+    activeWindow.active = 7; // the picker's
     std::exchange(desktop.pending, {})(std::nullopt);
+    EXPECT_EQ(activeWindow.activated, std::vector<quint64>({ 42 }));
     EXPECT_TRUE(desktop.alerts.empty());
 
     desktop.targetError = u"No display was found to capture."_s;
@@ -237,4 +241,37 @@ TEST_F(PinnedImagesTest, PinsComeBackAtLaunchAtTheirSavedFramesAndLiveOnesFreeze
     EXPECT_LT(pin(1)->rect.x(), 1440);
     EXPECT_EQ(pin(1)->model().frame(), QRectF(5000, 5000, 60, 40));
     EXPECT_FALSE(pin(1)->model().isLive());
+}
+
+TEST_F(PinnedImagesTest, PinsFollowHiddenNotesAndComeBackOnScreenAfterADisplayChange)
+{
+    desktop.captured = pattern(QSize(60, 40));
+    ASSERT_NO_FATAL_FAILURE(pickArea(QRectF(10, 10, 60, 40)));
+    app->watching().hideAllNotes();
+    EXPECT_FALSE(pin(0)->shown);
+    // A new pin brings the notes and the other pins back.
+    ASSERT_NO_FATAL_FAILURE(pickArea(QRectF(300, 10, 60, 40)));
+    EXPECT_FALSE(app->notesHidden());
+    EXPECT_TRUE(pin(0)->shown && pin(1)->shown);
+    app->watching().hideAllNotes();
+    images().showImage(pin(1)->model().id());
+    EXPECT_FALSE(app->notesHidden());
+    EXPECT_TRUE(pin(0)->shown);
+
+    // Saved on a display that is gone: back on the main screen; a held
+    // button leaves every pin where it is.
+    const QRectF gone(5000, 5000, 60, 40);
+    pin(0)->model().setFrame(gone);
+    pin(0)->rect = gone;
+    pointer = PointerState { QPointF(20, 20), true };
+    app->watching().displayConfigurationChanged();
+    clock.advance(2.5);
+    EXPECT_EQ(pin(0)->rect, gone);
+    pointer = PointerState { QPointF(20, 20), false };
+    app->watching().displayConfigurationChanged();
+    clock.advance(2.5);
+    EXPECT_EQ(pin(0)->rect, QRectF(1440 - 60 - 32, 900 - 40 - 32, 60, 40));
+    EXPECT_EQ(pin(1)->rect, QRectF(300, 10, 60, 40));
+    // The saved frame is the model's to change, not the system's.
+    EXPECT_EQ(pin(0)->model().frame(), gone);
 }

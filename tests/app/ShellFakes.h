@@ -162,13 +162,20 @@ public:
         ignoresMouse = through;
         Q_EMIT changed();
     }
-    void orderFrontInactive() override { ++orderedFront; }
+    void orderFrontInactive() override
+    {
+        ++orderedFront;
+        shown = true;
+    }
+    void orderOut() override { shown = false; }
+    void placeFrame(const QRectF& frame) override { rect = frame; }
     void closeWindow() override { Q_EMIT removed(); }
     void freezeForQuit() override { frozen = true; }
 
     std::unique_ptr<FloatingImageModel> m_model;
     QRectF rect;
     bool ignoresMouse = false;
+    bool shown = false;
     int orderedFront = 0;
     bool frozen = false;
 };

@@ -348,6 +348,16 @@ void FloatingImagePanelWindow::orderFrontInactive()
     m_panel->raise();
 }
 
+void FloatingImagePanelWindow::orderOut()
+{
+    m_panel->hide();
+}
+
+void FloatingImagePanelWindow::placeFrame(const QRectF& frame)
+{
+    m_panel->setWindowFrame(frame);
+}
+
 void FloatingImagePanelWindow::closeWindow()
 {
     m_panel->close();

@@ -98,6 +98,8 @@ public:
     FloatingImageModel& model() const override;
     void setClickThrough(bool through) override;
     void orderFrontInactive() override;
+    void orderOut() override;
+    void placeFrame(const QRectF& frame) override;
     void closeWindow() override;
     void freezeForQuit() override;
 
