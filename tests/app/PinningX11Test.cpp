@@ -338,6 +338,17 @@ TEST_F(PinningX11, ALivePinShowsItsBadgeUntilItsSourceCloses)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return (pin.view().image().pixel(inside) & 0xFFFFFF) == (expected & 0xFFFFFF); },
         5000));
+    // And is painted: the screen shows it where the pin is, clear of the badge.
+    const QPoint probe(100, 90);
+    const QRgb painted = PatternWindow::colourAt(40 + probe.x(), 40 + probe.y(), 7);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QPoint at = pin.geometry().topLeft() + probe;
+            const QImage shown
+                = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+            return (shown.pixel(0, 0) & 0xFFFFFF) == (painted & 0xFFFFFF);
+        },
+        5000));
     screenshot(u"pin-live.png"_s);
 
     window->destroy();

@@ -14,10 +14,11 @@
 #include "platform/X11WindowHints.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QMessageBox>
-#include <QPainterPath>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -295,11 +296,18 @@ void FloatingImagePanel::updateMask()
         clearMask();
         return;
     }
-    // Without a compositor the rounded corners are cut out.
-    QPainterPath shape;
-    shape.addRoundedRect(
+    // Without a compositor the rounded corners are cut out. A pixel stays
+    // when its centre is inside, as the view paints it: a rounded polygon
+    // keeps unpainted corner pixels, which show black.
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(
         QRectF(rect()), FloatingImageView::kCornerRadius, FloatingImageView::kCornerRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    painter.end();
+    setMask(shape);
 }
 
 void FloatingImagePanel::resizeEvent(QResizeEvent* event)
