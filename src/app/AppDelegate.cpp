@@ -48,6 +48,10 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
           std::move(environment.makeQuickAddWindow), environment.activeWindow)),
       m_saveFailures(
           environment.clock ? *environment.clock : Clock::system(), environment.notifications),
+      m_images({ environment.dataFolder, environment.clock, std::move(environment.makeImageWindow),
+                   environment.screens, std::move(environment.movesIgnored), environment.pinning,
+                   environment.activeWindow },
+          m_state),
       m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
           AutostartEntry(environment.autostartFile, QCoreApplication::applicationFilePath()))),
       m_welcome(std::make_unique<WelcomeTour>(
@@ -81,6 +85,14 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     // Making, restoring or focusing a note brings hidden notes back first.
     connect(&m_notes, &NoteLifecycle::hiddenNotesNeeded, m_watching.get(), &Watching::showAllNotes);
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
+    connect(&m_images, &PinnedImages::changed, this, &AppDelegate::changed);
+    connect(
+        &m_images, &PinnedImages::showAllNotesRequested, m_watching.get(), &Watching::showAllNotes);
+    connect(m_watching.get(), &Watching::allNotesHidden, &m_images, &PinnedImages::orderOutAll);
+    connect(m_watching.get(), &Watching::allNotesShown, &m_images, &PinnedImages::orderFrontAll);
+    connect(m_watching.get(), &Watching::framesRestoredAfterDisplayChange, &m_images, [this] {
+        m_images.restoreFramesAfterDisplayChange([this] { return m_watching->leftButtonDown(); });
+    });
     m_notes.store().setSaveObserver(
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
 }
@@ -96,14 +108,13 @@ void AppDelegate::createHotKeys()
 {
     if (!m_hotKeyGrabber) return;
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    // The table's order gives the ids 1 to 7. Pinning has no action yet
-    // and leaves its key ungrabbed. The keys
+    // The table's order gives the ids 1 to 7. The keys
     // belong to the delegate and a press runs later with the key as context,
     // so an action never outlives the delegate.
     const std::pair<quint32, std::function<void()>> bindings[] = {
         { KeySymbol::n, [this] { m_notes.newNote(); } },
         { KeySymbol::h, [this] { m_watching->toggleNotesHidden(); } },
-        { KeySymbol::s, {} },
+        { KeySymbol::s, [this] { m_images.pinScreenArea(); } },
         { KeySymbol::a, [this] { toggleQuickAdd(); } },
         { KeySymbol::digit1, [this] { setLayout(NoteLayout::Free); } },
         { KeySymbol::digit2, [this] { setLayout(NoteLayout::Stack); } },
@@ -132,6 +143,7 @@ void AppDelegate::applicationDidFinishLaunching()
         else
             m_notes.createWelcomeNote();
     }
+    m_images.restoreImages();
     if (!hasSeenWelcome) showWelcomeTour();
     m_peelTicker.start();
     m_watching->startFadeTimer();
@@ -167,5 +179,7 @@ void AppDelegate::showWelcomeTour()
 void AppDelegate::applicationShouldTerminate()
 {
     m_notes.store().saveNow(m_notes.noteRecords());
+    m_images.freezeLiveImages();
+    m_images.saveNow();
     m_state.isTerminating = true;
 }

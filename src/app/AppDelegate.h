@@ -6,6 +6,7 @@
 #include "app/NoteLifecycle.h"
 #include "app/NoteWindow.h"
 #include "app/PeelTicker.h"
+#include "app/PinnedImages.h"
 #include "app/SaveFailureNotice.h"
 #include "app/ScreenGeometry.h"
 #include "app/ShellState.h"
@@ -52,6 +53,11 @@ public:
         ActiveWindow* activeWindow = nullptr;
         // Where the user is told that saving keeps failing.
         DesktopNotifications* notifications = nullptr;
+        // Pinned images: their windows, the desktop they pin from, and
+        // whether moves by the system are being ignored now.
+        PinnedImages::MakeWindow makeImageWindow;
+        PinningDesktop* pinning = nullptr;
+        std::function<bool()> movesIgnored;
         // The welcome tour's window, made for each showing, and the
         // autostart entry its settings page switches (empty: the user's).
         WelcomeTour::WindowFactory makeWelcomeWindow;
@@ -78,6 +84,8 @@ public:
     // Shows Quick Add, or closes it while it is shown.
     void toggleQuickAdd();
     QuickAddController& quickAdd() { return *m_quickAdd; }
+    PinnedImages& images() { return m_images; }
+    const PinnedImages& images() const { return m_images; }
     // Closes an open tour and shows it anew from its first page.
     void showWelcomeTour();
     WelcomeTour& welcome() { return *m_welcome; }
@@ -117,6 +125,7 @@ private:
     bool m_hasFinishedLaunching = false;
     std::unique_ptr<QuickAddController> m_quickAdd;
     SaveFailureNotice m_saveFailures;
+    PinnedImages m_images;
     std::unique_ptr<WelcomeSettings> m_welcomeSettings;
     std::unique_ptr<WelcomeTour> m_welcome;
     PeelTicker m_peelTicker;

@@ -122,15 +122,21 @@ void Watching::displayConfigurationChanged()
     });
 }
 
+bool Watching::leftButtonDown() const
+{
+    const std::optional<PointerState> m = pointer();
+    return m && m->leftButtonDown;
+}
+
 void Watching::restoreFramesAfterDisplayChange()
 {
     const QList<NoteWindow*> panels = m_notes.panels();
     for (NoteWindow* window : panels) {
         // A window under a held button may be being dragged.
-        const std::optional<PointerState> m = pointer();
-        if (m && m->leftButtonDown) continue;
+        if (leftButtonDown()) continue;
         window->placeFrame(m_notes.onScreenFrame(window->model().frame()));
     }
+    Q_EMIT framesRestoredAfterDisplayChange();
 }
 
 void Watching::setFrontApp(const std::optional<QString>& applicationID)
@@ -173,6 +179,7 @@ void Watching::hideAllNotes()
         window->dismissColorFan();
         window->orderOut();
     }
+    Q_EMIT allNotesHidden();
     m_state.notesHidden = true;
     Q_EMIT changed();
 }
@@ -183,6 +190,7 @@ void Watching::showAllNotes()
     for (NoteWindow* window : panels) {
         if (m_notes.shouldShow(window)) window->orderFrontInactive();
     }
+    Q_EMIT allNotesShown();
     m_state.notesHidden = false;
     Q_EMIT changed();
 }

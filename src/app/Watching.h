@@ -63,6 +63,8 @@ public:
     void displayConfigurationChanged();
     void restoreFramesAfterDisplayChange();
     int displayChangeCount() const { return m_displayChangeCount; }
+    // Whether the primary button is held now; a held window may be dragged.
+    bool leftButtonDown() const;
 
     // The desktop-file id of the application now in front, if any.
     void setFrontApp(const std::optional<QString>& applicationID);
@@ -81,6 +83,11 @@ public:
 Q_SIGNALS:
     // A setting or the hidden state changed: the menu follows.
     void changed();
+    // The pinned images follow the notes: hidden, shown and put back on a
+    // visible screen after the note windows.
+    void allNotesHidden();
+    void allNotesShown();
+    void framesRestoredAfterDisplayChange();
 
 private:
     void relock(NoteWindow* window);

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppMenuShell.h"
 #include "app/CurrentScreens.h"
+#include "app/DesktopPinning.h"
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
 #include "app/SessionHotKeys.h"
@@ -12,6 +13,7 @@
 #include "app/update/PackagedUpdater.h"
 #include "app/welcome/widgets/WelcomePanel.h"
 #include "common/Clock.h"
+#include "images/widgets/FloatingImagePanel.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
 #include "notes/NoteModel.h"
@@ -134,6 +136,27 @@ int main(int argc, char** argv)
     };
     DBusDesktopNotifications notifications;
     env.notifications = &notifications;
+    DesktopPinning pinning;
+    env.pinning = &pinning;
+    // Set once the delegate exists; the tip's setting lives in its table.
+    Config* config = nullptr;
+    env.makeImageWindow = [&config](std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
+                              FloatingImageStore& store, QObject* parent) -> ImageWindow* {
+        FloatingImagePanel::Services services;
+        services.streams = ScreenCapture::liveStreams();
+        services.clickThroughTipShown
+            = [&config] { return config && config->boolValue(Config::Key::ClickThroughTipShown); };
+        services.setClickThroughTipShown = [&config] {
+            if (config) config->setBool(Config::Key::ClickThroughTipShown, true);
+        };
+        return new FloatingImagePanelWindow(
+            std::move(model), store, frame, std::move(services), parent);
+    };
+    env.movesIgnored = [] {
+        const QDateTime until = NotePanel::ignoreMovesUntil;
+        if (!until.isValid() || Clock::system().now() >= until) return false;
+        return !X11Pointer::primaryButtonDown().value_or(false);
+    };
     // Reading the screen works in an X11 session only; the tour says so.
     env.makeWelcomeWindow = [](WelcomeTour& tour) {
         return std::make_unique<WelcomePanel>(
@@ -168,6 +191,7 @@ int main(int argc, char** argv)
     env.frontApp = frontApp.get();
     AppDelegate delegate(std::move(env));
     menuShell = std::make_unique<AppMenuShell>(delegate);
+    config = &delegate.settings();
     // A lost X server ends the process from inside Qt: save first.
     const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
     // Both owned by the delegate. Automation calls get "not ready" until the

@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/quick_add/QuickAddWindow.h"
+#include "images/FloatingImageModel.h"
+#include "images/ImageWindow.h"
 #include "note_window/peel/NotePeeler.h"
 #include "note_window/peel/PeelAway.h"
 #include "notes/NoteModel.h"
@@ -154,6 +156,72 @@ public:
     std::vector<quint64> activated;
 };
 
+// A pinned image's window that remembers what the shell asked of it.
+class FakeImageWindow final : public ImageWindow {
+public:
+    FakeImageWindow(std::unique_ptr<FloatingImageModel> model, const QRectF& at, QObject* parent)
+        : ImageWindow(parent), m_model(std::move(model)), rect(at)
+    {
+        // As the real panel does: a model never placed takes the window's frame.
+        if (m_model->frame().isNull()) m_model->setFrame(at);
+    }
+    FloatingImageModel& model() const override { return *m_model; }
+    void setClickThrough(bool through) override
+    {
+        m_model->setClickThrough(through);
+        ignoresMouse = through;
+        Q_EMIT changed();
+    }
+    void orderFrontInactive() override
+    {
+        ++orderedFront;
+        shown = true;
+    }
+    void orderOut() override { shown = false; }
+    void placeFrame(const QRectF& frame) override { rect = frame; }
+    void closeWindow() override { Q_EMIT removed(); }
+    void freezeForQuit() override { frozen = true; }
+
+    std::unique_ptr<FloatingImageModel> m_model;
+    QRectF rect;
+    bool ignoresMouse = false;
+    bool shown = false;
+    int orderedFront = 0;
+    bool frozen = false;
+};
+
+// The desktop as pinning sees it: picks, captures, clipboard and alerts
+// answered by the test.
+class FakePinningDesktop final : public PinningDesktop {
+public:
+    bool ensurePermission() override { return permitted; }
+    void pickArea(Picked done) override { pending = std::move(done); }
+    std::variant<CaptureTarget, QString> target(const QRectF& frame) override
+    {
+        if (targetError) return *targetError;
+        CaptureTarget t;
+        t.sourceRect = QRectF(QPointF(0, 0), frame.size());
+        t.name = targetName;
+        return t;
+    }
+    void captureImage(const CaptureTarget&, Captured done) override { done(captured); }
+    ClipboardContent clipboard() override { return clipboardContent; }
+    void alert(const QString& message, const QString& text) override
+    {
+        alerts.push_back({ message, text });
+    }
+    std::optional<QRectF> pointerScreenVisibleFrame() override { return pointerScreen; }
+
+    bool permitted = true;
+    Picked pending;
+    std::optional<QString> targetError;
+    std::optional<QString> targetName = QStringLiteral("Pattern");
+    std::variant<QImage, QString> captured;
+    ClipboardContent clipboardContent;
+    std::optional<QRectF> pointerScreen;
+    std::vector<std::pair<QString, QString>> alerts;
+};
+
 class RecordingNotifications final : public DesktopNotifications {
 public:
     void notify(const QString& summary, const QString& body) override
@@ -206,6 +274,12 @@ public:
             return window;
         };
         env.activeWindow = &activeWindow;
+        env.makeImageWindow = [](std::unique_ptr<FloatingImageModel> model, const QRectF& rect,
+                                  FloatingImageStore&, QObject* parent) -> ImageWindow* {
+            return new FakeImageWindow(std::move(model), rect, parent);
+        };
+        env.pinning = &desktop;
+        env.movesIgnored = [this] { return movesIgnored; };
         env.notifications = &notifications;
         env.watching.pointer = [this] { return pointer; };
         env.watching.setIgnoreMovesUntil
@@ -229,6 +303,8 @@ public:
     PressableGrabber grabber;
     FakeQuickAddWindow* quickAddWindow = nullptr;
     FakeActiveWindow activeWindow;
+    FakePinningDesktop desktop;
+    bool movesIgnored = false;
     RecordingNotifications notifications;
     // Where the idle tick finds the pointer; absent: unknown.
     std::optional<PointerState> pointer;

@@ -100,7 +100,8 @@ TEST(TrayMenuBuilderTest, ShortcutsChecksAndEnabledStatesFollowTheShell)
     const Case cases[] = {
         { u"New Note"_qs, Kind::Action, false, u"Ctrl+Alt+N"_qs, true },
         { u"Quick Add…"_qs, Kind::Action, false, u"Ctrl+Alt+A"_qs, true },
-        { u"Pin Screen Area…"_qs, Kind::Action, false, u"Ctrl+Alt+S"_qs, false },
+        { u"Pin Screen Area…"_qs, Kind::Action, false, u"Ctrl+Alt+S"_qs, true },
+        { u"Pin Image from Clipboard"_qs, Kind::Action, false, {}, true },
         { u"Hide All Notes"_qs, Kind::Action, false, u"Ctrl+Alt+H"_qs, true },
         { u"Fade Notes When Idle"_qs, Kind::Toggle, false, {}, true },
         { u"Keep All Notes on Top"_qs, Kind::Action, false, {}, true },
@@ -203,8 +204,14 @@ TEST(TrayMenuBuilderTest, PinnedImagesAppearOnlyWithImages)
         (QStringList { u"Click-Through"_qs, u"Bring to Front"_qs, u"Remove"_qs }));
     EXPECT_TRUE(image.children[0].checked);
     EXPECT_EQ(image.children[0].id, id);
-    // No pinned-image operation exists yet in the shell.
-    EXPECT_FALSE(image.children[1].enabled);
+    for (const TrayMenuRow& row : image.children) {
+        EXPECT_TRUE(row.enabled) << row.title.toStdString();
+        EXPECT_EQ(row.id, id);
+    }
+    EXPECT_EQ(image.children[0].command, TrayCommand::SetImageClickThrough);
+    EXPECT_EQ(image.children[1].command, TrayCommand::ShowImage);
+    EXPECT_EQ(image.children[2].command, TrayCommand::CloseImage);
+    EXPECT_TRUE(pinned.children[2].enabled);
 }
 
 TEST(TrayMenuBuilderTest, MenuTitlesShowAsTypedAndStayReadable)

@@ -37,11 +37,12 @@ PatternWindow::PatternWindow(const QRect& requested, const QString& applicationN
     xcb_create_pixmap(m_connection, m_depth, m_pixmap, screen->root, uint16_t(m_size.width()),
         uint16_t(m_size.height()));
     xcb_create_gc(m_connection, m_gc, m_pixmap, 0, nullptr);
-    const uint32_t values[] = { m_pixmap };
+    // Button presses are recorded: a click that passes through a pin lands here.
+    const uint32_t values[] = { m_pixmap, XCB_EVENT_MASK_BUTTON_PRESS };
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root,
         int16_t(requested.x()), int16_t(requested.y()), uint16_t(m_size.width()),
         uint16_t(m_size.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-        XCB_CW_BACK_PIXMAP, values);
+        XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
     // Placed where asked (USPosition, USSize), not where the manager likes.
     uint32_t hints[18] = {};
     hints[0] = 1 | 2;
@@ -115,4 +116,13 @@ void PatternWindow::destroy()
     xcb_free_gc(m_connection, m_gc);
     xcb_flush(m_connection);
     m_window = 0;
+}
+
+int PatternWindow::buttonPresses()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7F) == XCB_BUTTON_PRESS) ++m_presses;
+        std::free(event);
+    }
+    return m_presses;
 }

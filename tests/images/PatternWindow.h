@@ -25,6 +25,8 @@ public:
     // Shows the pattern drawn with `seed`.
     void setSeed(int seed);
     void destroy();
+    // Button presses the window received so far.
+    int buttonPresses();
 
 private:
     xcb_connection_t* m_connection = nullptr;
@@ -33,4 +35,5 @@ private:
     xcb_gcontext_t m_gc = 0;
     QSize m_size;
     uint8_t m_depth = 24;
+    int m_presses = 0;
 };

@@ -168,6 +168,8 @@ TrayMenuState TrayMenuState::from(AppDelegate& app, const QDateTime& now)
 {
     TrayMenuState state;
     state.notes = app.notes().noteSummaries();
+    for (const ImageSummary& image : app.images().imageSummaries())
+        state.images.append({ image.id, image.title, image.clickThrough });
     const QList<TrashedNote>& items = app.notes().trash().items();
     state.deleted.reserve(items.size());
     for (const TrashedNote& item : items)
@@ -189,6 +191,12 @@ std::set<TrayCommand> availableCommands()
     return {
         TrayCommand::NewNote,
         TrayCommand::QuickAdd,
+        TrayCommand::PinScreenArea,
+        TrayCommand::PinImageFromClipboard,
+        TrayCommand::SetImageClickThrough,
+        TrayCommand::ShowImage,
+        TrayCommand::CloseImage,
+        TrayCommand::ReleaseAllClickThrough,
         TrayCommand::ToggleAllNotes,
         TrayCommand::FocusNote,
         TrayCommand::SetLayout,

@@ -153,6 +153,15 @@ void TrayIcon::run(const TrayMenuRow& row)
     case TrayCommand::QuickAdd: m_app.toggleQuickAdd(); break;
     case TrayCommand::ToggleAllNotes: m_app.watching().toggleNotesHidden(); break;
     case TrayCommand::FocusNote: m_app.notes().focusNote(row.id); break;
+    case TrayCommand::PinScreenArea: m_app.images().pinScreenArea(); break;
+    case TrayCommand::PinImageFromClipboard: m_app.images().pinImageFromClipboard(); break;
+    case TrayCommand::SetImageClickThrough:
+        // The row shows the state now; choosing it asks for the other one.
+        m_app.images().setClickThrough(!row.checked, row.id);
+        break;
+    case TrayCommand::ShowImage: m_app.images().showImage(row.id); break;
+    case TrayCommand::CloseImage: m_app.images().closeImage(row.id); break;
+    case TrayCommand::ReleaseAllClickThrough: m_app.images().releaseAllClickThrough(); break;
     case TrayCommand::SetLayout: m_app.setLayout(NoteLayout(row.argument)); break;
     case TrayCommand::SetFadeWhenIdle: m_app.watching().setFadeWhenIdle(!row.checked); break;
     case TrayCommand::KeepAllNotesOnTop: m_app.watching().setAllNotesOnTop(true); break;

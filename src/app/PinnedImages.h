@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/ImageSummary.h"
+#include "app/PinningDesktop.h"
+#include "app/ScreenGeometry.h"
+#include "images/FloatingImageRecord.h"
+#include "images/FloatingImageStore.h"
+#include "images/ImageWindow.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class ActiveWindow;
+class Clock;
+class FloatingImageModel;
+struct ShellState;
+
+// Every pinned image: pins a screen area or the clipboard's image, opens
+// and forgets their windows, keeps "images.json" and the PNGs in step,
+// restores them at launch and freezes live ones at quit.
+class PinnedImages final : public QObject {
+    Q_OBJECT
+public:
+    // Builds the window of an image at `contentRect` (y up) as a child of
+    // `parent`, storing stills through `store`.
+    using MakeWindow = std::function<ImageWindow*(std::unique_ptr<FloatingImageModel>,
+        const QRectF& contentRect, FloatingImageStore& store, QObject* parent)>;
+
+    struct Environment {
+        QString dataFolder;
+        Clock* clock = nullptr;
+        MakeWindow makeWindow;
+        std::function<ScreenGeometry()> screens;
+        // True while moves by the system are not saved (after launch and
+        // display changes) and the primary button is up.
+        std::function<bool()> movesIgnored;
+        // Unset: pinning cannot start (restoring still works).
+        PinningDesktop* desktop = nullptr;
+        // The window in front before a pick, given the keyboard back after.
+        ActiveWindow* activeWindow = nullptr;
+    };
+
+    PinnedImages(Environment environment, ShellState& state);
+    ~PinnedImages() override;
+
+    void pinScreenArea();
+    void areaPicked(std::optional<QRectF> frame, std::optional<quint64> previousWindow);
+    void pinImageFromClipboard();
+    ImageWindow* openImagePanel(std::unique_ptr<FloatingImageModel> model, const QRectF& frame);
+    void imagePanelRemoved(ImageWindow* window);
+    QList<FloatingImageRecord> imageRecords() const;
+    QList<ImageSummary> imageSummaries() const;
+    void setClickThrough(bool through, const QUuid& id);
+    void releaseAllClickThrough();
+    void showImage(const QUuid& id);
+    void closeImage(const QUuid& id);
+    void restoreImages();
+    void freezeLiveImages();
+    // Hiding and showing all notes takes the pins along.
+    void orderOutAll();
+    void orderFrontAll();
+    // After a display change: every placed pin back on a visible screen at
+    // its saved frame, unless the button is held (a drag may be running).
+    void restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown);
+    // The image list written at once (the quit's step).
+    void saveNow();
+
+    const QList<ImageWindow*>& imagePanels() const { return m_panels; }
+    FloatingImageStore& store() { return m_store; }
+
+    static QString captureFailedTitle();
+    static QString noClipboardImageTitle();
+    static QString noClipboardImageText();
+
+Q_SIGNALS:
+    // Pins opening and closing, and any announced change of one.
+    void changed();
+    // A new pin opened while all notes were hidden: the notes come back.
+    void showAllNotesRequested();
+
+private:
+    void scheduleSave();
+    void captureArea(const QRectF& frame);
+    void pinCaptured(const CaptureTarget& target, const QImage& image, const QRectF& frame);
+    ImageWindow* window(const QUuid& id) const;
+    ScreenGeometry screens() const;
+    QRectF onScreenFrame(const QRectF& frame) const;
+    Clock& clock() const;
+
+    Environment m_env;
+    ShellState& m_state;
+    QList<ImageWindow*> m_panels;
+    QHash<QUuid, QMetaObject::Connection> m_watchers;
+    FloatingImageStore m_store;
+};

@@ -1,0 +1,380 @@
+#include "images/widgets/FloatingImagePanel.h"
+
+#include "common/Clock.h"
+#include "common/ScreenCoordinates.h"
+#include "images/FloatingImageRules.h"
+#include "images/FloatingImageStore.h"
+#include "images/ImagesLog.h"
+#include "images/widgets/FloatingImageView.h"
+#include "note_window/NotePanel.h"
+#include "note_window/NotePanelRules.h"
+#include "platform/CompositorWatcher.h"
+#include "platform/X11InputShape.h"
+#include "platform/X11Pointer.h"
+#include "platform/X11WindowHints.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kHintsSettleMs = 100;
+
+double primaryScreenBottom()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 900;
+    const QRect g = screen->geometry();
+    return g.y() + g.height();
+}
+
+bool primaryButtonDown()
+{
+    if (const auto down = X11Pointer::primaryButtonDown()) return *down;
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
+}
+
+Clock& clockOf(const FloatingImagePanel::Services& services)
+{
+    return services.clock ? *services.clock : Clock::system();
+}
+
+} // namespace
+
+FloatingImagePanel::FloatingImagePanel(std::unique_ptr<FloatingImageModel> model,
+    FloatingImageStore& store, const QRectF& contentRect, Services services)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_model(std::move(model)),
+      m_store(store),
+      m_services(std::move(services)),
+      m_live(new LiveCapture(m_services.streams, this))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(m_model->sourceName().value_or(FloatingImageRules::summaryTitle({}, false)));
+    setMinimumSize(FloatingImageRules::minimumSize(m_model->naturalSize()).toSize());
+
+    // Each action holds the panel weakly: a click queued behind a close
+    // finds nothing.
+    QPointer<FloatingImagePanel> self(this);
+    auto weakly = [self](void (FloatingImagePanel::*member)()) {
+        return [self, member] {
+            if (self) (self.data()->*member)();
+        };
+    };
+    FloatingImageActions actions;
+    actions.toggleLive = weakly(&FloatingImagePanel::toggleLive);
+    actions.cycleOpacity = weakly(&FloatingImagePanel::cycleOpacity);
+    actions.enableClickThrough = weakly(&FloatingImagePanel::enableClickThrough);
+    actions.toggleLock = weakly(&FloatingImagePanel::toggleLock);
+    actions.copy = weakly(&FloatingImagePanel::copyImage);
+    actions.close = [self] {
+        if (self) self->close();
+    };
+    actions.resetSize = weakly(&FloatingImagePanel::resetSize);
+    m_view = new FloatingImageView(*m_model, std::move(actions), this);
+    m_view->setImage(m_model->still());
+    m_view->setImageOpacity(m_model->opacity());
+
+    setWindowFrame(contentRect);
+    if (m_model->frame().isNull()) m_model->setFrame(windowFrame());
+    applyLock();
+
+    connect(m_live, &LiveCapture::started, this, &FloatingImagePanel::liveStarted);
+    connect(m_live, &LiveCapture::startFailed, this, &FloatingImagePanel::liveFailed);
+    connect(m_live, &LiveCapture::frameArrived, this, &FloatingImagePanel::showLiveFrame);
+    connect(m_live, &LiveCapture::stoppedByItself, this, &FloatingImagePanel::liveDidStop);
+}
+
+FloatingImagePanel::~FloatingImagePanel() = default;
+
+QRectF FloatingImagePanel::windowFrame() const
+{
+    return frameFromQtRect(QRectF(geometry()), primaryScreenBottom());
+}
+
+void FloatingImagePanel::setWindowFrame(const QRectF& frame)
+{
+    setGeometry(qtRectFromFrame(frame, primaryScreenBottom()).toRect());
+}
+
+void FloatingImagePanel::applyLock()
+{
+    // The view drops dragging, edge resizing and the double-click while locked.
+    m_view->update();
+}
+
+void FloatingImagePanel::toggleLock()
+{
+    m_model->setLocked(!m_model->isLocked());
+    applyLock();
+    Q_EMIT changed();
+}
+
+void FloatingImagePanel::cycleOpacity()
+{
+    const double opacity = FloatingImageRules::nextOpacity(m_model->opacity());
+    m_model->setOpacity(opacity);
+    m_view->setImageOpacity(opacity);
+    Q_EMIT changed();
+}
+
+void FloatingImagePanel::enableClickThrough()
+{
+    const bool shown = m_services.clickThroughTipShown && m_services.clickThroughTipShown();
+    if (!shown) {
+        if (m_services.setClickThroughTipShown) m_services.setClickThroughTipShown();
+        bool turnOn = false;
+        if (m_services.confirmClickThrough) {
+            turnOn = m_services.confirmClickThrough();
+        } else {
+            QMessageBox box(QMessageBox::Information, FloatingImageRules::clickThroughTipTitle(),
+                FloatingImageRules::clickThroughTipTitle(), QMessageBox::NoButton, this);
+            box.setInformativeText(FloatingImageRules::clickThroughTipText());
+            QPushButton* on
+                = box.addButton(FloatingImageRules::turnOnButton(), QMessageBox::AcceptRole);
+            box.addButton(QMessageBox::Cancel);
+            box.setDefaultButton(on);
+            box.activateWindow();
+            box.exec();
+            turnOn = box.clickedButton() == on;
+        }
+        if (!turnOn) return;
+    }
+    m_model->setClickThrough(true);
+    applyClickThrough();
+    Q_EMIT changed();
+}
+
+void FloatingImagePanel::applyClickThrough()
+{
+    // The native window must exist to carry the region; it stays mapped.
+    if (!windowHandle()) winId();
+    if (QWindow* handle = windowHandle())
+        X11InputShape::setClickThrough(*handle, m_model->clickThrough());
+    if (m_model->clickThrough()) unsetCursor();
+}
+
+void FloatingImagePanel::copyImage()
+{
+    QImage image = m_model->still();
+    if (m_model->isLive() && m_live->hasLatestFrame()) image = m_live->latestFrame();
+    if (image.isNull()) return;
+    // Pasted at the natural size, whatever the pixels.
+    const double width = m_model->naturalSize().width();
+    if (width > 0) image.setDevicePixelRatio(double(image.width()) / width);
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+void FloatingImagePanel::resetSize()
+{
+    setWindowFrame(FloatingImageRules::resetSizeFrame(windowFrame(), m_model->naturalSize()));
+}
+
+void FloatingImagePanel::toggleLive()
+{
+    if (m_model->isLive()) {
+        stopStream();
+        refreshStill();
+        m_model->setLive(false);
+        m_model->setLiveEnded(false);
+        Q_EMIT changed();
+        return;
+    }
+    // A second request while one start is pending is ignored.
+    if (!m_model->target() || m_live->isStarting()) return;
+    m_live->start(*m_model->target());
+}
+
+void FloatingImagePanel::liveStarted()
+{
+    m_model->setLive(true);
+    m_model->setLiveEnded(false);
+    Q_EMIT changed();
+}
+
+void FloatingImagePanel::liveFailed(const QString& error)
+{
+    qCWarning(lcImages) << "live view did not start:" << error;
+    if (m_services.alert) {
+        m_services.alert(FloatingImageRules::liveFailedTitle(), error);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, FloatingImageRules::liveFailedTitle(),
+        FloatingImageRules::liveFailedTitle(), QMessageBox::Ok, this);
+    box.setInformativeText(error);
+    box.activateWindow();
+    box.exec();
+}
+
+void FloatingImagePanel::showLiveFrame(const QImage& frame)
+{
+    m_view->setImage(frame);
+}
+
+void FloatingImagePanel::liveDidStop()
+{
+    refreshStill();
+    m_model->setLive(false);
+    m_model->setLiveEnded(true);
+    m_model->setTarget(std::nullopt);
+    Q_EMIT changed();
+}
+
+void FloatingImagePanel::refreshStill()
+{
+    if (!m_live->hasLatestFrame()) return;
+    const QImage frame = m_live->latestFrame();
+    if (frame.isNull()) return;
+    m_model->setStill(frame);
+    m_view->setImage(frame);
+    m_store.saveImage(frame, m_model->id());
+}
+
+void FloatingImagePanel::stopStream()
+{
+    m_live->stop();
+}
+
+void FloatingImagePanel::applyHints()
+{
+    if (QWindow* handle = windowHandle()) {
+        X11WindowHints::setOnAllWorkspaces(*handle);
+        X11WindowHints::setSkipTaskbarAndPager(*handle);
+    }
+}
+
+void FloatingImagePanel::showEvent(QShowEvent* event)
+{
+    if (m_hintsWritten) {
+        applyHints();
+    } else if (QWindow* handle = windowHandle()) {
+        X11WindowHints::setFloatingHintsBeforeMap(*handle);
+        m_hintsWritten = true;
+    }
+    QWidget::showEvent(event);
+    m_placing = false;
+    QTimer::singleShot(kHintsSettleMs, this, [this] {
+        if (isVisible()) applyHints();
+    });
+}
+
+void FloatingImagePanel::writeFrameIfNeeded()
+{
+    const QDateTime now = clockOf(m_services).now();
+    const QDateTime until = NotePanel::ignoreMovesUntil;
+    const bool askPointer = !m_placing && until.isValid() && now < until;
+    if (!NotePanelRules::writesFrame(
+            m_placing, false, now, until, askPointer && primaryButtonDown()))
+        return;
+    const QRectF frame = windowFrame();
+    if (frame == m_model->frame()) return;
+    m_model->setFrame(frame);
+    Q_EMIT changed();
+}
+
+void FloatingImagePanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    writeFrameIfNeeded();
+}
+
+void FloatingImagePanel::updateMask()
+{
+    if (CompositorWatcher::compositorRunning()) {
+        clearMask();
+        return;
+    }
+    // Without a compositor the rounded corners are cut out. A pixel stays
+    // when its centre is inside, as the view paints it: a rounded polygon
+    // keeps unpainted corner pixels, which show black.
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(
+        QRectF(rect()), FloatingImageView::kCornerRadius, FloatingImageView::kCornerRadius);
+    painter.end();
+    setMask(shape);
+}
+
+void FloatingImagePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+    updateMask();
+    writeFrameIfNeeded();
+}
+
+void FloatingImagePanel::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    stopStream();
+    Q_EMIT removed();
+}
+
+FloatingImagePanelWindow::FloatingImagePanelWindow(std::unique_ptr<FloatingImageModel> model,
+    FloatingImageStore& store, const QRectF& contentRect, FloatingImagePanel::Services services,
+    QObject* parent)
+    : ImageWindow(parent),
+      m_panel(std::make_unique<FloatingImagePanel>(
+          std::move(model), store, contentRect, std::move(services)))
+{
+    connect(m_panel.get(), &FloatingImagePanel::changed, this, &ImageWindow::changed);
+    connect(m_panel.get(), &FloatingImagePanel::removed, this, &ImageWindow::removed);
+}
+
+FloatingImagePanelWindow::~FloatingImagePanelWindow() = default;
+
+FloatingImageModel& FloatingImagePanelWindow::model() const
+{
+    return m_panel->model();
+}
+
+void FloatingImagePanelWindow::setClickThrough(bool through)
+{
+    m_panel->model().setClickThrough(through);
+    m_panel->applyClickThrough();
+    Q_EMIT changed();
+}
+
+void FloatingImagePanelWindow::orderFrontInactive()
+{
+    m_panel->show();
+    m_panel->raise();
+}
+
+void FloatingImagePanelWindow::orderOut()
+{
+    m_panel->hide();
+}
+
+void FloatingImagePanelWindow::placeFrame(const QRectF& frame)
+{
+    m_panel->setWindowFrame(frame);
+}
+
+void FloatingImagePanelWindow::closeWindow()
+{
+    m_panel->close();
+}
+
+void FloatingImagePanelWindow::freezeForQuit()
+{
+    if (!m_panel->model().isLive()) return;
+    m_panel->refreshStill();
+    // Stopped quietly: the flags stay, nothing follows.
+    m_panel->stopStream();
+}

@@ -1,0 +1,416 @@
+#include "images/widgets/FloatingImageView.h"
+
+#include "images/FloatingImageModel.h"
+
+#include <QEnterEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kToolButtonWidth = 22;
+constexpr double kButtonHeight = 18;
+constexpr double kButtonSpacing = 2;
+constexpr double kToolbarInset = 3;
+constexpr double kToolbarMargin = 6;
+constexpr double kBadgeMargin = 8;
+constexpr int kMoveThreshold = 3;
+constexpr int kFadeMs = 150;
+
+QFont imageBadgeFont()
+{
+    QFont font;
+    font.setPixelSize(9);
+    font.setBold(true);
+    return font;
+}
+
+// The toolbar's symbols, drawn in a 22 × 18 cell with white ink.
+void drawSymbol(QPainter& p, const QString& symbol, const QRectF& cell)
+{
+    const QPointF c = cell.center();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    if (symbol == u"pause.fill") {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(c.x() - 4, c.y() - 5, 3, 10), 1, 1);
+        p.drawRoundedRect(QRectF(c.x() + 1, c.y() - 5, 3, 10), 1, 1);
+    } else if (symbol == u"dot.radiowaves.left.and.right") {
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, 1.6, 1.6);
+        p.setBrush(Qt::NoBrush);
+        for (const double r : { 4.0, 7.0 }) {
+            const QRectF arc(c.x() - r, c.y() - r, 2 * r, 2 * r);
+            p.drawArc(arc, -45 * 16, 90 * 16);
+            p.drawArc(arc, 135 * 16, 90 * 16);
+        }
+    } else if (symbol == u"circle.lefthalf.filled") {
+        const QRectF circle(c.x() - 5.5, c.y() - 5.5, 11, 11);
+        p.drawEllipse(circle);
+        p.setBrush(Qt::white);
+        p.drawChord(circle, 90 * 16, 180 * 16);
+    } else if (symbol == u"cursorarrow.slash") {
+        QPainterPath arrow;
+        arrow.moveTo(c.x() - 3.5, c.y() - 6);
+        arrow.lineTo(c.x() - 3.5, c.y() + 4);
+        arrow.lineTo(c.x() - 1, c.y() + 1.5);
+        arrow.lineTo(c.x() + 1, c.y() + 5.5);
+        arrow.lineTo(c.x() + 2.5, c.y() + 4.8);
+        arrow.lineTo(c.x() + 0.6, c.y() + 0.8);
+        arrow.lineTo(c.x() + 4, c.y() + 0.8);
+        arrow.closeSubpath();
+        p.setPen(QPen(Qt::white, 1.1));
+        p.drawPath(arrow);
+        p.setPen(pen);
+        p.drawLine(QPointF(c.x() - 6, c.y() - 6), QPointF(c.x() + 6, c.y() + 6));
+    } else if (symbol == u"lock.fill" || symbol == u"lock.open") {
+        const QRectF body(c.x() - 4.5, c.y() - 1, 9, 7);
+        QPainterPath shackle;
+        if (symbol == u"lock.fill") {
+            shackle.moveTo(c.x() - 3, c.y() - 1);
+            shackle.lineTo(c.x() - 3, c.y() - 3.5);
+            shackle.arcTo(QRectF(c.x() - 3, c.y() - 6.5, 6, 6), 180, -180);
+            shackle.lineTo(c.x() + 3, c.y() - 1);
+        } else {
+            shackle.moveTo(c.x() - 3, c.y() - 1);
+            shackle.lineTo(c.x() - 3, c.y() - 3.5);
+            shackle.arcTo(QRectF(c.x() - 3, c.y() - 6.5, 6, 6), 180, -180);
+            shackle.lineTo(c.x() + 3, c.y() - 3);
+            shackle.translate(4.5, 0);
+        }
+        p.drawPath(shackle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(body, 1.5, 1.5);
+    } else if (symbol == u"doc.on.doc") {
+        p.drawRoundedRect(QRectF(c.x() - 5, c.y() - 6, 7, 9), 1.5, 1.5);
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRoundedRect(QRectF(c.x() - 2, c.y() - 3, 7, 9), 1.5, 1.5);
+    } else if (symbol == u"xmark") {
+        p.drawLine(QPointF(c.x() - 4, c.y() - 4), QPointF(c.x() + 4, c.y() + 4));
+        p.drawLine(QPointF(c.x() + 4, c.y() - 4), QPointF(c.x() - 4, c.y() + 4));
+    }
+    p.restore();
+}
+
+} // namespace
+
+FloatingImageView::FloatingImageView(
+    const FloatingImageModel& model, FloatingImageActions actions, QWidget* parent)
+    : QWidget(parent), m_model(model), m_actions(std::move(actions))
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    m_buttons = FloatingImageRules::toolButtons(m_model);
+    m_fade.setDuration(kFadeMs);
+    m_fade.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_toolbarAlpha = value.toDouble();
+        update(toolbarRect().adjusted(-4, -4, 4, 6).toAlignedRect());
+    });
+    connect(&m_model, &FloatingImageModel::changed, this, &FloatingImageView::modelChanged);
+}
+
+void FloatingImageView::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+void FloatingImageView::setImageOpacity(double opacity)
+{
+    m_imageOpacity = opacity;
+    update();
+}
+
+void FloatingImageView::modelChanged()
+{
+    const auto buttons = FloatingImageRules::toolButtons(m_model);
+    const QRectF before = toolbarRect().united(badgeRect());
+    m_buttons = buttons;
+    update(before.united(toolbarRect()).united(badgeRect()).adjusted(-4, -4, 4, 6).toAlignedRect());
+    if (m_model.clickThrough()) setHovering(false);
+}
+
+QSizeF FloatingImageView::toolbarSize() const
+{
+    const auto n = double(m_buttons.size());
+    return QSizeF(n * kToolButtonWidth + (n - 1) * kButtonSpacing + 2 * kToolbarInset,
+        kButtonHeight + 2 * kToolbarInset);
+}
+
+QRectF FloatingImageView::toolbarRect() const
+{
+    const QSizeF size = toolbarSize();
+    return QRectF(QPointF(width() - kToolbarMargin - size.width(), kToolbarMargin), size);
+}
+
+QList<QRectF> FloatingImageView::toolButtonRects() const
+{
+    QList<QRectF> rects;
+    const QRectF bar = toolbarRect();
+    for (qsizetype i = 0; i < m_buttons.size(); ++i)
+        rects.append(
+            QRectF(bar.x() + kToolbarInset + double(i) * (kToolButtonWidth + kButtonSpacing),
+                bar.y() + kToolbarInset, kToolButtonWidth, kButtonHeight));
+    return rects;
+}
+
+QRectF FloatingImageView::badgeRect() const
+{
+    const auto badge = FloatingImageRules::badge(m_model);
+    if (!badge) return {};
+    const QFontMetricsF metrics(imageBadgeFont());
+    const double w = 6 + 6 + 4 + metrics.horizontalAdvance(badge->text) + 6;
+    const double h = std::max(6.0, metrics.height()) + 6;
+    return QRectF(kBadgeMargin, kBadgeMargin, w, h);
+}
+
+void FloatingImageView::drawBadge(QPainter& p, const FloatingImageRules::Badge& badge) const
+{
+    const QRectF rect = badgeRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0, 0, 0, 0.55F));
+    p.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+    p.setBrush(
+        badge.dot == FloatingImageRules::Dot::Red ? QColor(255, 59, 48) : QColor(142, 142, 147));
+    p.drawEllipse(QRectF(rect.x() + 6, rect.center().y() - 3, 6, 6));
+    p.setPen(Qt::white);
+    p.setFont(imageBadgeFont());
+    p.drawText(QRectF(rect.x() + 16, rect.y(), rect.width() - 22, rect.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, badge.text);
+}
+
+void FloatingImageView::drawToolbar(QPainter& p) const
+{
+    const QRectF bar = toolbarRect();
+    const double radius = bar.height() / 2;
+    p.save();
+    p.setOpacity(m_toolbarAlpha);
+    // The shadow: black at 0.2, 1 pt down, softened by a few wider rings.
+    for (int i = 3; i >= 1; --i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgbF(0, 0, 0, 0.2F / 3));
+        const QRectF ring = bar.translated(0, 1).adjusted(-i, -i, i, i);
+        p.drawRoundedRect(ring, radius + i, radius + i);
+    }
+    p.setBrush(QColor::fromRgbF(0.18F, 0.18F, 0.2F, 0.82F));
+    p.drawRoundedRect(bar, radius, radius);
+    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.5F), 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(bar.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
+    const QList<QRectF> cells = toolButtonRects();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (m_pressedButton == int(i)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgbF(1, 1, 1, 0.2F));
+            p.drawRoundedRect(cells[i], 4, 4);
+        }
+        drawSymbol(p, m_buttons[i].symbol, cells[i]);
+    }
+    p.restore();
+}
+
+void FloatingImageView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipPath(shape);
+    if (!m_image.isNull()) {
+        // Fitted whole, centred, proportions kept.
+        QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF target(
+            QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        p.setOpacity(m_imageOpacity);
+        p.drawImage(target, m_image);
+        p.setOpacity(1);
+    }
+    if (const auto badge = FloatingImageRules::badge(m_model)) drawBadge(p, *badge);
+    if (m_toolbarAlpha > 0) drawToolbar(p);
+    p.setClipping(false);
+    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.6F), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(
+        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5, kCornerRadius - 0.5);
+}
+
+void FloatingImageView::setHovering(bool hovering)
+{
+    if (m_hovering == hovering) return;
+    m_hovering = hovering;
+    m_fade.stop();
+    m_fade.setStartValue(m_toolbarAlpha);
+    m_fade.setEndValue(hovering ? 1.0 : 0.0);
+    m_fade.start();
+}
+
+void FloatingImageView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (!m_model.clickThrough()) setHovering(true);
+}
+
+void FloatingImageView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHovering(false);
+}
+
+std::optional<int> FloatingImageView::buttonAt(const QPointF& point) const
+{
+    if (!m_hovering) return std::nullopt;
+    const QList<QRectF> cells = toolButtonRects();
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        if (cells[i].contains(point)) return int(i);
+    return std::nullopt;
+}
+
+Qt::Edges FloatingImageView::edgesAt(const QPoint& point) const
+{
+    Qt::Edges edges;
+    if (m_model.isLocked()) return edges;
+    if (point.x() < kResizeBand) edges |= Qt::LeftEdge;
+    if (point.x() >= width() - kResizeBand) edges |= Qt::RightEdge;
+    if (point.y() < kResizeBand) edges |= Qt::TopEdge;
+    if (point.y() >= height() - kResizeBand) edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void FloatingImageView::updateCursor(const QPoint& point)
+{
+    const Qt::Edges edges = buttonAt(point) ? Qt::Edges() : edgesAt(point);
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (horizontal && vertical) {
+        const bool main = (edges & Qt::LeftEdge && edges & Qt::TopEdge)
+            || (edges & Qt::RightEdge && edges & Qt::BottomEdge);
+        setCursor(main ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+    } else if (horizontal) {
+        setCursor(Qt::SizeHorCursor);
+    } else if (vertical) {
+        setCursor(Qt::SizeVerCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void FloatingImageView::run(FloatingImageRules::Action action)
+{
+    using Action = FloatingImageRules::Action;
+    const std::function<void()>* call = nullptr;
+    switch (action) {
+    case Action::ToggleLive: call = &m_actions.toggleLive; break;
+    case Action::CycleOpacity: call = &m_actions.cycleOpacity; break;
+    case Action::EnableClickThrough: call = &m_actions.enableClickThrough; break;
+    case Action::ToggleLock: call = &m_actions.toggleLock; break;
+    case Action::Copy: call = &m_actions.copy; break;
+    case Action::Close: call = &m_actions.close; break;
+    }
+    // Copied first: the action may end this view.
+    if (call && *call) {
+        const std::function<void()> copied = *call;
+        copied();
+    }
+}
+
+void FloatingImageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_startGeometry = window()->geometry();
+    m_movingByHand = false;
+    if (const auto button = buttonAt(event->position())) {
+        m_pressedButton = button;
+        update(toolbarRect().toAlignedRect());
+        return;
+    }
+    if (m_model.isLocked()) return;
+    m_resizeEdges = edgesAt(event->position().toPoint());
+    m_press = m_resizeEdges ? Press::Resize : Press::Move;
+}
+
+void FloatingImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || m_press == Press::None) {
+        if (!m_hovering && !m_model.clickThrough() && rect().contains(event->position().toPoint()))
+            setHovering(true);
+        updateCursor(event->position().toPoint());
+        return;
+    }
+    const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
+    if (m_press == Press::Resize) {
+        window()->setGeometry(FloatingImageRules::aspectResize(
+            m_startGeometry, m_resizeEdges, delta, m_model.naturalSize()));
+        return;
+    }
+    if (m_movingByHand) {
+        window()->move(m_startGeometry.topLeft() + delta);
+    } else if (delta.manhattanLength() >= kMoveThreshold) {
+        QWindow* handle = window()->windowHandle();
+        if (handle && handle->startSystemMove()) {
+            // The window manager owns the pointer until the button is up.
+            m_press = Press::None;
+        } else {
+            m_movingByHand = true;
+            window()->move(m_startGeometry.topLeft() + delta);
+        }
+    }
+}
+
+void FloatingImageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_press = Press::None;
+    m_movingByHand = false;
+    if (event->button() != Qt::LeftButton || !m_pressedButton) return;
+    const int pressed = *m_pressedButton;
+    m_pressedButton.reset();
+    update(toolbarRect().toAlignedRect());
+    if (buttonAt(event->position()) == pressed && pressed < m_buttons.size())
+        run(m_buttons[pressed].action);
+}
+
+void FloatingImageView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !buttonAt(event->position()) && !m_model.isLocked()) {
+        m_press = Press::None;
+        if (m_actions.resetSize) m_actions.resetSize();
+        return;
+    }
+    mousePressEvent(event);
+}
+
+bool FloatingImageView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto button = buttonAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), m_buttons[*button].help, this,
+                toolButtonRects()[*button].toAlignedRect());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}

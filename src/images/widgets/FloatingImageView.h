@@ -1,0 +1,92 @@
+#pragma once
+
+#include "images/FloatingImageRules.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class FloatingImageModel;
+
+// The seven things a pinned image's view asks of its window.
+struct FloatingImageActions {
+    std::function<void()> toggleLive;
+    std::function<void()> cycleOpacity;
+    std::function<void()> enableClickThrough;
+    std::function<void()> toggleLock;
+    std::function<void()> copy;
+    std::function<void()> close;
+    std::function<void()> resetSize;
+};
+
+// Fills a pinned image's window: the image (a still or the latest live
+// frame, fitted whole and faded by the image opacity), the rounded white
+// border, the LIVE or "Source closed" badge and, while the pointer is over
+// it, the toolbar. Dragging moves the window and the edges resize it at
+// the image's aspect ratio, unless it is locked; a double-click resets
+// the size.
+class FloatingImageView final : public QWidget {
+    Q_OBJECT
+public:
+    FloatingImageView(
+        const FloatingImageModel& model, FloatingImageActions actions, QWidget* parent = nullptr);
+
+    // What the canvas shows; its alpha is the image opacity.
+    void setImage(const QImage& image);
+    void setImageOpacity(double opacity);
+    const QImage& image() const { return m_image; }
+    bool isHovering() const { return m_hovering; }
+    // 0 while hidden, 1 once faded in.
+    double toolbarOpacity() const { return m_toolbarAlpha; }
+
+    // Where each toolbar button lies now, in view coordinates.
+    QList<QRectF> toolButtonRects() const;
+    QRectF badgeRect() const;
+
+    static constexpr double kCornerRadius = 8;
+    static constexpr int kResizeBand = 6;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void modelChanged();
+    void setHovering(bool hovering);
+    QSizeF toolbarSize() const;
+    QRectF toolbarRect() const;
+    std::optional<int> buttonAt(const QPointF& point) const;
+    Qt::Edges edgesAt(const QPoint& point) const;
+    void run(FloatingImageRules::Action action);
+    void drawToolbar(QPainter& painter) const;
+    void drawBadge(QPainter& painter, const FloatingImageRules::Badge& badge) const;
+    void updateCursor(const QPoint& point);
+
+    const FloatingImageModel& m_model;
+    FloatingImageActions m_actions;
+    QImage m_image;
+    double m_imageOpacity = 1;
+    bool m_hovering = false;
+    double m_toolbarAlpha = 0;
+    QVariantAnimation m_fade;
+    QList<FloatingImageRules::ToolButton> m_buttons;
+    std::optional<int> m_pressedButton;
+
+    enum class Press { None, Move, Resize };
+    Press m_press = Press::None;
+    bool m_movingByHand = false;
+    Qt::Edges m_resizeEdges;
+    QPoint m_pressGlobal;
+    QRect m_startGeometry;
+};

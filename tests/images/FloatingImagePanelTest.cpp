@@ -1,0 +1,215 @@
+// The pinned image's window and view, offscreen: the one-time tip, lock,
+// the live states with their alert, copy, and which moves are saved.
+
+#include "images/widgets/FloatingImagePanel.h"
+#include "images/FloatingImageStore.h"
+#include "images/widgets/FloatingImageView.h"
+#include "note_window/NotePanel.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class FakeStream final : public LiveStream {
+public:
+    explicit FakeStream(std::optional<QString> failWith) : m_failWith(std::move(failWith)) { }
+    void start(const Source&) override
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_failWith)
+                    Q_EMIT failed(*m_failWith);
+                else
+                    Q_EMIT started();
+            },
+            Qt::QueuedConnection);
+    }
+    void post(const QImage& image) { Q_EMIT frame(image); }
+    void end() { Q_EMIT ended(); }
+
+private:
+    std::optional<QString> m_failWith;
+};
+
+// A double-click as the user makes it: the last release included, so no
+// button stays down for the tests after.
+void doubleClick(QWidget& widget, const QPoint& at)
+{
+    QTest::mouseDClick(&widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, at);
+}
+
+QImage filled(const QSize& size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+class FloatingImagePanelTest : public ::testing::Test {
+protected:
+    void TearDown() override { NotePanel::ignoreMovesUntil = {}; }
+
+    std::unique_ptr<FloatingImagePanel> makePanel(
+        std::optional<CaptureTarget> target, const QRectF& contentRect = QRectF(100, 100, 200, 100))
+    {
+        auto model = std::make_unique<FloatingImageModel>(FloatingImageModel::Fields {
+            .id = QUuid::createUuid(),
+            .opacity = 1,
+            .isLocked = false,
+            .sourceName = u"Pattern"_s,
+            .target = std::move(target),
+            .still = filled(QSize(200, 100), Qt::blue),
+            .naturalSize = QSizeF(200, 100),
+        });
+        FloatingImagePanel::Services services;
+        services.streams = [this] {
+            auto stream = std::make_unique<FakeStream>(failWith);
+            streams.append(stream.get());
+            return stream;
+        };
+        services.clickThroughTipShown = [this] { return tipShown; };
+        services.setClickThroughTipShown = [this] { tipShown = true; };
+        services.confirmClickThrough = [this] {
+            ++tipsAsked;
+            return turnOn;
+        };
+        services.alert = [this](const QString& title, const QString& text) {
+            alerts.append(title + u": "_s + text);
+        };
+        auto panel = std::make_unique<FloatingImagePanel>(
+            std::move(model), store, contentRect, std::move(services));
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        return panel;
+    }
+
+    static CaptureTarget target()
+    {
+        CaptureTarget t;
+        t.sourceRect = QRectF(0, 0, 200, 100);
+        t.name = u"Pattern"_s;
+        return t;
+    }
+
+    TemporaryDirectory dir;
+    FloatingImageStore store { dir.path() };
+    std::optional<QString> failWith;
+    QList<QPointer<FakeStream>> streams;
+    bool tipShown = false;
+    bool turnOn = false;
+    int tipsAsked = 0;
+    QStringList alerts;
+};
+
+} // namespace
+
+TEST_F(FloatingImagePanelTest, TheTipIsAskedOnceAndCancelLeavesTheImageClickable)
+{
+    auto panel = makePanel(std::nullopt);
+    QSignalSpy changed(panel.get(), &FloatingImagePanel::changed);
+    panel->enableClickThrough();
+    EXPECT_EQ(tipsAsked, 1);
+    EXPECT_TRUE(tipShown);
+    EXPECT_FALSE(panel->model().clickThrough());
+    EXPECT_EQ(changed.count(), 0);
+
+    panel->enableClickThrough();
+    EXPECT_EQ(tipsAsked, 1);
+    EXPECT_TRUE(panel->model().clickThrough());
+    EXPECT_EQ(changed.count(), 1);
+    // Stays where it is and on the screen.
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowFrame(), QRectF(100, 100, 200, 100));
+}
+
+TEST_F(FloatingImagePanelTest, ALockedImageIgnoresDoubleClicksUntilUnlocked)
+{
+    auto panel = makePanel(std::nullopt, QRectF(100, 100, 300, 150));
+    QSignalSpy changed(panel.get(), &FloatingImagePanel::changed);
+    panel->toggleLock();
+    EXPECT_TRUE(panel->model().isLocked());
+    EXPECT_EQ(changed.count(), 1);
+    const QRect before = panel->geometry();
+    doubleClick(panel->view(), QPoint(150, 100));
+    EXPECT_EQ(panel->geometry(), before);
+
+    panel->toggleLock();
+    doubleClick(panel->view(), QPoint(150, 100));
+    // The natural size, the left and top edges kept.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->geometry().size() == QSize(200, 100); }));
+    EXPECT_EQ(panel->geometry().topLeft(), before.topLeft());
+}
+
+TEST_F(FloatingImagePanelTest, GoingLiveFreezingAndASourceThatCloses)
+{
+    // A start that fails says why and leaves a still that can try again.
+    failWith = u"The window is gone."_s;
+    auto panel = makePanel(target());
+    QSignalSpy changed(panel.get(), &FloatingImagePanel::changed);
+    panel->toggleLive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 2000));
+    EXPECT_EQ(alerts, QStringList({ u"Couldn't start the live view: The window is gone."_s }));
+    EXPECT_FALSE(panel->model().isLive());
+    EXPECT_TRUE(panel->model().target());
+    EXPECT_EQ(changed.count(), 0);
+
+    failWith.reset();
+    panel->toggleLive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().isLive(); }, 2000));
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_TRUE(streams.last());
+    // Frames reach the view; copy takes the latest at the natural size.
+    streams.last()->post(filled(QSize(400, 200), Qt::red));
+    EXPECT_EQ(panel->view().image().pixelColor(1, 1), QColor(Qt::red));
+    panel->copyImage();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.pixelColor(1, 1), QColor(Qt::red));
+
+    // Freezing keeps the last frame as the still and the PNG.
+    panel->toggleLive();
+    EXPECT_FALSE(panel->model().isLive());
+    EXPECT_TRUE(panel->model().target());
+    EXPECT_EQ(QImage(store.imagePath(panel->model().id())).pixelColor(1, 1), QColor(Qt::red));
+
+    // Live again, then the source closes by itself.
+    panel->toggleLive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().isLive(); }, 2000));
+    streams.last()->post(filled(QSize(200, 100), Qt::green));
+    streams.last()->end();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().liveEnded(); }, 2000));
+    EXPECT_FALSE(panel->model().isLive());
+    EXPECT_FALSE(panel->model().target());
+    EXPECT_EQ(FloatingImageRules::toolButtons(panel->model()).size(), 5);
+    EXPECT_EQ(QImage(store.imagePath(panel->model().id())).pixelColor(1, 1), QColor(Qt::green));
+}
+
+TEST_F(FloatingImagePanelTest, MovesByTheSystemAreNotSavedButTheUsersAre)
+{
+    auto panel = makePanel(std::nullopt);
+    // A model never placed takes the window's frame.
+    EXPECT_EQ(panel->model().frame(), QRectF(100, 100, 200, 100));
+    QSignalSpy changed(panel.get(), &FloatingImagePanel::changed);
+    NotePanel::ignoreMovesUntil = QDateTime::currentDateTime().addSecs(60);
+    panel->setWindowFrame(QRectF(300, 100, 200, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->model().frame(), QRectF(100, 100, 200, 100));
+    EXPECT_EQ(changed.count(), 0);
+
+    NotePanel::ignoreMovesUntil = {};
+    panel->setWindowFrame(QRectF(400, 100, 200, 100));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return panel->model().frame() == QRectF(400, 100, 200, 100); }));
+    EXPECT_GE(changed.count(), 1);
+}

@@ -1,0 +1,145 @@
+#include "images/FloatingImageRules.h"
+#include "images/FloatingImageModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using Rules = FloatingImageRules;
+
+namespace {
+
+std::unique_ptr<FloatingImageModel> model(bool withTarget)
+{
+    FloatingImageModel::Fields fields;
+    fields.id = QUuid::createUuid();
+    fields.naturalSize = QSizeF(200, 100);
+    if (withTarget) fields.target = CaptureTarget {};
+    return std::make_unique<FloatingImageModel>(std::move(fields));
+}
+
+QStringList symbols(const FloatingImageModel& m)
+{
+    QStringList list;
+    for (const auto& button : Rules::toolButtons(m))
+        list.append(button.symbol);
+    return list;
+}
+
+} // namespace
+
+TEST(FloatingImageRules, OpacityCyclesThroughFourStepsAndSnapsStrayValues)
+{
+    const std::pair<double, double> cases[] = {
+        { 1.0, 0.75 },
+        { 0.75, 0.5 },
+        { 0.5, 0.25 },
+        { 0.25, 1.0 },
+        { 0.6, 0.75 }, // not a step: as if at 1
+        { 0.251, 1.0 }, // within 0.01 of 0.25
+        { 0.991, 0.75 },
+        { 0.0, 0.75 },
+    };
+    for (const auto& [from, to] : cases)
+        EXPECT_DOUBLE_EQ(Rules::nextOpacity(from), to) << from;
+}
+
+TEST(FloatingImageRules, ResetSizeKeepsTheLeftAndTopEdges)
+{
+    // y-up: a 300 × 100 window at (100, 500) has its top at 600.
+    EXPECT_EQ(Rules::resetSizeFrame(QRectF(100, 500, 300, 100), QSizeF(200, 200)),
+        QRectF(100, 400, 200, 200));
+}
+
+TEST(FloatingImageRules, MinimumSizeKeepsTheAspectAndIsAtLeast48By32)
+{
+    const std::pair<QSizeF, QSizeF> cases[] = {
+        { QSizeF(200, 100), QSizeF(64, 32) },
+        { QSizeF(100, 200), QSizeF(48, 96) },
+        { QSizeF(48, 32), QSizeF(48, 32) },
+        { QSizeF(10, 10), QSizeF(48, 48) },
+        { QSizeF(1000, 10), QSizeF(3200, 32) },
+        { QSizeF(0, 0), QSizeF(48, 32) },
+    };
+    for (const auto& [natural, minimum] : cases)
+        EXPECT_EQ(Rules::minimumSize(natural), minimum)
+            << natural.width() << "x" << natural.height();
+}
+
+TEST(FloatingImageRules, ResizingByHandKeepsTheAspectAndTheOppositeEdges)
+{
+    const QSizeF natural(200, 100);
+    const QRect start(100, 100, 200, 100);
+    struct Case {
+        Qt::Edges edges;
+        QPoint delta;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // Right edge: width leads, height follows, top left stays.
+        { Qt::RightEdge, QPoint(100, 0), QRect(100, 100, 300, 150) },
+        // Bottom edge: height leads.
+        { Qt::BottomEdge, QPoint(0, 50), QRect(100, 100, 300, 150) },
+        // Left edge: the right edge stays put.
+        { Qt::LeftEdge, QPoint(-100, 0), QRect(0, 100, 300, 150) },
+        // Top-left corner: bottom right stays; the larger move wins.
+        { Qt::TopEdge | Qt::LeftEdge, QPoint(-20, -50), QRect(0, 50, 300, 150) },
+        // Shrunk far below the minimum: the minimum at the same aspect.
+        { Qt::RightEdge, QPoint(-190, 0), QRect(100, 100, 64, 32) },
+        { Qt::TopEdge, QPoint(0, 95), QRect(100, 168, 64, 32) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rules::aspectResize(start, c.edges, c.delta, natural), c.expected)
+            << int(c.edges) << " " << c.delta.x() << "," << c.delta.y();
+}
+
+TEST(FloatingImageRules, PastedImagesAreAtMost480OnTheLongerSide)
+{
+    EXPECT_EQ(Rules::pastedSize(QSizeF(1200, 600)), QSizeF(480, 240));
+    EXPECT_EQ(Rules::pastedSize(QSizeF(600, 1200)), QSizeF(240, 480));
+    EXPECT_EQ(Rules::pastedSize(QSizeF(300, 200)), QSizeF(300, 200));
+    EXPECT_EQ(Rules::pastedSize(QSizeF(480, 100)), QSizeF(480, 100));
+    EXPECT_EQ(
+        Rules::centredFrame(QSizeF(480, 240), QRectF(0, 0, 1440, 900)), QRectF(480, 330, 480, 240));
+}
+
+TEST(FloatingImageRules, ToolbarAndBadgeFollowTheLiveState)
+{
+    auto pasted = model(false);
+    EXPECT_EQ(symbols(*pasted),
+        QStringList({ u"circle.lefthalf.filled"_s, u"cursorarrow.slash"_s, u"lock.open"_s,
+            u"doc.on.doc"_s, u"xmark"_s }));
+    EXPECT_FALSE(Rules::badge(*pasted));
+
+    auto area = model(true);
+    const auto buttons = Rules::toolButtons(*area);
+    ASSERT_EQ(buttons.size(), 6);
+    EXPECT_EQ(buttons[0].help, u"Go live"_s);
+    EXPECT_EQ(buttons[0].action, Rules::Action::ToggleLive);
+    EXPECT_EQ(buttons[1].help, u"Opacity 100% (click to change)"_s);
+
+    area->setLive(true);
+    area->setOpacity(0.75);
+    area->setLocked(true);
+    const auto live = Rules::toolButtons(*area);
+    EXPECT_EQ(live[0].symbol, u"pause.fill"_s);
+    EXPECT_EQ(live[0].help, u"Freeze (stop live)"_s);
+    EXPECT_EQ(live[1].help, u"Opacity 75% (click to change)"_s);
+    EXPECT_EQ(live[3].symbol, u"lock.fill"_s);
+    EXPECT_EQ(live[3].help, u"Unlock"_s);
+    EXPECT_EQ(Rules::badge(*area), (Rules::Badge { u"LIVE"_s, Rules::Dot::Red }));
+
+    // The source closed: no live button any more, the grey badge.
+    area->setLive(false);
+    area->setLiveEnded(true);
+    area->setTarget(std::nullopt);
+    EXPECT_EQ(Rules::toolButtons(*area).size(), 5);
+    EXPECT_EQ(Rules::badge(*area), (Rules::Badge { u"Source closed"_s, Rules::Dot::Grey }));
+}
+
+TEST(FloatingImageRules, SummaryTitles)
+{
+    EXPECT_EQ(Rules::summaryTitle(u"Pattern"_s, false), u"Pattern"_s);
+    EXPECT_EQ(Rules::summaryTitle(u"Pattern"_s, true), u"Pattern (live)"_s);
+    EXPECT_EQ(Rules::summaryTitle(u"Pasted image"_s, false), u"Pasted image"_s);
+    EXPECT_EQ(Rules::summaryTitle(std::nullopt, false), u"Image"_s);
+}
