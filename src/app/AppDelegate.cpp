@@ -81,15 +81,19 @@ void AppDelegate::applicationDidFinishLaunching()
 
     const QList<NoteRecord> records = m_notes.store().load();
     const bool hasSeenWelcome = m_settings->boolValue(Config::Key::HasSeenWelcome);
-    for (const NoteRecord& record : records)
-        m_notes.openRecord(record, false);
     if (records.isEmpty()) {
         if (hasSeenWelcome)
             m_notes.newNote();
         else
             m_notes.createWelcomeNote();
+        m_hasFinishedLaunching = true;
+        return;
     }
-    m_hasFinishedLaunching = true;
+    connect(&m_notes, &NoteLifecycle::recordsOpened, this, [this] {
+        m_hasFinishedLaunching = true;
+        Q_EMIT changed();
+    });
+    m_notes.openRecordsInBatches(records);
 }
 
 void AppDelegate::toggleQuickAdd()

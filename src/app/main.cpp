@@ -105,7 +105,8 @@ int main(int argc, char** argv)
     WindowManagerWatcher windowManager;
     env.makeWindow = [&authenticator, &compositor, &windowManager](std::unique_ptr<NoteModel> model,
                          const QRectF& frame, QObject* parent) -> NoteWindow* {
-        auto* window = new NotePanelWindow(std::move(model), frame, &authenticator, parent);
+        auto* window = new NotePanelWindow(
+            std::move(model), frame, &authenticator, parent, compositor.isCompositing());
         NotePanel* panel = &window->panel();
         QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
             [panel](bool compositing) { panel->setCompositing(compositing); });

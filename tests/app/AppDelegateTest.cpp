@@ -5,6 +5,7 @@
 #include "support/FakeClock.h"
 #include "support/TemporaryDirectory.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,43 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
     EXPECT_FALSE(QFile::exists(notesPath()));
     clock.advance(0.5);
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"Welcome to Skylatch"_qs });
+}
+
+TEST_F(AppDelegateTest, ALongNotesFileOpensInBatchesAndAQuitMeanwhileKeepsEveryNote)
+{
+    QStringList all;
+    for (int i = 0; i < 120; ++i)
+        all.append(QString::number(i));
+    saveNotes(all);
+
+    for (const bool quitEarly : { false, true }) {
+        SCOPED_TRACE(quitEarly ? "quit during the launch" : "launch to the end");
+        auto delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        // The first batch at once, the rest from the event loop.
+        const qsizetype first = delegate->notes().panels().size();
+        EXPECT_GT(first, 0);
+        EXPECT_LT(first, all.size());
+        EXPECT_FALSE(delegate->hasFinishedLaunching());
+        QStringList saved;
+        for (const NoteRecord& r : delegate->notes().noteRecords())
+            saved.append(NoteModel(r).customTitle());
+        EXPECT_EQ(saved, all);
+
+        if (quitEarly) {
+            delegate->applicationShouldTerminate();
+            EXPECT_EQ(savedTitles(dir.path()), all);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(delegate->notes().panels().size(), first);
+            continue;
+        }
+        for (int turn = 0; turn < 10 && !delegate->hasFinishedLaunching(); ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(delegate->hasFinishedLaunching());
+        EXPECT_EQ(titles(*delegate), all);
+        EXPECT_EQ(delegate->notes().noteRecords().size(), all.size());
+    }
 }
 
 TEST_F(AppDelegateTest, LaunchWithAnEmptyNotesFileOpensOneBlankKeyNote)
