@@ -12,7 +12,7 @@ packages=(
   libxcb-xfixes0-dev libxtst-dev libpam0g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpam-wrapper libpamtest0-dev
-  xvfb xauth openbox xdotool x11-utils dbus libglib2.0-bin python3 imagemagick trayer
+  xvfb xauth openbox xdotool xclip x11-utils dbus libglib2.0-bin python3 imagemagick trayer
   # fonts: system faces and the handwriting face
   fonts-dejavu-core fonts-comic-neue
 )

@@ -28,6 +28,18 @@ public:
     void showAsKey() override { }
     void orderFrontInactive() override { }
     bool tearOffPage() override { return false; }
+    void setPeelAway(const std::optional<QDateTime>&) override { }
+    void peelAway() override { }
+    void dismissColorFan() override { }
+    bool isShown() const override { return true; }
+    bool isKey() const override { return false; }
+    void orderOut() override { }
+    QList<QRectF> childWindowFrames() const override { return {}; }
+    bool isFaded() const override { return false; }
+    void setFaded(bool) override { }
+    void relock() override { }
+    void placeFrame(const QRectF&) override { }
+    void animateFrame(const QRectF&) override { }
 
 private:
     std::unique_ptr<NoteModel> m_model;

@@ -5,8 +5,12 @@
 #include "richtext/TextStyles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QUuid>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +60,121 @@ void BM_KeystrokeIn100KbNote(benchmark::State& state)
         state.SkipWithError("model and editor differ");
 }
 BENCHMARK(BM_KeystrokeIn100KbNote)->Unit(benchmark::kMicrosecond);
+
+// A note holding one paragraph of `length` characters (a pasted rule).
+RichText longParagraph(int length)
+{
+    return normalizeNoteText(
+        RichText(QString(length, u'-'), plainAttributes()), NoteFontStyle::Standard);
+}
+
+// A shown note editor, laid out and painted as on screen.
+struct ShownNote {
+    explicit ShownNote(const RichText& content)
+        : model(QUuid::createUuid(), content, 0, QString(), QRectF(0, 0, 260, 400), false,
+            std::nullopt, true),
+          note(model)
+    {
+        note.resize(260, 400);
+        note.show();
+        settle();
+    }
+    ChecklistTextView& view() const { return *note.textView(); }
+    // Runs the deferred work (tidy pass, layout) and paints the view.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        note.textView()->viewport()->repaint();
+    }
+    NoteModel model;
+    NoteTextView note;
+};
+
+void putOnClipboard(const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// Pastes `text` into an empty note until it shows (the edit, write-back,
+// tidy pass, layout and first paint).
+void pasteIntoEmptyNote(benchmark::State& state, const QString& text, EditorCommand command)
+{
+    putOnClipboard(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto note = std::make_unique<ShownNote>(RichText());
+        state.ResumeTiming();
+        note->view().runCommand(command);
+        note->settle();
+        benchmark::DoNotOptimize(note->model.content().length());
+        state.PauseTiming();
+        if (note->view().content().length() == 0) state.SkipWithError("nothing pasted");
+        note.reset();
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = double(text.size());
+}
+
+// A 200,000-character paragraph pasted as plain text.
+void BM_PasteLongParagraph(benchmark::State& state)
+{
+    pasteIntoEmptyNote(state, QString(200000, u'-'), EditorCommand::Paste);
+}
+BENCHMARK(BM_PasteLongParagraph)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1 MB of short lines pasted as plain text.
+void BM_PasteMegabyteOfLines(benchmark::State& state)
+{
+    QString text;
+    while (text.size() < 1000000)
+        text += QStringLiteral("- [ ] line\n");
+    pasteIntoEmptyNote(state, text, EditorCommand::Paste);
+}
+BENCHMARK(BM_PasteMegabyteOfLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Paste Markdown of 1 MB: 100,000 checklist, bullet and numbered lines.
+void BM_PasteMarkdownMegabyte(benchmark::State& state)
+{
+    QString text;
+    for (int i = 0; text.size() < 1000000; ++i) {
+        switch (i % 3) {
+        case 0: text += QStringLiteral("- [ ] todo\n"); break;
+        case 1: text += QStringLiteral("- bullet1\n"); break;
+        default: text += QStringLiteral("1. number\n"); break;
+        }
+    }
+    pasteIntoEmptyNote(state, text, EditorCommand::PasteMarkdown);
+}
+BENCHMARK(BM_PasteMarkdownMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One typed key at the end of a 200,000-character paragraph, until shown.
+void BM_KeystrokeInLongParagraph(benchmark::State& state)
+{
+    ShownNote note(longParagraph(200000));
+    ChecklistTextView& view = note.view();
+    view.setSelection({ state.range(0) ? view.content().length() : 100000, 0 });
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&view, &press);
+        note.settle();
+    }
+    if (note.model.content().length() != view.content().length())
+        state.SkipWithError("model and editor differ");
+}
+BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Opening a note that holds a 200,000-character paragraph, until shown.
+void BM_OpenLongParagraph(benchmark::State& state)
+{
+    const RichText content = longParagraph(200000);
+    for (auto _ : state) {
+        ShownNote note(content);
+        benchmark::DoNotOptimize(note.view().content().length());
+    }
+}
+BENCHMARK(BM_OpenLongParagraph)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,8 +1,13 @@
 #include "app/AppDelegate.h"
 
+#include "app/welcome/WelcomeSettings.h"
 #include "notes/NoteRecord.h"
+#include "platform/DisplayWatcher.h"
+#include "platform/FrontApplication.h"
 #include "platform/HotKeyGrabber.h"
+#include "platform/SessionEvents.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -19,7 +24,10 @@ ShellState initialState(const Config& settings, const AppDelegate::Environment& 
     ShellState state;
     state.hideFromCapture = settings.boolValue(Config::Key::HideFromCapture);
     state.fadeWhenIdle = settings.boolValue(Config::Key::FadeWhenIdle);
-    state.frontBundleID = env.frontApplication ? env.frontApplication() : std::nullopt;
+    if (env.frontApplication)
+        state.frontBundleID = env.frontApplication();
+    else if (env.frontApp)
+        state.frontBundleID = env.frontApp->current();
     state.layout = settings.layout();
     state.freeFrames = settings.freeFrames();
     return state;
@@ -34,13 +42,44 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
       m_hotKeyGrabber(environment.hotKeys),
       m_state(initialState(*m_settings, environment)),
       m_notes({ environment.dataFolder, environment.clock, std::move(environment.makeWindow),
-                  std::move(environment.screens), std::move(environment.confirmEmptyTrash) },
+                  environment.screens, std::move(environment.confirmEmptyTrash) },
           m_state),
       m_quickAdd(std::make_unique<QuickAddController>(
           std::move(environment.makeQuickAddWindow), environment.activeWindow)),
       m_saveFailures(
-          environment.clock ? *environment.clock : Clock::system(), environment.notifications)
+          environment.clock ? *environment.clock : Clock::system(), environment.notifications),
+      m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
+          AutostartEntry(environment.autostartFile), QCoreApplication::applicationFilePath())),
+      m_welcome(std::make_unique<WelcomeTour>(
+          std::move(environment.makeWelcomeWindow), *m_settings, *m_welcomeSettings)),
+      m_peelTicker(m_notes, environment.clock ? *environment.clock : Clock::system(),
+          environment.notifications),
+      m_displays(environment.displays),
+      m_sessionEvents(environment.sessionEvents),
+      m_frontApp(environment.frontApp)
 {
+    // The tour's switches follow changes made elsewhere (the tray menu).
+    connect(this, &AppDelegate::changed, m_welcomeSettings.get(), &WelcomeSettings::changed);
+    if (!environment.watching.clock) environment.watching.clock = environment.clock;
+    m_watching = std::make_unique<Watching>(
+        std::move(environment.watching), m_notes, m_state, *m_settings);
+    m_layouts = std::make_unique<NoteLayouts>(
+        m_notes, *m_watching, m_state, *m_settings, std::move(environment.screens));
+    connect(m_watching.get(), &Watching::changed, this, &AppDelegate::changed);
+    connect(m_layouts.get(), &NoteLayouts::changed, this, &AppDelegate::changed);
+    // The tour's switches write the same settings the tray menu shows: the
+    // shell follows them at once.
+    connect(m_welcomeSettings.get(), &WelcomeSettings::changed, this, [this] {
+        const bool fade = m_welcomeSettings->fadeWhenIdle();
+        if (fade != m_state.fadeWhenIdle) m_watching->setFadeWhenIdle(fade);
+        const bool opens = m_welcomeSettings->opensAtLogin();
+        if (opens != m_state.opensAtLogin) {
+            m_state.opensAtLogin = opens;
+            Q_EMIT changed();
+        }
+    });
+    // Making, restoring or focusing a note brings hidden notes back first.
+    connect(&m_notes, &NoteLifecycle::hiddenNotesNeeded, m_watching.get(), &Watching::showAllNotes);
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
     m_notes.store().setSaveObserver(
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
@@ -57,18 +96,18 @@ void AppDelegate::createHotKeys()
 {
     if (!m_hotKeyGrabber) return;
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    // The table's order gives the ids 1 to 7. Hiding, pinning and the
-    // layouts have no action yet and leave their keys ungrabbed. The keys
+    // The table's order gives the ids 1 to 7. Pinning has no action yet
+    // and leaves its key ungrabbed. The keys
     // belong to the delegate and a press runs later with the key as context,
     // so an action never outlives the delegate.
     const std::pair<quint32, std::function<void()>> bindings[] = {
         { KeySymbol::n, [this] { m_notes.newNote(); } },
-        { KeySymbol::h, {} },
+        { KeySymbol::h, [this] { m_watching->toggleNotesHidden(); } },
         { KeySymbol::s, {} },
         { KeySymbol::a, [this] { toggleQuickAdd(); } },
-        { KeySymbol::digit1, {} },
-        { KeySymbol::digit2, {} },
-        { KeySymbol::digit3, {} },
+        { KeySymbol::digit1, [this] { setLayout(NoteLayout::Free); } },
+        { KeySymbol::digit2, [this] { setLayout(NoteLayout::Stack); } },
+        { KeySymbol::digit3, [this] { setLayout(NoteLayout::Grid); } },
     };
     for (const auto& [keySym, action] : bindings)
         m_hotKeys.push_back(std::make_unique<HotKey>(*m_hotKeyGrabber, keySym, ctrlAlt, action));
@@ -78,6 +117,10 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     sharedDelegate() = this;
     createHotKeys();
+    if (m_displays)
+        connect(m_displays, &DisplayWatcher::displaysChanged, m_watching.get(),
+            &Watching::displayConfigurationChanged);
+    m_watching->observeDisplayChanges();
 
     const QList<NoteRecord> records = m_notes.store().load();
     const bool hasSeenWelcome = m_settings->boolValue(Config::Key::HasSeenWelcome);
@@ -86,9 +129,17 @@ void AppDelegate::applicationDidFinishLaunching()
             m_notes.newNote();
         else
             m_notes.createWelcomeNote();
+    }
+    if (!hasSeenWelcome) showWelcomeTour();
+    m_peelTicker.start();
+    m_watching->startFadeTimer();
+    observeLockAndActivation();
+    if (records.isEmpty()) {
         m_hasFinishedLaunching = true;
         return;
     }
+    // A long notes file opens a batch per event-loop turn; launching ends
+    // with the last batch.
     connect(&m_notes, &NoteLifecycle::recordsOpened, this, [this] {
         m_hasFinishedLaunching = true;
         Q_EMIT changed();
@@ -96,9 +147,29 @@ void AppDelegate::applicationDidFinishLaunching()
     m_notes.openRecordsInBatches(records);
 }
 
+void AppDelegate::observeLockAndActivation()
+{
+    Watching* watching = m_watching.get();
+    if (m_sessionEvents) {
+        connect(m_sessionEvents, &SessionEvents::relockRequested, watching,
+            &Watching::relockUnlockedNotes);
+        connect(m_sessionEvents, &SessionEvents::displaysChanged, watching,
+            &Watching::displayConfigurationChanged);
+    }
+    if (m_frontApp) {
+        connect(m_frontApp, &FrontApplication::activated, watching,
+            [watching](const QString& id) { watching->setFrontApp(id); });
+    }
+}
+
 void AppDelegate::toggleQuickAdd()
 {
     m_quickAdd->toggle(*this);
+}
+
+void AppDelegate::showWelcomeTour()
+{
+    m_welcome->show();
 }
 
 void AppDelegate::applicationShouldTerminate()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -118,7 +119,12 @@ QHash<QUuid, QRectF> Config::freeFrames() const
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const QUuid id = QUuid::fromString(it.key());
         if (id.isNull()) continue;
-        frames.insert(id, rectFromString(it.value().toString()));
+        // A frame no window can have would move a note nowhere and be saved.
+        const QRectF frame = rectFromString(it.value().toString());
+        if (!std::isfinite(frame.x()) || !std::isfinite(frame.y()) || !std::isfinite(frame.width())
+            || !std::isfinite(frame.height()) || !(frame.width() > 0) || !(frame.height() > 0))
+            continue;
+        frames.insert(id, frame);
     }
     return frames;
 }

@@ -56,7 +56,8 @@ public:
     void setLayout(NoteLayout layout);
 
     // Empty when absent, not a map, or any value is not a string; entries
-    // whose key is no UUID are skipped.
+    // whose key is no UUID, or whose frame is not finite with a positive
+    // size, are skipped.
     QHash<QUuid, QRectF> freeFrames() const;
     void setFreeFrames(const QHash<QUuid, QRectF>& frames);
 

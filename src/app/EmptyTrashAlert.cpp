@@ -8,9 +8,8 @@
 
 bool confirmEmptyTrash(int count)
 {
-    const auto tr = [](const char* text) {
-        return QCoreApplication::translate("EmptyTrashAlert", text);
-    };
+    const auto tr
+        = [](const char* text) { return QCoreApplication::translate("EmptyTrashAlert", text); };
     QMessageBox alert(QMessageBox::Warning, QString(), NoteLifecycle::emptyTrashMessage(count));
     alert.setInformativeText(tr("You can’t undo this."));
     QPushButton* remove = alert.addButton(tr("Delete"), QMessageBox::DestructiveRole);

@@ -61,8 +61,14 @@ ScreenGeometry NoteLifecycle::screens() const
     return m_env.screens ? m_env.screens() : ScreenGeometry();
 }
 
+void NoteLifecycle::showHiddenNotes()
+{
+    if (m_state.notesHidden) Q_EMIT hiddenNotesNeeded();
+}
+
 void NoteLifecycle::newNote()
 {
+    showHiddenNotes();
     const QRectF frame
         = NoteFrames::newNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()));
     openPanel(makeNote({ .content = NoteModel::emptyPage(), .frame = frame }), true);
@@ -101,6 +107,7 @@ void NoteLifecycle::createWelcomeNote()
 
 bool NoteLifecycle::createNote(const QString& text, bool activate)
 {
+    showHiddenNotes();
     const RichText content
         = normalizeNoteText(MarkdownFormatting::attributedString(text), NoteFontStyle::Standard);
     const QRectF frame
@@ -112,6 +119,7 @@ bool NoteLifecycle::createNote(const QString& text, bool activate)
 
 bool NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)
 {
+    showHiddenNotes();
     const NoteModel& from = source->model();
     const QRectF sourceFrame = source->frame();
     const ScreenGeometry screens = this->screens();
@@ -130,6 +138,7 @@ bool NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)
 
 void NoteLifecycle::duplicateNote(NoteWindow* source)
 {
+    showHiddenNotes();
     const NoteModel& from = source->model();
     const QRectF sourceFrame = source->frame();
     const ScreenGeometry screens = this->screens();
@@ -201,6 +210,7 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     connect(
         window, &NoteWindow::duplicateRequested, this, [this, window] { duplicateNote(window); });
     connect(window, &NoteWindow::closed, this, [this, window] { panelClosed(window); });
+    connect(window, &NoteWindow::peeledAway, this, &NoteLifecycle::notePeeledAway);
     window->setTearOff([this, window](const RichText& page) { return tearOffPage(page, window); });
     window->applyHideAllFromCapture(m_state.hideFromCapture);
     m_panels.append(window);
@@ -240,6 +250,7 @@ void NoteLifecycle::restoreFromTrash(const QUuid& id)
 {
     const std::optional<NoteRecord> record = m_trash.restore(id);
     if (!record) return;
+    showHiddenNotes();
     openRecord(*record, true);
     scheduleSave();
     Q_EMIT changed();
@@ -270,7 +281,10 @@ NoteWindow* NoteLifecycle::window(const QUuid& id) const
 
 void NoteLifecycle::focusNote(const QUuid& id)
 {
-    if (NoteWindow* w = window(id)) w->showAsKey();
+    NoteWindow* w = window(id);
+    if (!w) return;
+    showHiddenNotes();
+    w->showAsKey();
 }
 
 QList<NoteRecord> NoteLifecycle::noteRecords() const

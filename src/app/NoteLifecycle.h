@@ -82,8 +82,14 @@ Q_SIGNALS:
     void changed();
     // The last batch of openRecordsInBatches() is open.
     void recordsOpened();
+    // A note peeled away and closed; `title` is its title when it began.
+    void notePeeledAway(const QString& title);
+    // All notes are hidden and a note is about to be made, restored or
+    // brought forward: they come back first.
+    void hiddenNotesNeeded();
 
 private:
+    void showHiddenNotes();
     void scheduleSave();
     void openNextBatch();
     NoteWindow* window(const QUuid& id) const;

@@ -1,8 +1,14 @@
 #include "app/NotePanelWindow.h"
 
+#include "app/CurrentScreens.h"
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
+#include "note_window/lock/NoteLock.h"
 #include "notes/NoteModel.h"
+#include "platform/DesktopSession.h"
+
+#include <QGuiApplication>
+#include <QPropertyAnimation>
 
 NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF& frame,
     Authenticator* authenticator, QObject* parent, std::optional<bool> compositing)
@@ -19,6 +25,7 @@ NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF&
     connect(m_panel.get(), &NotePanel::becameKey, this, &NoteWindow::becameKey);
     connect(m_panel.get(), &NotePanel::duplicateRequested, this, &NoteWindow::duplicateRequested);
     connect(m_panel.get(), &NotePanel::closed, this, &NoteWindow::closed);
+    connect(m_panel.get(), &NotePanel::peeledAway, this, &NoteWindow::peeledAway);
 }
 
 NotePanelWindow::~NotePanelWindow() = default;
@@ -61,4 +68,88 @@ void NotePanelWindow::orderFrontInactive()
 bool NotePanelWindow::tearOffPage()
 {
     return m_panel->tearOffPage();
+}
+
+void NotePanelWindow::setPeelAway(const std::optional<QDateTime>& date)
+{
+    m_panel->setPeelAway(date);
+}
+
+void NotePanelWindow::peelAway()
+{
+    m_panel->peelAway();
+}
+
+bool NotePanelWindow::isShown() const
+{
+    return m_panel->isVisible();
+}
+
+bool NotePanelWindow::isKey() const
+{
+    return m_panel->isActiveWindow();
+}
+
+void NotePanelWindow::orderOut()
+{
+    m_panel->hide();
+}
+
+QList<QRectF> NotePanelWindow::childWindowFrames() const
+{
+    // The colour fan is the one child window a note has; none is open yet.
+    return {};
+}
+
+void NotePanelWindow::dismissColorFan()
+{
+    m_panel->dismissColorFan();
+}
+
+bool NotePanelWindow::isFaded() const
+{
+    return m_panel->isFaded;
+}
+
+void NotePanelWindow::setFaded(bool faded)
+{
+    m_panel->isFaded = faded;
+    m_panel->fade(faded);
+}
+
+void NotePanelWindow::relock()
+{
+    m_panel->lock().lockNow();
+}
+
+void NotePanelWindow::placeFrame(const QRectF& frame)
+{
+    if (m_move) m_move->stop();
+    m_panel->movingProgrammatically = true;
+    m_panel->setWindowFrame(frame);
+    m_panel->movingProgrammatically = false;
+    // The window manager answers later; the note has its frame now.
+    NoteModel& note = m_panel->model();
+    if (note.frame() == frame) return;
+    note.setFrame(frame);
+    Q_EMIT frameChangedByUser();
+}
+
+void NotePanelWindow::animateFrame(const QRectF& frame)
+{
+    // A window that cannot place itself (Wayland) stays where it is.
+    if (!DesktopSession::windowPositionsKnown(QGuiApplication::platformName())) return;
+    if (!m_move) {
+        m_move = new QPropertyAnimation(m_panel.get(), "geometry", m_panel.get());
+        m_move->setDuration(300);
+    }
+    m_move->stop();
+    if (!m_panel->isVisible()) {
+        // An ordered-out window gets its new frame and stays out.
+        m_panel->setWindowFrame(frame);
+        return;
+    }
+    m_move->setStartValue(m_panel->geometry());
+    m_move->setEndValue(currentScreenGeometry().toQt(frame).toRect());
+    m_move->start();
 }

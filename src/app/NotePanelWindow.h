@@ -7,6 +7,7 @@
 
 class Authenticator;
 class NotePanel;
+class QPropertyAnimation;
 
 // A note's floating panel as the shell sees it.
 class NotePanelWindow final : public NoteWindow {
@@ -25,7 +26,20 @@ public:
     void showAsKey() override;
     void orderFrontInactive() override;
     bool tearOffPage() override;
+    void setPeelAway(const std::optional<QDateTime>& date) override;
+    void peelAway() override;
+    void dismissColorFan() override;
+    bool isShown() const override;
+    bool isKey() const override;
+    void orderOut() override;
+    QList<QRectF> childWindowFrames() const override;
+    bool isFaded() const override;
+    void setFaded(bool faded) override;
+    void relock() override;
+    void placeFrame(const QRectF& frame) override;
+    void animateFrame(const QRectF& frame) override;
 
 private:
     std::unique_ptr<NotePanel> m_panel;
+    QPropertyAnimation* m_move = nullptr;
 };

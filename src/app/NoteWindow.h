@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 
 class NoteModel;
 class RichText;
@@ -30,6 +33,31 @@ public:
     // Tears the page shown off into a note of its own; false when the note
     // refuses (locked, collapsed, turning a page, or the page is empty).
     virtual bool tearOffPage() = 0;
+    // Sets or clears the note's peel-away time.
+    virtual void setPeelAway(const std::optional<QDateTime>& date) = 0;
+    // The time has come: the note leaves the screen, closes and emits
+    // peeledAway().
+    virtual void peelAway() = 0;
+    virtual void dismissColorFan() = 0;
+
+    // Shown on screen (not ordered out).
+    virtual bool isShown() const = 0;
+    // The window with the keyboard.
+    virtual bool isKey() const = 0;
+    // Off the screen; the note stays open.
+    virtual void orderOut() = 0;
+    // Frames of the window's shown child windows (its colour fan), y-up.
+    virtual QList<QRectF> childWindowFrames() const = 0;
+    // The idle fade: whether it is applied, and running it either way.
+    virtual bool isFaded() const = 0;
+    virtual void setFaded(bool faded) = 0;
+    // Covers an unlocked note's text again, as "Lock Now" does.
+    virtual void relock() = 0;
+    // Moves the window as the program itself: the note keeps the new frame
+    // even while moves are ignored.
+    virtual void placeFrame(const QRectF& frame) = 0;
+    // Moves the window over 0.3 s; the window reports the move as any other.
+    virtual void animateFrame(const QRectF& frame) = 0;
 
     // The one place a page torn off this window goes; unset, nothing is torn.
     void setTearOff(TearOff tearOff) { m_tearOff = std::move(tearOff); }
@@ -41,6 +69,7 @@ Q_SIGNALS:
     void becameKey();
     void duplicateRequested();
     void closed();
+    void peeledAway(const QString& title);
 
 private:
     TearOff m_tearOff;

@@ -18,6 +18,8 @@ struct ShellState {
     bool hideFromCapture = false;
     bool notesHidden = false;
     bool fadeWhenIdle = true;
+    // Whether the program starts at login, as the login item reports it.
+    bool opensAtLogin = false;
     // The desktop-file id of the application in front, if known.
     std::optional<QString> frontBundleID;
     // When each open note last counted as active.

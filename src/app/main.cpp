@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppMenuShell.h"
 #include "app/CurrentScreens.h"
 #include "app/EmptyTrashAlert.h"
 #include "app/NotePanelWindow.h"
@@ -9,6 +10,7 @@
 #include "app/quick_add/widgets/QuickAddPanel.h"
 #include "app/tray/widgets/TrayIcon.h"
 #include "app/update/PackagedUpdater.h"
+#include "app/welcome/widgets/WelcomePanel.h"
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
 #include "notes/DataFolder.h"
@@ -17,16 +19,22 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSession.h"
 #include "platform/DisplayConnectionLoss.h"
+#include "platform/DisplayWatcher.h"
 #include "platform/FileLock.h"
 #include "platform/HotKeyGrabber.h"
 #include "platform/PamAuthenticator.h"
+#include "platform/SessionEvents.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/WindowManagerWatcher.h"
 #include "platform/X11ActiveWindow.h"
+#include "platform/X11FrontApplication.h"
 #include "platform/X11HotKeyGrabber.h"
+#include "platform/X11Pointer.h"
+#include "platform/XdgAutostart.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QScreen>
 #include <QSettings>
 
 #include <csignal>
@@ -103,11 +111,15 @@ int main(int argc, char** argv)
     CompositorWatcher compositor;
     // Started beside the window manager (a login): notes it missed show.
     WindowManagerWatcher windowManager;
-    env.makeWindow = [&authenticator, &compositor, &windowManager](std::unique_ptr<NoteModel> model,
-                         const QRectF& frame, QObject* parent) -> NoteWindow* {
+    // Made once the delegate exists; windows open only after that.
+    std::unique_ptr<AppMenuShell> menuShell;
+    env.makeWindow = [&authenticator, &compositor, &windowManager, &menuShell](
+                         std::unique_ptr<NoteModel> model, const QRectF& frame,
+                         QObject* parent) -> NoteWindow* {
         auto* window = new NotePanelWindow(
             std::move(model), frame, &authenticator, parent, compositor.isCompositing());
         NotePanel* panel = &window->panel();
+        panel->setMenuShell(menuShell.get());
         QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
             [panel](bool compositing) { panel->setCompositing(compositing); });
         QObject::connect(&windowManager, &WindowManagerWatcher::windowManagerChanged, panel,
@@ -123,12 +135,45 @@ int main(int argc, char** argv)
     };
     DBusDesktopNotifications notifications;
     env.notifications = &notifications;
+    // Reading the screen works in an X11 session only; the tour says so.
+    env.makeWelcomeWindow = [](WelcomeTour& tour) {
+        return std::make_unique<WelcomePanel>(
+            tour.settings(), DesktopSession::current().type() != DesktopSession::Type::Wayland);
+    };
+    env.watching.pointer = []() -> std::optional<PointerState> {
+        const auto state = X11Pointer::query();
+        if (!state) return std::nullopt;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const double ratio = primary ? primary->devicePixelRatio() : 1.0;
+        const QRectF at(state->rootPosition / ratio, QSizeF(0, 0));
+        return PointerState { currentScreenGeometry().fromQt(at).topLeft(),
+            state->primaryButtonDown };
+    };
+    // Window managers that place windows themselves (XWayland's on sway and
+    // weston ignore the position asked for) move the notes as they appear:
+    // not a move to save.
+    env.watching.setIgnoreMovesUntil
+        = [](const QDateTime& until) { NotePanel::ignoreMovesUntil = until; };
+    XdgAutostart loginItem;
+    env.watching.loginItem = &loginItem;
+    env.watching.canHideFromCapture = NotePanel::canHideFromCapture();
+    QtDisplayWatcher displays;
+    env.displays = &displays;
+    DBusSessionEvents sessionEvents(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    env.sessionEvents = &sessionEvents;
+    // X11 sees only X11 windows: in a Wayland session the active window it
+    // reports is not the application in front.
+    std::unique_ptr<X11FrontApplication> frontApp;
+    if (!DesktopSession::current().isWayland() && DesktopSession::current().hasX11Display())
+        frontApp = std::make_unique<X11FrontApplication>();
+    env.frontApp = frontApp.get();
     AppDelegate delegate(std::move(env));
+    menuShell = std::make_unique<AppMenuShell>(delegate);
     // A lost X server ends the process from inside Qt: save first.
     const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
-    new PackagedUpdater(delegate.settings(), &delegate);
+    auto* updater = new PackagedUpdater(delegate.settings(), &delegate);
     (new NotesService(delegate, Clock::system(), &delegate))
         ->registerOn(QDBusConnection::sessionBus());
 
@@ -138,11 +183,8 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
 
-    // Window managers that place windows themselves (XWayland's on sway and
-    // weston ignore the position asked for) move the notes as they appear:
-    // not a move to save.
-    NotePanel::ignoreMovesUntil = Clock::system().now().addSecs(6);
     delegate.applicationDidFinishLaunching();
     TrayIcon tray(delegate);
+    tray.setUpdater(updater);
     return QApplication::exec();
 }

@@ -1,6 +1,8 @@
 #include "common/FontResolver.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 #include <array>
@@ -54,11 +56,25 @@ QString FontResolver::family(const FontDescriptor& descriptor)
     return systemFamily();
 }
 
+double FontResolver::qtPointSize(double points)
+{
+    // Qt turns points into pixels at the logical DPI of the screen; without
+    // one it assumes the usual 96.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return points * 72.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+void FontResolver::setSize(QFont& font, double points)
+{
+    font.setPointSizeF(qtPointSize(points));
+}
+
 QFont FontResolver::resolve(const FontDescriptor& descriptor)
 {
     const QString resolvedFamily = family(descriptor);
     QFont font(resolvedFamily);
-    font.setPointSizeF(descriptor.pointSize > 0 ? descriptor.pointSize : 14.0);
+    setSize(font, descriptor.pointSize > 0 ? descriptor.pointSize : 14.0);
     if (descriptor.bold)
         font.setWeight(QFont::Bold);
     else if (descriptor.design == FontDescriptor::Design::Named

@@ -54,7 +54,9 @@ void GlassBackground::paintEvent(QPaintEvent* event)
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
         QColor fill = dark ? QColor(0x32, 0x33, 0x36) : QColor(0xf2, 0xf2, 0xf0);
-        fill.setAlphaF(m_translucent ? 0.55F : 1.0F);
+        // Without a blur of what lies behind, only a nearly opaque ground
+        // keeps the text of the window behind from being read through.
+        fill.setAlphaF(m_translucent ? 0.97F : 1.0F);
         painter.fillPath(path, fill);
     });
 }

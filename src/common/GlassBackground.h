@@ -5,7 +5,8 @@
 
 // The rounded, frosted ground under translucent windows. X11 offers no blur
 // of what lies behind a window, so with a compositor the ground is a
-// translucent wash and without one an opaque fill.
+// wash just short of opaque, so text behind stays unreadable, and without
+// one an opaque fill.
 class GlassBackground : public QWidget {
     Q_OBJECT
 public:

@@ -53,13 +53,15 @@ void WindowDragArea::mouseMoveEvent(QMouseEvent* event)
     if (m_movingByHand) {
         window()->move(m_windowStart + delta);
     } else if (delta.manhattanLength() >= kDragThreshold) {
+        // The window manager moves from where the pointer is now: catch up
+        // with the distance already travelled, or the note lags behind.
+        window()->move(m_windowStart + delta);
         QWindow* handle = window()->windowHandle();
         if (handle && handle->startSystemMove()) {
             // The window manager owns the pointer until the button is up.
             m_pressed = false;
         } else {
             m_movingByHand = true;
-            window()->move(m_windowStart + delta);
         }
     }
     event->accept();

@@ -6,14 +6,24 @@
 #include "common/ScreenCoordinates.h"
 #include "common/WidgetAppearance.h"
 #include "editor/widgets/ChecklistTextView.h"
-#include "editor/widgets/EditorInput.h"
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NoteView.h"
 #include "note_window/NoteViewState.h"
+#include "note_window/chrome/NoteSheet.h"
 #include "note_window/chrome/ResizeEdges.h"
+#include "note_window/fan/ColorFanController.h"
 #include "note_window/lock/NoteLock.h"
 #include "note_window/lock/PasswordUnlock.h"
+#include "note_window/menu/NoteMenuController.h"
+#include "note_window/pages/CurlAnimations.h"
 #include "note_window/pages/PageOperations.h"
+#include "note_window/pages/PageSnapshotGrab.h"
+#include "note_window/pages/PeelOffView.h"
+#include "note_window/pages/PeelShape.h"
+#include "note_window/peel/NotePeeler.h"
+#include "note_window/peel/PeelAway.h"
+#include "note_window/peel/PeelAwayMenu.h"
+#include "note_window/peel/PeelTimeSheet.h"
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
@@ -65,6 +75,8 @@ NotePanel::NotePanel(
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Notes are seldom the active window, and their buttons explain themselves.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::ClickFocus);
     setWindowTitle(m_model->displayTitle());
 
@@ -75,13 +87,7 @@ NotePanel::NotePanel(
 
     PageOperations::Host pageHost;
     pageHost.hasEditor = [this] { return textView() != nullptr; };
-    pageHost.snapshotPage = [this]() -> std::optional<PageSnapshot> {
-        ChecklistTextView* editor = textView();
-        if (!editor || !editor->isVisible()) return std::nullopt;
-        QWidget* area = editor->viewport();
-        return PageSnapshot { area->grab().toImage(),
-            QRectF(area->mapTo(this, QPoint(0, 0)), QSizeF(area->size())) };
-    };
+    pageHost.snapshotPage = [this] { return snapshotPage(); };
     pageHost.reloadText = [this] {
         m_view->textView()->updateFromModel();
         if (ChecklistTextView* editor = textView()) editor->document()->clearUndoRedoStacks();
@@ -95,7 +101,7 @@ NotePanel::NotePanel(
         auto* box = new QMessageBox(
             QMessageBox::Warning, sheet.message, sheet.message, QMessageBox::NoButton, this);
         box->setInformativeText(sheet.informativeText);
-        box->setWindowModality(Qt::WindowModal);
+        presentAsSheet(*box, *this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         QPushButton* remove = box->addButton(sheet.deleteButton, QMessageBox::DestructiveRole);
         QPushButton* cancel = box->addButton(sheet.cancelButton, QMessageBox::RejectRole);
@@ -111,16 +117,14 @@ NotePanel::NotePanel(
     NoteLock::Host lockHost;
     lockHost.isAvailable
         = [this] { return m_services.authenticator && m_services.authenticator->isAvailable(); };
-    lockHost.dismissColorFan = [this] {
-        if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
-    };
+    lockHost.dismissColorFan = [this] { dismissColorFan(); };
     lockHost.resignKeyboard = [this] {
         if (isActiveWindow()) setFocus(Qt::OtherFocusReason);
     };
     lockHost.bringToFront = [this] {
         activateWindow();
         raise();
-        focusText();
+        focusTextSoon();
     };
     lockHost.authenticate = [this](const QString& reason, std::function<void(bool)> reply) {
         if (!m_services.authenticator) {
@@ -130,6 +134,26 @@ NotePanel::NotePanel(
         PasswordUnlock::ask(this, *m_services.authenticator, reason, std::move(reply));
     };
     m_lock = std::make_unique<NoteLock>(*m_model, std::move(lockHost));
+    m_menu = new NoteMenuController(*this);
+
+    NotePeeler::Host peelHost;
+    peelHost.isVisible = [this] { return isVisible() && !isMinimized(); };
+    peelHost.snapshotPage = [this] { return snapshotPage(); };
+    peelHost.followShape = [this](bool on) { followPeelShape(on); };
+    peelHost.fadeOut = [this](double seconds) {
+        if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+        m_fade->stop();
+        m_fade->setDuration(int(seconds * 1000));
+        m_fade->setStartValue(windowOpacity());
+        m_fade->setEndValue(0.0);
+        m_fade->start();
+    };
+    peelHost.closeConfirmed = [this] {
+        deleteConfirmed = true;
+        close();
+    };
+    peelHost.announce = [this](const QString& title) { Q_EMIT peeledAway(title); };
+    m_peeler = std::make_unique<NotePeeler>(*m_model, m_clock, std::move(peelHost));
 
     m_view = new NoteView(*m_model, kCornerInset, m_clock);
     connectView();
@@ -137,11 +161,12 @@ NotePanel::NotePanel(
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
     if (ChecklistTextView* editor = textView()) {
-        EditorInput::install(*editor,
-            { [this] { Q_EMIT duplicateRequested(); },
-                [this](bool forward) {
-                    turnPage(forward ? PageDirection::Next : PageDirection::Previous);
-                } });
+        connect(
+            editor, &ChecklistTextView::duplicateRequested, this, &NotePanel::duplicateRequested);
+        connect(editor, &ChecklistTextView::nextPageRequested, this,
+            [this] { turnPage(PageDirection::Next); });
+        connect(editor, &ChecklistTextView::previousPageRequested, this,
+            [this] { turnPage(PageDirection::Previous); });
     }
     setCompositing(
         m_services.compositing ? *m_services.compositing : CompositorWatcher::compositorRunning());
@@ -156,6 +181,7 @@ NotePanel::NotePanel(
 
 NotePanel::~NotePanel()
 {
+    m_peeler.reset();
     // The views hold the model by reference: they go before it does.
     m_model->disconnect(this);
     const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -226,6 +252,8 @@ void NotePanel::scheduleAppearanceUpdate()
     m_appearancePending = true;
     QTimer::singleShot(0, this, [this] {
         m_appearancePending = false;
+        // Window lists and accessibility tools read the window's name.
+        setWindowTitle(m_model->displayTitle());
         applyAppearance();
         if (isVisible()) applyLevel();
     });
@@ -255,7 +283,7 @@ void NotePanel::setWindowFrame(const QRectF& frame)
 
 void NotePanel::toggleCollapse()
 {
-    if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+    dismissColorFan();
     const QRectF frame = windowFrame();
     const bool collapsed = m_model->isCollapsed();
     const auto step = NotePanelRules::toggleCollapse(frame, collapsed, m_model->expandedHeight());
@@ -300,7 +328,27 @@ ChecklistTextView* NotePanel::textView() const
 
 void NotePanel::focusText()
 {
-    if (QTextEdit* text = findTextView(m_view)) text->setFocus(Qt::OtherFocusReason);
+    QTextEdit* text = findTextView(m_view);
+    if (!text) return;
+    if (!text->isVisible()) {
+        // Unlocking shows the editor a turn of the loop later; the keyboard
+        // goes to it once it is on screen.
+        if (m_focusWhenShown) m_focusWhenShown->removeEventFilter(this);
+        m_focusWhenShown = text;
+        text->installEventFilter(this);
+        return;
+    }
+    text->setFocus(Qt::OtherFocusReason);
+}
+
+bool NotePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == m_focusWhenShown) {
+        watched->removeEventFilter(this);
+        m_focusWhenShown->setFocus(Qt::OtherFocusReason);
+        m_focusWhenShown = nullptr;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void NotePanel::focusTextSoon()
@@ -327,24 +375,97 @@ void NotePanel::applyFormat(FormatAction action)
 
 void NotePanel::showNoteMenu(std::optional<QPoint> point)
 {
-    if (m_services.showNoteMenu) m_services.showNoteMenu(*this, point);
+    m_menu->show(point);
 }
 
 void NotePanel::showColorFan()
 {
-    if (m_services.showColorFan) m_services.showColorFan(*this);
+    colorFan().show();
+}
+
+ColorFanController& NotePanel::colorFan()
+{
+    if (!m_colorFan) m_colorFan = new ColorFanController(*this);
+    return *m_colorFan;
+}
+
+void NotePanel::dismissColorFan()
+{
+    if (m_colorFan) m_colorFan->dismiss();
 }
 
 void NotePanel::showPeelMenu()
 {
     if (m_model->isLocked() && !m_model->isUnlocked()) return;
-    if (m_services.showPeelMenu)
-        m_services.showPeelMenu(*this, NotePanelRules::peelMenuPoint(width()).toPoint());
+    PeelAwayMenu::popUp(*this, NotePanelRules::peelMenuPoint(width()).toPoint());
+}
+
+void NotePanel::setPeelAway(const std::optional<QDateTime>& date)
+{
+    PeelAway::setTime(*m_model, date, m_clock.now());
+}
+
+void NotePanel::keepNote()
+{
+    setPeelAway(std::nullopt);
+}
+
+void NotePanel::choosePeelTime()
+{
+    PeelTimeSheet::open(*this);
+}
+
+QMenu* NotePanel::peelAwayMenu(QWidget* parent)
+{
+    return PeelAwayMenu::build(*this, parent);
+}
+
+void NotePanel::peelAway()
+{
+    m_peeler->peelAway();
+}
+
+std::optional<PageSnapshot> NotePanel::snapshotPage()
+{
+    ChecklistTextView* editor = textView();
+    if (!editor || !editor->isVisible()) return std::nullopt;
+    return grabPageSnapshot(*editor->viewport(), *this);
+}
+
+void NotePanel::followPeelShape(bool on)
+{
+    // A compositor outlines the window by its pixels; without one the
+    // window's shape follows the sheet as it peels away.
+    if (!on || m_compositing) {
+        if (m_peelShapeTimer) m_peelShapeTimer->stop();
+        return;
+    }
+    if (!m_peelShapeTimer) {
+        m_peelShapeTimer = new QTimer(this);
+        m_peelShapeTimer->setInterval(1000 / 30);
+        connect(m_peelShapeTimer, &QTimer::timeout, this, [this] {
+            const PeelOffView* peel = m_view ? m_view->peelOffView() : nullptr;
+            if (!peel) return;
+            const QSizeF size(this->size());
+            const double c = peel->animation().fold();
+            QPainterPath shape = PeelShape::makePath(PeelShape::Kind::Flat, size, c)
+                                     .united(PeelShape::makePath(PeelShape::Kind::Flap, size, c));
+            QPainterPath rounded;
+            rounded.addRoundedRect(
+                QRectF(rect()), NoteViewLayout::kCornerRadius, NoteViewLayout::kCornerRadius);
+            const QRegion region(shape.intersected(rounded).toFillPolygon().toPolygon());
+            // An empty mask would show the whole window again.
+            setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+        });
+    }
+    m_peelShapeTimer->start();
 }
 
 void NotePanel::turnPage(PageDirection direction)
 {
     m_pages->turnPage(direction);
+    // After a click on the corner or the page bar, typing goes to the page.
+    focusText();
 }
 
 void NotePanel::deletePage()
@@ -370,7 +491,7 @@ bool NotePanel::confirmDelete()
     auto* box = new QMessageBox(
         QMessageBox::Warning, texts.message, texts.message, QMessageBox::NoButton, this);
     box->setInformativeText(texts.informativeText);
-    box->setWindowModality(Qt::WindowModal);
+    presentAsSheet(*box, *this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(texts.deleteButton, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(texts.cancelButton, QMessageBox::RejectRole);
@@ -515,7 +636,7 @@ void NotePanel::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    if (m_services.dismissColorFan) m_services.dismissColorFan(*this);
+    dismissColorFan();
     Q_EMIT closed();
 }
 

@@ -17,13 +17,21 @@
 class Authenticator;
 class ChecklistTextView;
 class Clock;
+class ColorFanController;
+class NotePeeler;
+struct PageSnapshot;
+class QMenu;
 class NoteLock;
+class NoteMenuController;
+class NoteMenuShell;
+class QMenu;
 class NoteModel;
 class NoteView;
 class PageOperations;
 class QMessageBox;
 class QPropertyAnimation;
 class QTextEdit;
+class QTimer;
 class ResizeEdges;
 
 // The floating window of one note. Frameless, out of the taskbar and pager,
@@ -37,11 +45,6 @@ public:
     // peel-away menu, the shell's tear-off, password checks. Unset ones do
     // nothing.
     struct Services {
-        std::function<void(NotePanel&, std::optional<QPoint>)> showNoteMenu;
-        std::function<void(NotePanel&)> showColorFan;
-        std::function<void(NotePanel&)> dismissColorFan;
-        // Pops the peel-away menu up at a point of the content view.
-        std::function<void(NotePanel&, QPoint)> showPeelMenu;
         // Hands a page to the shell for a note of its own; true when taken.
         std::function<bool(const RichText& page)> tearOffPage;
         Authenticator* authenticator = nullptr;
@@ -64,6 +67,12 @@ public:
     NoteView& view() const { return *m_view; }
     PageOperations& pageOperations() const { return *m_pages; }
     NoteLock& lock() const { return *m_lock; }
+    NoteMenuController& menu() const { return *m_menu; }
+    const Services& services() const { return m_services; }
+    // The shell the note menu's Layout and Show Only In items reach; none
+    // before the application delegate exists.
+    NoteMenuShell* menuShell() const { return m_menuShell; }
+    void setMenuShell(NoteMenuShell* shell) { m_menuShell = shell; }
 
     bool deleteConfirmed = false;
     bool isFaded = false;
@@ -100,6 +109,19 @@ public:
     void showNoteMenu(std::optional<QPoint> point);
     void showColorFan();
     void showPeelMenu();
+    // Made on first use; closed with the note, its collapse and its lock.
+    ColorFanController& colorFan();
+    void dismissColorFan();
+
+    Clock& clock() const { return m_clock; }
+    // Sets or clears the peel-away time and restarts the urgency window.
+    void setPeelAway(const std::optional<QDateTime>& date);
+    void keepNote();
+    void choosePeelTime();
+    // A new Peel Away menu, owned by `parent` (this window when none).
+    QMenu* peelAwayMenu(QWidget* parent = nullptr);
+    // The time has come: curl off (or fade when hidden), close, announce.
+    void peelAway();
     void turnPage(PageDirection direction);
     void deletePage();
     bool tearOffPage();
@@ -125,6 +147,8 @@ Q_SIGNALS:
     void duplicateRequested();
     // The window closed for good (the delete was confirmed or not needed).
     void closed();
+    // A peel-away closed the note; `title` is its title when it began.
+    void peeledAway(const QString& title);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -133,12 +157,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void writeFrameIfNeeded();
     void applyWindowHints();
     void updateMask();
     void connectView();
+    std::optional<PageSnapshot> snapshotPage();
+    void followPeelShape(bool on);
 
     std::unique_ptr<NoteModel> m_model;
     Services m_services;
@@ -147,8 +174,15 @@ private:
     ResizeEdges* m_edges = nullptr;
     std::unique_ptr<PageOperations> m_pages;
     std::unique_ptr<NoteLock> m_lock;
+    NoteMenuController* m_menu = nullptr;
+    NoteMenuShell* m_menuShell = nullptr;
     QPointer<QMessageBox> m_deleteSheet;
+    // The editor that takes the keyboard as soon as it is shown.
+    QPointer<QTextEdit> m_focusWhenShown;
     QPropertyAnimation* m_fade = nullptr;
+    ColorFanController* m_colorFan = nullptr;
+    std::unique_ptr<NotePeeler> m_peeler;
+    QTimer* m_peelShapeTimer = nullptr;
     bool m_compositing = true;
     bool m_hintsWritten = false;
     bool m_appearancePending = false;

@@ -54,7 +54,7 @@ DeleteSheet deleteSheet(const QString& displayTitle)
 {
     return { QCoreApplication::translate("NotePanelRules", "Delete this note?"),
         QCoreApplication::translate("NotePanelRules",
-            "\u201c%1\u201d will move to Recently Deleted in the menu bar, where you can "
+            "\u201c%1\u201d will move to Recently Deleted in the Skylatch menu, where you can "
             "restore it for 30 days.")
             .arg(displayTitle),
         QCoreApplication::translate("NotePanelRules", "Delete"),

@@ -153,9 +153,14 @@ void NoteView::refresh()
     m_note->setVisible(l.noteInteractive);
     m_glass->setGeometry(all);
     m_paper->setGeometry(all);
-    const int paper = notePaperIndex(m_model);
-    m_paper->setColor(paletteColor(paper), m_shownPaper >= 0 && isVisible());
-    m_shownPaper = paper;
+    // Only a new colour of the note fades; the paper a page turn leaves
+    // behind changes at once.
+    const int shownColor = shownColorIndex(m_model);
+    const bool colorChanged
+        = m_shownColor >= 0 && shownColor != m_shownColor && m_model.pageIndex() == m_shownPage;
+    m_paper->setColor(paletteColor(notePaperIndex(m_model)), colorChanged && isVisible());
+    m_shownColor = shownColor;
+    m_shownPage = m_model.pageIndex();
 
     m_pageEdges->setCount(l.pageEdgeCount);
     place(m_pageEdges, l.pageEdges);

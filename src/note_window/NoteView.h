@@ -106,7 +106,8 @@ private:
     // What the chrome showed at the last refresh: typing changes neither.
     int m_refreshedRevision = -1;
     QString m_refreshedTitle;
-    int m_shownPaper = -1;
+    int m_shownColor = -1;
+    int m_shownPage = -1;
 
     QWidget* m_note;
     GlassBackground* m_glass;

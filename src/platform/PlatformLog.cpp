@@ -3,3 +3,4 @@
 Q_LOGGING_CATEGORY(lcHotKey, "skylatch.hotkey", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcLock, "skylatch.lock", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcX11, "skylatch.x11", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDesktopEntries, "skylatch.desktop-entries", QtInfoMsg)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QPointF>
+
 #include <optional>
 
 // The pointer's buttons as the X server sees them: during a move run by the
@@ -8,5 +11,14 @@ namespace X11Pointer {
 
 // Absent without an X11 connection.
 std::optional<bool> primaryButtonDown();
+// The pointer on the root window, in X pixels; absent without X11.
+std::optional<QPoint> position();
+
+struct State {
+    QPointF rootPosition; // X pixels from the root window's top left
+    bool primaryButtonDown = false;
+};
+// Position and buttons in one round trip; absent without an X11 connection.
+std::optional<State> query();
 
 } // namespace X11Pointer

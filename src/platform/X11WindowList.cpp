@@ -80,6 +80,7 @@ Window describe(X11Display& display, const Atoms& atoms, xcb_window_t client)
     if (auto wmClass
         = text(property(connection, client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 64).get())) {
         const QStringList parts = wmClass->split(QChar(0), Qt::SkipEmptyParts);
+        if (!parts.isEmpty()) window.applicationInstance = parts.first();
         if (parts.size() >= 2)
             window.applicationName = parts.at(1);
         else if (!parts.isEmpty())

@@ -22,6 +22,7 @@ struct Window {
     bool onScreen = true; // mapped, not hidden, not minimised
     std::optional<qint64> pid;
     std::optional<QString> applicationName; // the class part of WM_CLASS
+    std::optional<QString> applicationInstance; // the instance part of WM_CLASS
     std::optional<QString> title;
 };
 

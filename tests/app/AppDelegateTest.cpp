@@ -23,6 +23,18 @@ public:
     void showAsKey() override { shownAsKey = true; }
     void orderFrontInactive() override { shownInactive = true; }
     bool tearOffPage() override { return false; }
+    void setPeelAway(const std::optional<QDateTime>&) override { }
+    void peelAway() override { }
+    void dismissColorFan() override { }
+    bool isShown() const override { return shownAsKey || shownInactive; }
+    bool isKey() const override { return false; }
+    void orderOut() override { shownAsKey = shownInactive = false; }
+    QList<QRectF> childWindowFrames() const override { return {}; }
+    bool isFaded() const override { return false; }
+    void setFaded(bool) override { }
+    void relock() override { }
+    void placeFrame(const QRectF& frame) override { rect = frame; }
+    void animateFrame(const QRectF& frame) override { rect = frame; }
     void close() { Q_EMIT closed(); }
 
     std::unique_ptr<NoteModel> m_model;

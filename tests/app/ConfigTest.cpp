@@ -119,6 +119,23 @@ TEST(ConfigTest, FreeFramesRoundTripAndDamagedValuesReadAsEmpty)
     EXPECT_TRUE(Config(path).freeFrames().isEmpty());
 }
 
+TEST(ConfigTest, FreeFramesSkipStringsThatAreNoUsableFrame)
+{
+    TemporaryDirectory dir;
+    const QString path = dir.filePath(QStringLiteral("frames.ini"));
+    const QUuid good = QUuid::createUuid();
+    QVariantMap stored { { good.toString(QUuid::WithoutBraces), u"{{1, 2}, {300, 200}}"_qs } };
+    const QString bad[] = { u"garbage"_qs, u""_qs, u"{{1, 2}, {0, 200}}"_qs,
+        u"{{1, 2}, {-300, 200}}"_qs, u"{{1, 2}, {1e999, 200}}"_qs, u"{{1e999, 2}, {300, 200}}"_qs };
+    for (const QString& value : bad)
+        stored.insert(QUuid::createUuid().toString(QUuid::WithoutBraces), value);
+    QSettings raw(path, QSettings::IniFormat);
+    raw.setValue(u"freeFrames"_qs, stored);
+    raw.sync();
+    EXPECT_EQ(
+        Config(path).freeFrames(), (QHash<QUuid, QRectF> { { good, QRectF(1, 2, 300, 200) } }));
+}
+
 TEST(ConfigTest, RectanglesParseTolerantly)
 {
     const std::pair<QString, QRectF> cases[] = {

@@ -2,9 +2,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/quick_add/QuickAddWindow.h"
+#include "note_window/peel/NotePeeler.h"
+#include "note_window/peel/PeelAway.h"
 #include "notes/NoteModel.h"
 #include "platform/ActiveWindow.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/HotKeyGrabber.h"
+#include "platform/LoginItem.h"
 #include "support/FakeClock.h"
 #include "support/TemporaryDirectory.h"
 
@@ -15,15 +19,73 @@
 // for tests of the units the delegate owns.
 class FakeNoteWindow final : public NoteWindow {
 public:
-    FakeNoteWindow(std::unique_ptr<NoteModel> model, const QRectF& at, QObject* parent)
-        : NoteWindow(parent), m_model(std::move(model)), rect(at)
-    { }
+    FakeNoteWindow(std::unique_ptr<NoteModel> model, const QRectF& at, QObject* parent,
+        Clock& clock = Clock::system())
+        : NoteWindow(parent), m_model(std::move(model)), rect(at), m_clock(clock)
+    {
+        // The real peel-away on a window that is visible or not as the test
+        // says; the curl-off is the note window's own business.
+        NotePeeler::Host host;
+        host.isVisible = [this] { return visible; };
+        host.fadeOut = [this](double) { faded = true; };
+        host.closeConfirmed = [this] { close(); };
+        host.announce = [this](const QString& title) { Q_EMIT peeledAway(title); };
+        m_peeler = std::make_unique<NotePeeler>(*m_model, clock, host);
+    }
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }
     void applyHideAllFromCapture(bool) override { }
-    void showAsKey() override { shownAsKey = true; }
-    void orderFrontInactive() override { shownInactive = true; }
+    void showAsKey() override
+    {
+        shownAsKey = true;
+        shown = true;
+    }
+    void orderFrontInactive() override
+    {
+        shownInactive = true;
+        shown = true;
+        ++orderedFront;
+    }
     bool tearOffPage() override { return false; }
+    void setPeelAway(const std::optional<QDateTime>& date) override
+    {
+        PeelAway::setTime(*m_model, date, m_clock.now());
+    }
+    void peelAway() override
+    {
+        ++peelAways;
+        m_peeler->peelAway();
+    }
+    void dismissColorFan() override { ++fanDismissals; }
+    bool isShown() const override { return shown; }
+    bool isKey() const override { return key; }
+    void orderOut() override { shown = false; }
+    QList<QRectF> childWindowFrames() const override { return children; }
+    bool isFaded() const override { return faded; }
+    void setFaded(bool value) override
+    {
+        faded = value;
+        ++fadeRuns;
+    }
+    void relock() override
+    {
+        // As "Lock Now" does.
+        if (!m_model->isLocked() || !m_model->isUnlocked()) return;
+        m_model->setUnlocked(false);
+        m_model->setEditingTitle(false);
+        ++relocks;
+    }
+    void placeFrame(const QRectF& frame) override
+    {
+        rect = frame;
+        m_model->setFrame(frame);
+        ++placements;
+    }
+    void animateFrame(const QRectF& frame) override
+    {
+        rect = frame;
+        m_model->setFrame(frame);
+    }
     void close() { Q_EMIT closed(); }
     void becomeKey() { Q_EMIT becameKey(); }
 
@@ -31,6 +93,21 @@ public:
     QRectF rect;
     bool shownAsKey = false;
     bool shownInactive = false;
+    bool visible = true;
+    bool faded = false;
+    int peelAways = 0;
+    int fanDismissals = 0;
+    bool shown = false;
+    bool key = false;
+    int fadeRuns = 0;
+    int relocks = 0;
+    int placements = 0;
+    int orderedFront = 0;
+    QList<QRectF> children;
+
+private:
+    Clock& m_clock;
+    std::unique_ptr<NotePeeler> m_peeler;
 };
 
 class PressableGrabber final : public HotKeyGrabber {
@@ -67,6 +144,31 @@ public:
     std::vector<quint64> activated;
 };
 
+class RecordingNotifications final : public DesktopNotifications {
+public:
+    void notify(const QString& summary, const QString& body) override
+    {
+        sent.push_back({ summary, body });
+    }
+    std::vector<std::pair<QString, QString>> sent;
+};
+
+class FakeLoginItem final : public LoginItem {
+public:
+    bool isEnabled() const override { return enabled; }
+    bool setEnabled(bool value, QString* error) override
+    {
+        if (failWith.isEmpty()) {
+            enabled = value;
+            return true;
+        }
+        *error = failWith;
+        return false;
+    }
+    bool enabled = false;
+    QString failWith;
+};
+
 class ShellFixture {
 public:
     std::unique_ptr<AppDelegate> makeDelegate()
@@ -76,9 +178,9 @@ public:
         env.settings = std::make_unique<Config>(dir.filePath(QStringLiteral("settings.ini")));
         env.clock = &clock;
         env.hotKeys = &grabber;
-        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
+        env.makeWindow = [this](std::unique_ptr<NoteModel> model, const QRectF& rect,
                              QObject* parent) -> NoteWindow* {
-            return new FakeNoteWindow(std::move(model), rect, parent);
+            return new FakeNoteWindow(std::move(model), rect, parent, clock);
         };
         env.screens = [] {
             return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
@@ -90,6 +192,11 @@ public:
             return window;
         };
         env.activeWindow = &activeWindow;
+        env.notifications = &notifications;
+        env.watching.pointer = [this] { return pointer; };
+        env.watching.setIgnoreMovesUntil
+            = [this](const QDateTime& until) { ignoreMovesUntil = until; };
+        env.watching.loginItem = &loginItem;
         return std::make_unique<AppDelegate>(std::move(env));
     }
     static FakeNoteWindow* fake(NoteWindow* w) { return static_cast<FakeNoteWindow*>(w); }
@@ -99,4 +206,9 @@ public:
     PressableGrabber grabber;
     FakeQuickAddWindow* quickAddWindow = nullptr;
     FakeActiveWindow activeWindow;
+    RecordingNotifications notifications;
+    // Where the idle tick finds the pointer; absent: unknown.
+    std::optional<PointerState> pointer;
+    QDateTime ignoreMovesUntil;
+    FakeLoginItem loginItem;
 };

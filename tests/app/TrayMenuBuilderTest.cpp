@@ -101,10 +101,14 @@ TEST(TrayMenuBuilderTest, ShortcutsChecksAndEnabledStatesFollowTheShell)
         { u"New Note"_qs, Kind::Action, false, u"Ctrl+Alt+N"_qs, true },
         { u"Quick Add…"_qs, Kind::Action, false, u"Ctrl+Alt+A"_qs, true },
         { u"Pin Screen Area…"_qs, Kind::Action, false, u"Ctrl+Alt+S"_qs, false },
-        { u"Fade Notes When Idle"_qs, Kind::Toggle, false, {}, false },
+        { u"Hide All Notes"_qs, Kind::Action, false, u"Ctrl+Alt+H"_qs, true },
+        { u"Fade Notes When Idle"_qs, Kind::Toggle, false, {}, true },
+        { u"Keep All Notes on Top"_qs, Kind::Action, false, {}, true },
+        { u"Let All Notes Go Behind Windows"_qs, Kind::Action, false, {}, true },
+        // The session cannot keep windows out of captures (X11).
         { u"Hide All Notes from Screen Sharing"_qs, Kind::Toggle, true, {}, false },
         { u"Check for Updates Automatically"_qs, Kind::Toggle, true, {}, false },
-        { u"Open at Login"_qs, Kind::Toggle, true, {}, false },
+        { u"Open at Login"_qs, Kind::Toggle, true, {}, true },
         // Not there yet in the shell: shown, never faked.
         { u"Check for Updates…"_qs, Kind::Action, false, {}, false },
         { u"Quit Skylatch"_qs, Kind::Action, false, u"Ctrl+Q"_qs, true },
@@ -117,6 +121,10 @@ TEST(TrayMenuBuilderTest, ShortcutsChecksAndEnabledStatesFollowTheShell)
         EXPECT_EQ(row.shortcut.toString(), c.shortcut);
         EXPECT_EQ(row.enabled, c.enabled);
     }
+
+    state.canHideFromCapture = true;
+    EXPECT_TRUE(
+        find(TrayMenuBuilder::rows(state), u"Hide All Notes from Screen Sharing"_qs).enabled);
 
     const TrayMenuRow& layout = find(rows, u"Layout"_qs);
     ASSERT_EQ(layout.kind, Kind::Submenu);

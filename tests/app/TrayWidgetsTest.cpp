@@ -2,8 +2,10 @@
 #include "app/quick_add/widgets/QuickAddPanel.h"
 #include "app/quick_add/widgets/QuickAddView.h"
 #include "app/tray/TrayMenuBuilder.h"
+#include "app/tray/widgets/TrayIcon.h"
 #include "app/tray/widgets/TrayIconImage.h"
 #include "app/tray/widgets/TrayMenu.h"
+#include "app/update/PackagedUpdater.h"
 
 #include "ShellFakes.h"
 
@@ -138,3 +140,34 @@ TEST(TrayIconImageTest, GlyphIsDrawnInTheTraysInk)
 }
 
 } // namespace
+
+TEST(TrayIconTest, UpdateRowsFollowTheUpdater)
+{
+    ShellFixture fixture;
+    auto delegate = fixture.makeDelegate();
+    TrayIcon tray(*delegate);
+    const auto action = [&tray](const QString& text) -> QAction* {
+        for (QAction* a : tray.menu().menu()->actions()) {
+            if (a->text().startsWith(text)) return a;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(action(u"About Skylatch"_qs));
+    EXPECT_TRUE(action(u"About Skylatch"_qs)->isEnabled());
+    ASSERT_TRUE(action(u"Check for Updates Automatically"_qs));
+    EXPECT_FALSE(action(u"Check for Updates Automatically"_qs)->isEnabled()) << "no updater yet";
+
+    PackagedUpdater updater(delegate->settings());
+    updater.setAutomaticChecks(false);
+    tray.setUpdater(&updater);
+    QAction* automatic = action(u"Check for Updates Automatically"_qs);
+    ASSERT_TRUE(automatic);
+    EXPECT_TRUE(automatic->isEnabled());
+    EXPECT_FALSE(automatic->isChecked());
+    updater.setAutomaticChecks(true);
+    tray.refresh();
+    EXPECT_TRUE(action(u"Check for Updates Automatically"_qs)->isChecked());
+    // Updates come with the distribution's packages: no check can start.
+    ASSERT_TRUE(action(u"Check for Updates"_qs + QChar(0x2026)));
+    EXPECT_FALSE(action(u"Check for Updates"_qs + QChar(0x2026))->isEnabled());
+}

@@ -15,6 +15,9 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+# The tour was seen before: this start is not the first launch.
+mkdir -p "$XDG_CONFIG_HOME/Skylatch"
+printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
 data=$XDG_DATA_HOME/Skylatch
 mkdir -p "$data"
 cat >"$data/notes.json" <<'JSON'

@@ -22,6 +22,9 @@ for _ in $(seq 50); do
 done
 
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+# The tour was seen before: this start is not the first launch.
+mkdir -p "$XDG_CONFIG_HOME/Skylatch"
+printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
 data=$XDG_DATA_HOME/Skylatch
 
 "$binary" 2>"$work/first-stderr" &

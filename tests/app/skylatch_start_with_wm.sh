@@ -6,6 +6,8 @@
 set -u
 binary=$1
 runs=${2:-20}
+# A sanitized debug build takes longer than a second just to start.
+bound_ms=${SKYLATCH_MAP_BOUND_MS:-1000}
 work=$(mktemp -d)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cleanup() {
@@ -32,6 +34,9 @@ managed_windows() {
 
 for run in $(seq "$runs"); do
   export XDG_DATA_HOME=$work/$run/data XDG_CONFIG_HOME=$work/$run/config
+  # The tour was seen before: this start is not the first launch.
+  mkdir -p "$XDG_CONFIG_HOME/Skylatch"
+  printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
   data=$XDG_DATA_HOME/Skylatch
   mkdir -p "$data"
   cat >"$data/notes.json" <<'JSON'
@@ -49,9 +54,13 @@ JSON
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
   xserver=$!
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+  # A loaded machine can take seconds to start a server: wait for it, and
+  # never start the program before it answers.
+  for _ in $(seq 600); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+  [ -s "$work/displayfd" ] || fail "run $run: the X server did not start"
   export DISPLAY=:$(head -n1 "$work/displayfd")
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  for _ in $(seq 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  xdpyinfo >/dev/null 2>&1 || fail "run $run: the X server does not answer"
 
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
@@ -59,7 +68,7 @@ JSON
   app=$!
 
   ready=
-  for _ in $(seq 400); do
+  for _ in $(seq 1500); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       ready=$(now_ms); break
     fi
@@ -67,14 +76,14 @@ JSON
   done
   [ -n "$ready" ] || fail "run $run: openbox never became ready"
   shown=0
-  while [ $(( $(now_ms) - ready )) -lt 1000 ]; do
+  while [ $(( $(now_ms) - ready )) -lt "$bound_ms" ]; do
     shown=$(managed_windows "$app")
     [ "$shown" -ge 2 ] && break
     sleep 0.02
   done
   if [ "$shown" -lt 2 ]; then
     cat "$work/stderr-$run" >&2
-    fail "run $run: $shown of 2 notes managed and mapped 1 s after the window manager was ready"
+    fail "run $run: $shown of 2 notes managed and mapped $bound_ms ms after the window manager was ready"
   fi
   echo "run $run: both notes mapped $(( $(now_ms) - ready )) ms after the window manager was ready"
 

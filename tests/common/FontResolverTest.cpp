@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(FontResolver, DescriptorsResolveToInstalledFaces)
 
     const QFont plain = FontResolver::resolve(FontDescriptor::system(14));
     EXPECT_EQ(plain.family(), system);
-    EXPECT_EQ(plain.pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(plain.pointSizeF(), FontResolver::qtPointSize(14));
     EXPECT_EQ(plain.weight(), QFont::Normal);
     EXPECT_FALSE(plain.italic());
 
@@ -23,7 +24,7 @@ TEST(FontResolver, DescriptorsResolveToInstalledFaces)
         = FontResolver::resolve(FontDescriptor::system(20, true).withItalic(true));
     EXPECT_EQ(boldItalic.weight(), QFont::Bold);
     EXPECT_TRUE(boldItalic.italic());
-    EXPECT_EQ(boldItalic.pointSizeF(), 20);
+    EXPECT_DOUBLE_EQ(boldItalic.pointSizeF(), FontResolver::qtPointSize(20));
 
     EXPECT_EQ(FontResolver::resolve(FontDescriptor::monospaced(13)).family(), fixed);
 
@@ -32,11 +33,24 @@ TEST(FontResolver, DescriptorsResolveToInstalledFaces)
         = FontResolver::resolve(FontDescriptor::named(QStringLiteral("No Such Face 42"), 12, true));
     EXPECT_EQ(missing.family(), system);
     EXPECT_EQ(missing.weight(), QFont::Bold);
-    EXPECT_EQ(missing.pointSizeF(), 12);
+    EXPECT_DOUBLE_EQ(missing.pointSizeF(), FontResolver::qtPointSize(12));
 
     FontDescriptor serif = FontDescriptor::system(15);
     serif.design = FontDescriptor::Design::Serif;
     EXPECT_TRUE(FontResolver::isInstalled(FontResolver::family(serif)));
+}
+
+TEST(FontResolver, OnePointIsOnePixel)
+{
+    // Window geometry counts one point as one pixel; type must too, or a
+    // 17-point title is a third taller than the note's layout expects.
+    for (const double points : { 9.0, 12.5, 14.0, 17.0, 28.0 }) {
+        const QFont font = FontResolver::resolve(FontDescriptor::system(points));
+        EXPECT_EQ(QFontInfo(font).pixelSize(), qRound(points)) << points;
+        QFont ui = QGuiApplication::font();
+        FontResolver::setSize(ui, points);
+        EXPECT_EQ(QFontInfo(ui).pixelSize(), qRound(points)) << points;
+    }
 }
 
 TEST(FontResolver, HandwritingFaceUsesLightAndBoldWeights)

@@ -5,16 +5,25 @@
 #include "common/NotePalette.h"
 #include "note_window/NotePanel.h"
 #include "note_window/NoteView.h"
+#include "note_window/chrome/BodyTitle.h"
+#include "note_window/chrome/CloseDot.h"
+#include "note_window/lock/PasswordDialog.h"
+#include "note_window/lock/PasswordUnlock.h"
 #include "notes/NoteModel.h"
+#include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/X11WindowHints.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -176,6 +185,17 @@ TEST_F(NotePanelX11, ScreenshotShowsEachPaper)
     auto grey = model(QStringLiteral("Grey and lavender"), 6);
     panels.push_back(open(std::move(grey), at(580, 300)));
     panels.push_back(open(model(QStringLiteral("Lavender"), 3), at(860, 300)));
+    panels.push_back(open(model(QStringLiteral("Text under a long title"), 0,
+                              QStringLiteral("A title long enough to need more than the three "
+                                             "lines a note gives its title, so it is cut")),
+        at(20, 580)));
+    auto editing = model(QStringLiteral("Title being edited"), 1, QStringLiteral("Weekend"));
+    editing->setEditingTitle(true);
+    panels.push_back(open(std::move(editing), at(300, 580)));
+    auto small = model(QStringLiteral("A small note of 180 by 140 with wrapping words"), 4,
+        QStringLiteral("Small"));
+    panels.push_back(open(std::move(small), at(580, 580, 140)));
+    panels.back()->resize(180, 140);
     QTest::qWait(500);
 
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -195,6 +215,212 @@ TEST_F(NotePanelX11, ScreenshotShowsEachPaper)
     EXPECT_LT(dark.lightnessF(), 0.35F);
     // The collapsed note is a 30-pt strip.
     EXPECT_EQ(panels[4]->height(), 30);
+}
+
+// The rows of `image` holding pixels darker than the paper around them.
+int inkRows(const QImage& image)
+{
+    const int paper = qGray(image.pixel(image.width() - 1, image.height() - 1));
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < paper - 60) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(NotePanelX11, TitleTypeIsSizedInTheUnitOfTheWindow)
+{
+    auto panel
+        = open(model(QStringLiteral("x"), 0, QStringLiteral("HHHH")), QRectF(100, 300, 260, 220));
+    QWidget* title = panel->view().bodyTitle();
+    QTest::qWait(50);
+    const QImage shot = title->grab().toImage();
+    const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("title.png")));
+    // A capital of 17-px type stands about 12 px high; at 17 typographic
+    // points on a 96-dpi screen it would stand about 16.
+    const int rows = inkRows(shot.convertToFormat(QImage::Format_RGB32));
+    EXPECT_GE(rows, 10);
+    EXPECT_LE(rows, 14);
+}
+
+TEST_F(NotePanelX11, WindowNameFollowsTheDisplayTitle)
+{
+    auto panel = open(model(QStringLiteral("Groceries\nmilk"), 0), QRectF(100, 300, 260, 220));
+    auto nameIs = [&](const QString& name) {
+        return QTest::qWaitFor(
+            [&] { return xprop(*panel, "_NET_WM_NAME").endsWith(u'"' + name + u'"'); }, 3000);
+    };
+    EXPECT_TRUE(nameIs(QStringLiteral("Groceries"))) << xprop(*panel, "_NET_WM_NAME").toStdString();
+    panel->model().setCustomTitle(QStringLiteral("Shopping"));
+    EXPECT_TRUE(nameIs(QStringLiteral("Shopping"))) << xprop(*panel, "_NET_WM_NAME").toStdString();
+    panel->model().setCustomTitle(QString());
+    panel->model().setLocked(true);
+    EXPECT_TRUE(nameIs(QStringLiteral("Locked Note")))
+        << xprop(*panel, "_NET_WM_NAME").toStdString();
+}
+
+// Runs xdotool with `arguments`; true when it succeeded.
+bool xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(5000) && process.exitCode() == 0;
+}
+
+TEST_F(NotePanelX11, DraggedNoteKeepsUpWithThePointer)
+{
+    auto panel = open(model(QStringLiteral("Drag me"), 0), QRectF(100, 300, 260, 220));
+    QTest::qWait(300); // the window manager places the frame
+    const QPoint start = panel->pos();
+    const QPoint grip = panel->mapToGlobal(QPoint(130, 10));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()) }));
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, 3000));
+    // One step of 30 px: the note follows it at once, not on the next one.
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(grip.x() + 30),
+        QString::number(grip.y()) }));
+    const bool followed
+        = QTest::qWaitFor([&] { return panel->pos() == start + QPoint(30, 0); }, 3000);
+    xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
+    EXPECT_TRUE(followed) << panel->pos().x() - start.x();
+}
+
+TEST_F(NotePanelX11, TooltipsShowOnNotesThatAreNotActive)
+{
+    QWidget other;
+    other.setGeometry(700, 100, 200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }, 3000));
+    auto panel = open(model(QStringLiteral("Hello"), 0), QRectF(100, 300, 260, 220));
+    QTest::qWait(300); // the window manager places the frame
+    ASSERT_FALSE(panel->isActiveWindow());
+    CloseDot* close = panel->view().closeDot();
+    const QPoint over = close->mapToGlobal(close->rect().center());
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("mousemove"), QString::number(over.x() - 3), QString::number(over.y()) }));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()) }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), close->toolTip());
+    QToolTip::hideText();
+}
+
+// The window's top left corner on the screen as the X server reports it.
+QPoint serverPosition(const QWidget& window)
+{
+    QProcess process;
+    process.start(QStringLiteral("xwininfo"),
+        { QStringLiteral("-id"), QString::number(window.windowHandle()->winId()) });
+    process.waitForFinished(5000);
+    const QString info = QString::fromLocal8Bit(process.readAllStandardOutput());
+    auto value = [&](const QString& label) {
+        const int at = info.indexOf(label);
+        return at < 0 ? -1 : info.mid(at + label.size()).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    return { value(QStringLiteral("Absolute upper-left X:")),
+        value(QStringLiteral("Absolute upper-left Y:")) };
+}
+
+void saveShot(const QString& name)
+{
+    const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
+
+TEST_F(NotePanelX11, DeleteSheetSitsOnTheNoteWithoutAFrame)
+{
+    auto panel = open(model(QStringLiteral("Something to keep"), 0), QRectF(300, 400, 260, 220));
+    panel->closeIfConfirmed();
+    QMessageBox* sheet = panel->deleteSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    // Openbox dresses a dialog with a title bar and buttons; a sheet has none.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return xprop(*sheet, "_NET_FRAME_EXTENTS").endsWith(u"= 0, 0, 0, 0"); }, 3000))
+        << xprop(*sheet, "_NET_FRAME_EXTENTS").toStdString();
+    // Where the server has the sheet, below the note's header.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QPoint at = serverPosition(*sheet);
+            return panel->geometry().contains(QPoint(at.x() + sheet->width() / 2, at.y()))
+                && at.y() > panel->y();
+        },
+        3000))
+        << serverPosition(*sheet).x() << "," << serverPosition(*sheet).y();
+    QTest::qWait(200);
+    saveShot(QStringLiteral("sheet.png"));
+    sheet->reject();
+}
+
+TEST_F(NotePanelX11, TurningPageShowsNoGreyBlock)
+{
+    auto pad = model(QStringLiteral("x"), 0);
+    pad->setPages({ RichText(QStringLiteral("The first page, with a line of text\n\n\n\n\nand "
+                                            "another far below")),
+                      RichText(QStringLiteral("Second page")) },
+        QList<int> { 0, 4 }, 0);
+    auto panel = open(std::move(pad), QRectF(300, 400, 260, 220));
+    QTest::qWait(200);
+    panel->turnPage(PageDirection::Next);
+    QCoreApplication::processEvents();
+    clock.advance(0.12); // early in the turn: the old sheet covers the middle
+    QTest::qWait(100);
+    saveShot(QStringLiteral("turn-panel.png"));
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // Between the lines the turning sheet shows its yellow paper, not the
+    // editor's grey background.
+    const QColor between = shot.pixelColor(panel->geometry().topLeft() + QPoint(130, 120));
+    EXPECT_GT(between.redF(), between.blueF() + 0.25F) << between.name().toStdString();
+}
+
+// Holds each check until the test answers it.
+class HeldAuthenticator final : public Authenticator {
+public:
+    bool isAvailable() const override { return true; }
+    void verify(QByteArray, std::function<void(bool)> done) override { pending = std::move(done); }
+    std::function<void(bool)> pending;
+};
+
+TEST_F(NotePanelX11, PasswordSheetIsBusyThenAsksAgain)
+{
+    auto panel = open(model(QStringLiteral("secret"), 2), QRectF(300, 400, 260, 220));
+    HeldAuthenticator authenticator;
+    std::optional<bool> reply;
+    PasswordUnlock::ask(panel.get(), authenticator,
+        QStringLiteral("unlock \u201cLocked Note\u201d"), [&](bool success) { reply = success; });
+    auto* sheet = panel->findChild<PasswordDialog*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return xprop(*sheet, "_NET_FRAME_EXTENTS").endsWith(u"= 0, 0, 0, 0"); }, 3000))
+        << xprop(*sheet, "_NET_FRAME_EXTENTS").toStdString();
+    sheet->passwordField()->setText(QStringLiteral("wrong"));
+    sheet->unlockButton()->click();
+    ASSERT_TRUE(authenticator.pending);
+    EXPECT_TRUE(sheet->isBusy());
+    QTest::qWait(200);
+    saveShot(QStringLiteral("password-busy.png"));
+    authenticator.pending(false);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->status(), QStringLiteral("Wrong password. Try again."));
+    QTest::qWait(200);
+    saveShot(QStringLiteral("password-wrong.png"));
+    sheet->cancelButton()->click();
+    EXPECT_EQ(reply, false);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/NotePalette.h"
 #include "common/WidgetAppearance.h"
 #include "common/WindowDragArea.h"
 #include "editor/widgets/ChecklistTextView.h"
@@ -11,10 +12,15 @@
 #include "note_window/chrome/FormatDot.h"
 #include "note_window/chrome/FormatToolbar.h"
 #include "note_window/chrome/LockedCover.h"
+#include "note_window/chrome/NotePaper.h"
 #include "note_window/chrome/PageEdges.h"
 #include "note_window/chrome/PeelBadge.h"
 #include "note_window/chrome/PrivacyBadge.h"
+#include "note_window/chrome/SymbolButton.h"
+#include "note_window/lock/PasswordDialog.h"
+#include "note_window/pages/PageBarWidget.h"
 #include "notes/NoteModel.h"
+#include "platform/Authenticator.h"
 #include "support/FakeClock.h"
 
 #include <QAbstractButton>
@@ -24,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +283,51 @@ TEST_F(NoteViewTest, PeelOffTakesTheNoteAway)
     EXPECT_NE(view->peelOffView(), nullptr);
 }
 
+TEST_F(NoteViewTest, OnlyANewColourFadesThePaper)
+{
+    model->setPages(
+        { RichText(QStringLiteral("a")), RichText(QStringLiteral("b")) }, QList<int> { 0, 4 }, 1);
+    settle();
+    NotePaper* paper = view->paper();
+    ASSERT_EQ(paper->color(), paletteColor(4));
+
+    // A backward turn: the page's colour is under the sheet, then shows alone.
+    model->goToPage(0);
+    PageTurn turn;
+    turn.id = QUuid::createUuid();
+    turn.forward = false;
+    turn.paperIndex = 0;
+    turn.beneathIndex = 4;
+    model->setPageTurn(turn);
+    settle();
+    EXPECT_EQ(paper->color(), paletteColor(4));
+    model->setPageTurn(std::nullopt);
+    settle();
+    EXPECT_FALSE(paper->isFading());
+    EXPECT_EQ(paper->color(), paletteColor(0));
+
+    model->setColorIndex(2);
+    settle();
+    EXPECT_TRUE(paper->isFading());
+}
+
+TEST_F(NoteViewTest, TranslucentNoteHidesTheTextBehind)
+{
+    view->setTranslucent(true);
+    // The same empty spot of the note over white and over black: what gets
+    // through is the contrast left to text behind the note.
+    auto over = [&](const QColor& behind) {
+        QImage image(view->size(), QImage::Format_RGB32);
+        image.fill(behind);
+        view->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.pixel(view->width() / 2, view->height() - 30);
+    };
+    const QRgb onWhite = over(Qt::white);
+    const QRgb onBlack = over(Qt::black);
+    EXPECT_LE(qGray(onWhite) - qGray(onBlack), 2);
+    EXPECT_GE(qGray(onWhite) - qGray(onBlack), 0);
+}
+
 class NotePanelTest : public ::testing::Test {
 protected:
     std::unique_ptr<NotePanel> open(
@@ -416,9 +468,16 @@ TEST_F(NotePanelTest, DeleteSheetCancelsOnReturnAndDeletesOnClick)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->text(), QStringLiteral("Delete this note?"));
     EXPECT_EQ(sheet->informativeText(),
-        QStringLiteral("\u201cSomething\u201d will move to Recently Deleted in the menu bar, "
-                       "where you can restore it for 30 days."));
+        QStringLiteral("\u201cSomething\u201d will move to Recently Deleted in the Skylatch menu, "
+                       "where you can restore it for 30 days."))
+        << sheet->informativeText().toStdString();
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // A sheet of the note, not a dialog the window manager dresses up.
+    EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(sheet->parentWidget(), panel.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 3000));
+    EXPECT_EQ(sheet->geometry().center().x(), panel->geometry().center().x());
+    EXPECT_EQ(sheet->y(), panel->y() + 30);
     ASSERT_EQ(sheet->buttons().size(), 2);
     auto button = [](QMessageBox* box, const QString& text) -> QAbstractButton* {
         for (QAbstractButton* b : box->buttons()) {
@@ -481,6 +540,97 @@ TEST_F(NotePanelTest, EditorKeysReachThePanel)
     clock.advance(1.0);
     settle();
     EXPECT_EQ(panel->model().pageIndex(), 0);
+}
+
+TEST_F(NotePanelTest, TurningSheetCarriesTheTextWithoutABackground)
+{
+    auto model = makeModel(QStringLiteral("one"));
+    model->setPages(
+        { RichText(QStringLiteral("Words on the first page")), RichText(QStringLiteral("two")) },
+        std::nullopt, 0);
+    auto panel = open(std::move(model));
+    panel->turnPage(PageDirection::Next);
+    const auto& turn = panel->model().pageTurn();
+    ASSERT_TRUE(turn.has_value());
+    const QImage image = turn->image.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull());
+    int inked = 0, clear = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            inked += alpha > 128;
+            clear += alpha == 0;
+        }
+    }
+    // The glyphs are there; everything between them shows the paper beneath.
+    EXPECT_GT(inked, 20);
+    EXPECT_GT(clear, image.width() * image.height() * 9 / 10);
+}
+
+// Answers the password "hunter2" as right, on a later turn of the loop.
+class FakeAuthenticator final : public Authenticator {
+public:
+    bool isAvailable() const override { return true; }
+    void verify(QByteArray password, std::function<void(bool)> done) override
+    {
+        QTimer::singleShot(0, this, [done, password] { done(password == "hunter2"); });
+    }
+};
+
+TEST_F(NotePanelTest, KeyboardGoesToTheEditorAfterUnlockAndNewPage)
+{
+    FakeAuthenticator authenticator;
+    NotePanel::Services services;
+    services.authenticator = &authenticator;
+    auto model = makeModel(QStringLiteral("secret"));
+    model->setLocked(true);
+    NotePanel panel(std::move(model), QRectF(200, 300, 260, 220), clock, services);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.activateWindow();
+    settle();
+    ChecklistTextView* editor = panel.textView();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->isVisible());
+
+    panel.unlock();
+    auto* dialog = panel.findChild<PasswordDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->passwordField()->setText(QStringLiteral("hunter2"));
+    QTest::mouseClick(dialog->unlockButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.model().isUnlocked(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.focusWidget() == editor; }, 3000));
+
+    // A click on the "+" of the page bar, with the keyboard nowhere yet:
+    // the new page takes the typing.
+    editor->clearFocus();
+    ASSERT_EQ(panel.focusWidget(), nullptr);
+    panel.view().setPointerInside(true);
+    settle();
+    auto* bar = panel.findChild<PageBarWidget*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->nextButton()->isVisible(); }, 3000));
+    QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(panel.model().pages().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.focusWidget() == editor; }, 3000));
+}
+
+TEST_F(NoteViewTest, LongTitlesEndInAnEllipsis)
+{
+    model->setCustomTitle(QStringLiteral(
+        "A very long title that goes on and on over many lines of the note without end "
+        "and still goes on after the third line has been filled with words"));
+    settle();
+    const QStringList lines = view->bodyTitle()->shownLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.back().endsWith(u'\u2026')) << lines.back().toStdString();
+    EXPECT_FALSE(lines.front().endsWith(u'\u2026'));
+
+    model->setCustomTitle(QStringLiteral("Short"));
+    settle();
+    EXPECT_EQ(view->bodyTitle()->shownLines(), QStringList { QStringLiteral("Short") });
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -17,13 +16,7 @@ namespace {
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
+    return QTest::qWaitFor(done, ms);
 }
 
 // A notification server on its own connection to the private session bus.

@@ -56,12 +56,7 @@ NoteAutomation::Outcome NoteAutomation::setPeelAwayTimer(const QString& noteId, 
     if (Outcome error = AutomationArguments::checkMinutes(minutes)) return error;
     std::variant<NoteWindow*, AutomationError> panel = findPanel(noteId);
     if (auto* error = std::get_if<AutomationError>(&panel)) return std::move(*error);
-    // The note's time and the start of its urgency window; the countdown
-    // that acts on them belongs to the peel-away timer of the note window.
-    NoteModel& note = std::get<NoteWindow*>(panel)->model();
-    const QDateTime now = m_clock.now();
-    note.setExpiresAt(now.addSecs(minutes * 60));
-    note.setExpiryStart(now);
+    std::get<NoteWindow*>(panel)->setPeelAway(m_clock.now().addSecs(minutes * 60));
     return std::nullopt;
 }
 

@@ -176,6 +176,8 @@ TrayMenuState TrayMenuState::from(AppDelegate& app, const QDateTime& now)
     state.layout = app.layout();
     state.fadeWhenIdle = app.fadeWhenIdle();
     state.hideFromCapture = app.hideFromCapture();
+    state.opensAtLogin = app.opensAtLogin();
+    state.canHideFromCapture = app.watching().canHideFromCapture();
     state.available = TrayMenuBuilder::availableCommands();
     return state;
 }
@@ -187,10 +189,18 @@ std::set<TrayCommand> availableCommands()
     return {
         TrayCommand::NewNote,
         TrayCommand::QuickAdd,
+        TrayCommand::ToggleAllNotes,
         TrayCommand::FocusNote,
+        TrayCommand::SetLayout,
+        TrayCommand::SetFadeWhenIdle,
+        TrayCommand::KeepAllNotesOnTop,
+        TrayCommand::LetAllNotesGoBehind,
+        TrayCommand::SetHideFromCapture,
+        TrayCommand::SetOpensAtLogin,
         TrayCommand::Format,
         TrayCommand::RestoreFromTrash,
         TrayCommand::EmptyTrash,
+        TrayCommand::ShowWelcomeTour,
         TrayCommand::Quit,
     };
 }
@@ -245,8 +255,10 @@ QList<TrayMenuRow> rows(const TrayMenuState& state)
     rows.append(separator());
     rows.append(submenu(tr("Format"), formatMenu(make)));
     rows.append(separator());
-    rows.append(make.toggle(tr("Hide All Notes from Screen Sharing"),
-        TrayCommand::SetHideFromCapture, state.hideFromCapture));
+    TrayMenuRow hideFromCapture = make.toggle(tr("Hide All Notes from Screen Sharing"),
+        TrayCommand::SetHideFromCapture, state.hideFromCapture);
+    hideFromCapture.enabled = hideFromCapture.enabled && state.canHideFromCapture;
+    rows.append(hideFromCapture);
     rows.append(make.toggle(tr("Check for Updates Automatically"), TrayCommand::SetAutomaticChecks,
         state.automaticChecks));
     rows.append(make.toggle(tr("Open at Login"), TrayCommand::SetOpensAtLogin, state.opensAtLogin));

@@ -38,6 +38,8 @@ struct TrayMenuState {
     bool automaticChecks = false;
     bool canCheckForUpdates = false;
     bool opensAtLogin = false;
+    // False where the session cannot keep windows out of captures (X11).
+    bool canHideFromCapture = false;
     // Commands the shell can carry out; rows of the others are shown
     // disabled until their operation exists.
     std::set<TrayCommand> available;

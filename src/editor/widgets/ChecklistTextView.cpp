@@ -1,6 +1,7 @@
 #include "editor/widgets/ChecklistTextView.h"
 
 #include "common/Style.h"
+#include "editor/LongWords.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
 #include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextFrame>
+#include <QTimer>
 
 namespace {
 
@@ -70,7 +72,8 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     : QTextEdit(parent),
       m_richText(new RichTextDocument(document(), this)),
       m_layoutManager(new ChecklistLayoutManager(this)),
-      m_fileChooser(chooseImageFile)
+      m_fileChooser(chooseImageFile),
+      m_longWordCheck(new QTimer(this))
 {
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
@@ -93,7 +96,11 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) m_coalescingTyping = false;
     });
-    connect(document(), &QTextDocument::contentsChange, this, [this] { ++m_documentChanges; });
+    connect(document(), &QTextDocument::contentsChange, this,
+        [this](int position, int, int added) { onContentsChange(position, added); });
+    m_longWordCheck->setSingleShot(true);
+    m_longWordCheck->setInterval(1000);
+    connect(m_longWordCheck, &QTimer::timeout, this, &ChecklistTextView::recheckLongWords);
 }
 
 ChecklistTextView::~ChecklistTextView() = default;
@@ -380,6 +387,33 @@ std::optional<double> ChecklistTextView::textContainerWidth() const
     const double width = document()->textWidth();
     if (width <= 0) return std::nullopt;
     return width - 2 * kInsetHorizontal;
+}
+
+void ChecklistTextView::onContentsChange(int position, int added)
+{
+    ++m_documentChanges;
+    // A load replaces everything: look at all of it now.
+    if (m_richText->isLoading()) {
+        m_longWordCheck->stop();
+        recheckLongWords();
+        return;
+    }
+    if (LongWords::meets(content().text(), { position, added }))
+        setWrapAnywhere(true);
+    else if (wordWrapMode() == QTextOption::WrapAnywhere)
+        m_longWordCheck->start();
+}
+
+void ChecklistTextView::recheckLongWords()
+{
+    setWrapAnywhere(LongWords::contains(content().text()));
+}
+
+void ChecklistTextView::setWrapAnywhere(bool anywhere)
+{
+    const QTextOption::WrapMode mode
+        = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode) setWordWrapMode(mode);
 }
 
 bool ChecklistTextView::isTypedText(const QKeyEvent& event)

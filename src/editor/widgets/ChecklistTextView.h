@@ -11,6 +11,7 @@
 #include <optional>
 
 class ChecklistLayoutManager;
+class QTimer;
 class NoteModel;
 class RichTextDocument;
 
@@ -121,6 +122,12 @@ private:
     void rememberSelections(TextRange before, TextRange after);
     void restoreRememberedSelection();
 
+    // Wraps anywhere while the note holds a word too long to wrap at word
+    // boundaries in good time (see LongWords).
+    void onContentsChange(int position, int added);
+    void recheckLongWords();
+    void setWrapAnywhere(bool anywhere);
+
     class SelectionStep;
 
     RichTextDocument* m_richText;
@@ -131,4 +138,6 @@ private:
     // Counts document changes, to tell an edit block that changed nothing.
     int m_documentChanges = 0;
     std::optional<TextRange> m_selectionToRestore;
+    // Rescans the whole note, once typing pauses, for the last long word gone.
+    QTimer* m_longWordCheck;
 };

@@ -62,19 +62,6 @@ std::optional<EditorEdit> pasteMarkdownEdit(const ChecklistTextView& view, const
     return PasteDecision::pasteMarkdown(contextOf(view), ClipboardContents::fromMimeData(data));
 }
 
-void install(ChecklistTextView& view, PanelActions panel)
-{
-    QObject::connect(&view, &ChecklistTextView::duplicateRequested, &view, [panel] {
-        if (panel.duplicate) panel.duplicate();
-    });
-    QObject::connect(&view, &ChecklistTextView::nextPageRequested, &view, [panel] {
-        if (panel.turnPage) panel.turnPage(true);
-    });
-    QObject::connect(&view, &ChecklistTextView::previousPageRequested, &view, [panel] {
-        if (panel.turnPage) panel.turnPage(false);
-    });
-}
-
 std::optional<QRectF> checkboxHitRect(const ChecklistTextView& view, TextRange line)
 {
     if (line.isEmpty()) return std::nullopt;

@@ -26,15 +26,6 @@ std::optional<EditorEdit> clickEdit(const ChecklistTextView& view, const QMouseE
 std::optional<EditorEdit> pasteEdit(const ChecklistTextView& view, const QMimeData& data);
 std::optional<EditorEdit> pasteMarkdownEdit(const ChecklistTextView& view, const QMimeData& data);
 
-// The note window's operations that some keys reach.
-struct PanelActions {
-    std::function<void()> duplicate;
-    std::function<void(bool forward)> turnPage;
-};
-// Connects the view's duplicate and page-turn requests to `panel`; a
-// request whose operation is unset does nothing.
-void install(ChecklistTextView& view, PanelActions panel = {});
-
 // Where clicks tick the box of `line` (note indices), in viewport
 // coordinates; nothing when the line is empty or not laid out.
 std::optional<QRectF> checkboxHitRect(const ChecklistTextView& view, TextRange line);

@@ -15,6 +15,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Characters of a loaded page tidied in one event-loop turn.
+constexpr int kLoadTidySlice = 20000;
+
+} // namespace
+
 NoteTextView::NoteTextView(NoteModel& model, QWidget* parent)
     : QWidget(parent),
       m_model(model),
@@ -86,11 +93,27 @@ void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
     const bool afterLoad = m_isLoading || m_view->richText().isLoading();
     if (!afterLoad) m_model.setContent(m_view->content());
 
-    const NoteFontStyle style = m_model.fontStyle();
+    scheduleTidy(range, charactersEdited, m_model.fontStyle(), afterLoad);
+}
+
+void NoteTextView::Coordinator::scheduleTidy(
+    TextRange range, bool charactersEdited, NoteFontStyle style, bool afterLoad)
+{
     ++m_pendingTidyPasses;
     QTimer::singleShot(0, this, [this, view = m_view, range, charactersEdited, style, afterLoad] {
         --m_pendingTidyPasses;
-        if (view) tidy(*view, range, charactersEdited, style, afterLoad);
+        if (!view) return;
+        // A loaded page is tidied a slice of whole paragraphs per event-loop
+        // turn, so a huge page leaves the program answering (a quit) meanwhile.
+        TextRange slice = range;
+        if (afterLoad && range.length > kLoadTidySlice) {
+            const TextRange first { range.location, kLoadTidySlice };
+            const int end = TextLines::paragraphRange(view->content().text(), first).end();
+            slice = { range.location, end - range.location };
+        }
+        tidy(*view, slice, charactersEdited, style, afterLoad);
+        if (slice.end() < range.end())
+            scheduleTidy({ slice.end(), range.end() - slice.end() }, charactersEdited, style, true);
     });
 }
 

@@ -69,6 +69,7 @@ public:
 
 private:
     void onEdited(TextRange range, bool charactersEdited);
+    void scheduleTidy(TextRange range, bool charactersEdited, NoteFontStyle style, bool afterLoad);
 
     NoteModel& m_model;
     QPointer<ChecklistTextView> m_view;

@@ -18,6 +18,8 @@ namespace {
 constexpr int kSidePadding = 2;
 constexpr int kTopPadding = 8;
 constexpr int kMaxLines = 3;
+// QLineEdit's fixed space between its edge and its text.
+constexpr int kFieldMargin = 2;
 
 // Lays `text` out in at most three lines of `width`; returns their height.
 double layoutTitle(const QString& text, double width, QTextLayout* out = nullptr)
@@ -115,7 +117,30 @@ QRectF BodyTitle::textRect() const
 
 void BodyTitle::resizeEvent(QResizeEvent*)
 {
-    m_field->setGeometry(textRect().toRect());
+    // The field keeps a margin of its own before the text: start it that
+    // much further left, so the title does not jump when editing starts.
+    m_field->setGeometry(textRect().adjusted(-kFieldMargin, 0, 0, 0).toRect());
+}
+
+QStringList BodyTitle::shownLines() const
+{
+    const QString text = m_model.customTitle().trimmed();
+    QTextLayout layout(text, ChromeStyle::noteTitleFont());
+    const double width = textRect().width();
+    layoutTitle(text, width, &layout);
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    if (lines.isEmpty()) return lines;
+    // More than three lines: the last one shown ends in "…".
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    if (last.textStart() + last.textLength() < text.size()) {
+        lines.back() = QFontMetricsF(ChromeStyle::noteTitleFont())
+                           .elidedText(text.mid(last.textStart()), Qt::ElideRight, width);
+    }
+    return lines;
 }
 
 void BodyTitle::paintEvent(QPaintEvent*)
@@ -124,10 +149,15 @@ void BodyTitle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(labelColor(widgetAppearance(*this), 0.9));
-    QTextLayout layout(m_model.customTitle().trimmed(), ChromeStyle::noteTitleFont());
+    const QFont& font = ChromeStyle::noteTitleFont();
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
     const QRectF area = textRect();
-    layoutTitle(layout.text(), area.width(), &layout);
-    layout.draw(&painter, area.topLeft());
+    double baseline = area.top() + metrics.ascent();
+    for (const QString& line : shownLines()) {
+        painter.drawText(QPointF(area.left(), baseline), line.trimmed());
+        baseline += metrics.height();
+    }
 }
 
 void BodyTitle::mousePressEvent(QMouseEvent* event)

@@ -21,6 +21,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
 
     void commit(bool submitted);
+    // The title as drawn: at most three lines, the last ending in "…" when
+    // the title goes on.
+    QStringList shownLines() const;
 
 Q_SIGNALS:
     // Editing ended with the title written.

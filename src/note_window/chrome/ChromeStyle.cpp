@@ -1,5 +1,7 @@
 #include "note_window/chrome/ChromeStyle.h"
 
+#include "common/FontResolver.h"
+
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,7 +21,7 @@ QFont systemFont(double points, QFont::Weight weight, bool rounded)
     // Desktops ship no rounded design of their UI face; the rounded texts
     // (badge digits, the "A" glyph) use tabular figures of the plain face.
     if (rounded) font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
+    FontResolver::setSize(font, points);
     font.setWeight(weight);
     return font;
 }

@@ -1,5 +1,7 @@
 #include "note_window/chrome/ChromeSymbols.h"
 
+#include "common/FontResolver.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,7 +10,7 @@ namespace {
 QFont letterFont(const QPainter& painter, double points, bool italic, bool bold)
 {
     QFont font = painter.font();
-    font.setPointSizeF(points);
+    FontResolver::setSize(font, points);
     font.setBold(bold);
     font.setItalic(italic);
     return font;

@@ -16,6 +16,7 @@ public:
 
     QColor color() const { return m_shown; }
     void setColor(const QColor& color, bool animated);
+    bool isFading() const { return m_fade.state() == QAbstractAnimation::Running; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "note_window/lock/PasswordUnlock.h"
 
+#include "note_window/chrome/NoteSheet.h"
 #include "note_window/lock/PasswordDialog.h"
 #include "platform/Authenticator.h"
 
@@ -10,6 +11,7 @@ void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,
 {
     auto* dialog = new PasswordDialog(reason, panel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (panel) presentAsSheet(*dialog, *panel);
     QPointer<Authenticator> checker(&authenticator);
     auto answered = std::make_shared<bool>(false);
     auto answer = [reply, answered](bool success) {
@@ -17,13 +19,23 @@ void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,
         *answered = true;
         if (reply) reply(success);
     };
-    QObject::connect(
-        dialog, &PasswordDialog::passwordEntered, dialog, [checker, answer](QByteArray password) {
+    QPointer<PasswordDialog> sheet(dialog);
+    QObject::connect(dialog, &PasswordDialog::passwordEntered, dialog,
+        [checker, sheet, answer, answered](QByteArray password) {
             if (checker.isNull()) {
-                answer(false);
+                sheet->reject();
                 return;
             }
-            checker->verify(std::move(password), answer);
+            checker->verify(std::move(password), [sheet, answer, answered](bool success) {
+                // Cancelled while the check ran: the answer was given.
+                if (*answered || sheet.isNull()) return;
+                if (!success) {
+                    sheet->showWrongPassword();
+                    return;
+                }
+                sheet->accept();
+                answer(true);
+            });
         });
     QObject::connect(dialog, &QDialog::rejected, dialog, [answer] { answer(false); });
     dialog->open();

@@ -9,9 +9,9 @@ class Authenticator;
 class QWidget;
 
 // The panel's way of asking for the password: our dialog as a sheet on the
-// panel, then the authenticator off the main thread. `reply` runs once on the
-// main thread: true only for the right password; cancel and wrong passwords
-// give false and show nothing further.
+// panel, then the authenticator off the main thread. A wrong password keeps
+// the sheet open to try again. `reply` runs once on the main thread: true
+// for the right password, false when the sheet is cancelled.
 //
 // Suits NoteLock::Host::authenticate:
 //   host.authenticate = [panel, auth](const QString& reason, auto reply) {

@@ -6,8 +6,13 @@
 #include "note_window/chrome/ChromeStyle.h"
 #include "note_window/pages/PeelShape.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace CurlPainter {
 
@@ -25,6 +30,73 @@ void drawSheen(QPainter& painter, QSizeF size)
     QPainterPath page;
     page.addRect(QRectF(QPointF(0, 0), size));
     fillGradient(painter, page, paperSheen(), size);
+}
+
+// The note's rounded outline: nothing of a curl shows outside it.
+QPainterPath noteOutline(QSizeF size)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), size), kNoteCornerRadius, kNoteCornerRadius);
+    return outline;
+}
+
+// Three passes of a box blur of radius 1 approximate a Gaussian.
+void boxBlur(QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<QRgb> line(std::size_t(std::max(w, h)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::copy(row, row + w, line.begin());
+            for (int x = 0; x < w; ++x) {
+                const QRgb a = line[std::size_t(std::max(x - 1, 0))];
+                const QRgb b = line[std::size_t(x)];
+                const QRgb c = line[std::size_t(std::min(x + 1, w - 1))];
+                row[x] = qRgba((qRed(a) + qRed(b) + qRed(c)) / 3,
+                    (qGreen(a) + qGreen(b) + qGreen(c)) / 3, (qBlue(a) + qBlue(b) + qBlue(c)) / 3,
+                    (qAlpha(a) + qAlpha(b) + qAlpha(c)) / 3);
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y)
+                line[std::size_t(y)] = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+            for (int y = 0; y < h; ++y) {
+                const QRgb a = line[std::size_t(std::max(y - 1, 0))];
+                const QRgb b = line[std::size_t(y)];
+                const QRgb c = line[std::size_t(std::min(y + 1, h - 1))];
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(
+                    (qRed(a) + qRed(b) + qRed(c)) / 3, (qGreen(a) + qGreen(b) + qGreen(c)) / 3,
+                    (qBlue(a) + qBlue(b) + qBlue(c)) / 3, (qAlpha(a) + qAlpha(b) + qAlpha(c)) / 3);
+            }
+        }
+    }
+}
+
+// `path` filled with `color` and blurred by about `blur`: drawn at a quarter
+// of its size, blurred there and scaled back smoothly, which costs little
+// even for a flap as large as the page.
+void drawSoftShadow(QPainter& painter, const QPainterPath& path, const QColor& color, double blur)
+{
+    constexpr double kScale = 0.25;
+    const QRectF bounds = path.boundingRect().adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur);
+    const QSize pixels(std::max(1, int(std::ceil(bounds.width() * kScale))),
+        std::max(1, int(std::ceil(bounds.height() * kScale))));
+    QImage small(pixels, QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::transparent);
+    {
+        QPainter shape(&small);
+        shape.setRenderHint(QPainter::Antialiasing);
+        shape.scale(kScale, kScale);
+        shape.translate(-bounds.topLeft());
+        shape.fillPath(path, color);
+    }
+    boxBlur(small);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(bounds.topLeft(), QSizeF(pixels) / kScale), small);
+    painter.restore();
 }
 
 void drawImage(QPainter& painter, const QImage& image, const QRectF& frame)
@@ -57,19 +129,8 @@ void drawFlap(QPainter& painter, const QColor& paper, double c, QSizeF size)
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // A soft shadow: widening strokes of the offset flap, fainter outward,
-    // stand in for a Gaussian blur of the blur radius.
-    const QPainterPath shadow = flap.translated(shading.shadowOffset);
-    const int rings = 5;
-    for (int ring = rings; ring >= 1; --ring) {
-        QColor color = shading.shadowColor;
-        color.setAlphaF(float(shading.shadowColor.alphaF() / (rings + 1)));
-        painter.setPen(QPen(color, shading.shadowBlur * ring / rings * 2, Qt::SolidLine,
-            Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shadow);
-    }
-    painter.fillPath(shadow, shading.shadowColor);
+    drawSoftShadow(
+        painter, flap.translated(shading.shadowOffset), shading.shadowColor, shading.shadowBlur);
     painter.fillPath(flap, paper);
     // A hairline of paper closes the antialiased seam along the fold, where
     // the flat part's clip and the flap meet.
@@ -81,17 +142,18 @@ void drawFlap(QPainter& painter, const QColor& paper, double c, QSizeF size)
 void drawCornerCurl(
     QPainter& painter, QSizeF size, double c, const QColor& paper, const QColor& beneath)
 {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(noteOutline(size), Qt::IntersectClip);
     const QPainterPath lifted = shape(PeelShape::Kind::Lifted, size, c);
     if (!lifted.isEmpty()) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(lifted, beneath);
         painter.fillPath(lifted, blackAt(0.07));
         const double lift = size.width() + size.height() - c;
         fillGradient(painter, lifted, cornerShadowGradient(size, c, lift), size);
-        painter.restore();
     }
     drawFlap(painter, paper, c, size);
+    painter.restore();
 }
 
 void drawPageTurn(
@@ -100,13 +162,16 @@ void drawPageTurn(
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipPath(shape(PeelShape::Kind::Flat, size, c));
+    painter.setClipPath(noteOutline(size), Qt::IntersectClip);
+    painter.save();
+    painter.setClipPath(shape(PeelShape::Kind::Flat, size, c), Qt::IntersectClip);
     painter.fillRect(QRectF(QPointF(0, 0), size), paper);
     drawSheen(painter, size);
     painter.setClipPath(shape(PeelShape::Kind::Flat, size, c - 1.5), Qt::IntersectClip);
     drawImage(painter, turn.image, turn.frame);
     painter.restore();
     drawFlap(painter, paper, c, size);
+    painter.restore();
 }
 
 void drawPeelOff(QPainter& painter, const PeelOff& peel, double c, double underside, QSizeF size,
@@ -114,8 +179,7 @@ void drawPeelOff(QPainter& painter, const PeelOff& peel, double c, double unders
 {
     const QColor paper = paletteColor(peel.colorIndex);
     const QRectF page(QPointF(0, 0), size);
-    QPainterPath outline;
-    outline.addRoundedRect(page, kNoteCornerRadius, kNoteCornerRadius);
+    const QPainterPath outline = noteOutline(size);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "note_window/peel/PeelAway.h"
 #include "notes/NoteModel.h"
 #include "platform/HotKeyGrabber.h"
 #include "support/FakeClock.h"
@@ -28,7 +29,23 @@ public:
         m_model->setPages({ NoteModel::emptyPage() }, std::nullopt, 0);
         return true;
     }
+    void setPeelAway(const std::optional<QDateTime>& date) override
+    {
+        PeelAway::setTime(*m_model, date, clock->now());
+    }
+    void peelAway() override { }
+    void dismissColorFan() override { }
+    bool isShown() const override { return shownAsKey || shownInactive; }
+    bool isKey() const override { return false; }
+    void orderOut() override { }
+    QList<QRectF> childWindowFrames() const override { return {}; }
+    bool isFaded() const override { return false; }
+    void setFaded(bool) override { }
+    void relock() override { }
+    void placeFrame(const QRectF& frame) override { rect = frame; }
+    void animateFrame(const QRectF& frame) override { rect = frame; }
 
+    Clock* clock = nullptr;
     std::unique_ptr<NoteModel> m_model;
     QRectF rect;
     bool shownAsKey = false;
@@ -52,9 +69,11 @@ public:
         env.settings->setBool(Config::Key::HasSeenWelcome, true);
         env.clock = &clock;
         env.hotKeys = &grabber;
-        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
+        env.makeWindow = [this](std::unique_ptr<NoteModel> model, const QRectF& rect,
                              QObject* parent) -> NoteWindow* {
-            return new RecordingWindow(std::move(model), rect, parent);
+            auto* window = new RecordingWindow(std::move(model), rect, parent);
+            window->clock = &clock;
+            return window;
         };
         env.screens = [] {
             return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);

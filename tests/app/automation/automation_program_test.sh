@@ -49,6 +49,9 @@ for _ in $(seq 50); do
 done
 
 collapsed=0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01
+# The tour was seen before: this start is not the first launch.
+mkdir -p "$XDG_CONFIG_HOME/Skylatch"
+printf '[General]\nhasSeenWelcome=true\n' >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
 mkdir -p "$data" && chmod 700 "$data"
 cat >"$data/notes.json" <<JSON
 { "notes" : [ { "colorIndex" : 1, "frame" : [ [ 100, 500 ], [ 260, 220 ] ], "id" : "$collapsed",

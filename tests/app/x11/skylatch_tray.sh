@@ -43,9 +43,10 @@ menu=$(new_window_of "$app" 300 "$before")
 echo "menu open: $(window_size "$menu")"
 [ -n "$shots" ] && import -window root "$shots/tray-menu.png"
 
-# Up from nothing: the last row (Quit), then up past the disabled rows to
-# Recently Deleted; Right opens it.
-xdotool key Up Up Right
+# Up from nothing: the last row (Quit), then Welcome Tour…, past the
+# disabled "Check for Updates…", About Skylatch, then Recently Deleted;
+# Right opens it.
+xdotool key Up Up Up Up Right
 wait_for 10 new_window_of "$app" 30 "$before $menu" >/dev/null || fail "Recently Deleted did not open"
 echo "Recently Deleted open: $(window_size "$(new_window_of "$app" 30 "$before $menu")")"
 [ -n "$shots" ] && import -window root "$shots/tray-recently-deleted.png"

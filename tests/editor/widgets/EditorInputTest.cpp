@@ -23,8 +23,12 @@ struct Editor {
 
     Editor()
     {
-        EditorInput::install(
-            view, { [this] { ++duplicates; }, [this](bool forward) { turns.append(forward); } });
+        QObject::connect(
+            &view, &ChecklistTextView::duplicateRequested, &view, [this] { ++duplicates; });
+        QObject::connect(
+            &view, &ChecklistTextView::nextPageRequested, &view, [this] { turns.append(true); });
+        QObject::connect(&view, &ChecklistTextView::previousPageRequested, &view,
+            [this] { turns.append(false); });
         view.resize(300, 200);
         view.show();
         view.setFocus();

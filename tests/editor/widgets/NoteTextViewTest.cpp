@@ -504,3 +504,52 @@ TEST(NoteScrollView, WidthRule)
     for (const Case& c : cases)
         EXPECT_EQ(NoteScrollView::needsWidthReset(c.document, c.content), c.reset) << c.document;
 }
+
+TEST(NoteTextView, WrapsAnywhereOnlyWhileTheNoteHoldsAVeryLongWord)
+{
+    const auto wrap = [](const Editor& editor) { return editor.view().wordWrapMode(); };
+    Editor editor(plain(QStringLiteral("short words\n")));
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    // A long rule pasted in wraps anywhere, with the edit itself.
+    editor.view().setSelection({ 12, 0 });
+    editor.view().replaceText({ 12, 0 }, plain(QString(5000, u'-')));
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAnywhere);
+    // Cutting it in two halves that are still long changes nothing.
+    editor.view().replaceText({ 2500, 1 }, plain(QStringLiteral(" ")));
+    editor.settle();
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAnywhere);
+
+    // Once the last long word is gone the note wraps at words again.
+    editor.view().replaceText({ 12, editor.view().content().length() - 12 }, RichText());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return wrap(editor) == QTextOption::WrapAtWordBoundaryOrAnywhere; }, 5000));
+
+    // A page loaded with one wraps anywhere at once; one without, at words.
+    editor.model.insertPageAfterCurrent();
+    editor.settle();
+    editor.view().replaceText({ 0, 0 }, plain(QString(3000, u'=')));
+    editor.model.goToPage(0);
+    editor.settle();
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    editor.model.goToPage(1);
+    editor.settle();
+    EXPECT_EQ(wrap(editor), QTextOption::WrapAnywhere);
+}
+
+TEST(NoteTextView, AHugeLoadedPageIsTidiedToTheEndOutsideTheHistory)
+{
+    QString lines;
+    while (lines.size() < 70000)
+        lines += QStringLiteral("\u2022 item\n");
+    Editor editor(plain(lines));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editor.note.coordinator().pendingTidyPasses() == 0; }, 20000));
+    const RichText& shown = editor.view().content();
+    for (const int at : { 0, shown.length() / 2, shown.length() - 3 }) {
+        const std::optional<ParagraphStyle> style = shown.attributesAt(at).paragraph;
+        ASSERT_TRUE(style.has_value()) << at;
+        EXPECT_GT(style->headIndent, 0) << at;
+    }
+    EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+}

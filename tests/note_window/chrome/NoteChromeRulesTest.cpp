@@ -117,7 +117,7 @@ TEST(NotePanelRules, DeleteSheetNamesTheNoteAndPeelMenuPoint)
 {
     const DeleteSheet sheet = deleteSheet(QStringLiteral("Groceries"));
     EXPECT_EQ(sheet.informativeText,
-        QStringLiteral("\u201cGroceries\u201d will move to Recently Deleted in the menu bar, "
+        QStringLiteral("\u201cGroceries\u201d will move to Recently Deleted in the Skylatch menu, "
                        "where you can restore it for 30 days."));
     EXPECT_EQ(peelMenuPoint(100), QPointF(8, 54));
     EXPECT_EQ(peelMenuPoint(300), QPointF(130, 54));

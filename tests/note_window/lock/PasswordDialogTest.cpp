@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,21 +57,45 @@ TEST(PasswordDialogTest, ShowsTheReasonAndHandsThePasswordOnOnce)
     ASSERT_EQ(entered.count(), 1);
     EXPECT_EQ(entered.at(0).at(0).toByteArray(), QStringLiteral("pässword").toUtf8());
     EXPECT_TRUE(dialog.passwordField()->text().isEmpty());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // Busy while the answer is out: nothing more goes, Cancel still works.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.isBusy());
+    EXPECT_FALSE(dialog.passwordField()->isEnabled());
+    EXPECT_FALSE(dialog.unlockButton()->isEnabled());
+    EXPECT_TRUE(dialog.cancelButton()->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1);
+
+    dialog.showWrongPassword();
+    EXPECT_FALSE(dialog.isBusy());
+    EXPECT_TRUE(dialog.passwordField()->isEnabled());
+    EXPECT_EQ(dialog.status(), QStringLiteral("Wrong password. Try again."));
+    type(dialog.passwordField(), QStringLiteral("again"));
+    QTest::mouseClick(dialog.unlockButton(), Qt::LeftButton);
+    EXPECT_EQ(entered.count(), 2);
+    EXPECT_TRUE(dialog.status().isEmpty());
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST(PasswordUnlockTest, RightPasswordUnlocksWrongAndCancelDoNot)
+TEST(PasswordUnlockTest, RightPasswordUnlocksWrongAsksAgainCancelAlwaysWorks)
 {
     struct Case {
         const char* name;
-        std::optional<QString> typed; // none: Cancel
+        QStringList typed; // each followed by Unlock, then Cancel if still open
+        bool cancelWhileChecking;
         std::optional<bool> reply;
         int checks;
     };
     const Case cases[] = {
-        { "right password", QStringLiteral("hunter2"), true, 1 },
-        { "wrong password", QStringLiteral("hunter3"), false, 1 },
-        { "cancel", std::nullopt, false, 0 },
+        { "right password", { QStringLiteral("hunter2") }, false, true, 1 },
+        { "wrong then right", { QStringLiteral("hunter3"), QStringLiteral("hunter2") }, false, true,
+            2 },
+        { "wrong then cancel", { QStringLiteral("hunter3") }, false, false, 1 },
+        { "cancel", {}, false, false, 0 },
+        { "cancel while checking", { QStringLiteral("hunter2") }, true, false, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,22 +108,30 @@ TEST(PasswordUnlockTest, RightPasswordUnlocksWrongAndCancelDoNot)
                 reply = success;
                 ++replies;
             });
-        PasswordDialog* dialog = openDialog(panel);
+        QPointer<PasswordDialog> dialog = openDialog(panel);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->reason().contains(u"unlock “Locked Note”"));
-        if (c.typed) {
-            type(dialog->passwordField(), *c.typed);
+        for (const QString& typed : c.typed) {
+            type(dialog->passwordField(), typed);
             QTest::mouseClick(dialog->unlockButton(), Qt::LeftButton);
-        } else {
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            EXPECT_TRUE(dialog->isBusy());
+            if (c.cancelWhileChecking) break;
+            // The check answers later; a wrong password keeps the sheet.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return reply.has_value() || !dialog->isBusy(); }, 2000));
+            if (typed != QStringLiteral("hunter2")) {
+                EXPECT_FALSE(reply.has_value());
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(dialog->status(), QStringLiteral("Wrong password. Try again."));
+            }
         }
-        // The check runs off the click; only a cancel answers at once.
-        EXPECT_EQ(reply.has_value(), !c.typed);
-        QTRY_VERIFY_WITH_TIMEOUT(reply.has_value(), 2000);
-        QTest::qWait(20);
+        if (!reply && dialog) QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(reply.has_value());
+        QTest::qWait(20); // a late answer of the check changes nothing
         EXPECT_EQ(reply, c.reply);
         EXPECT_EQ(replies, 1);
         EXPECT_EQ(authenticator.passwords.size(), c.checks);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 3000));
     }
 }
 

@@ -92,12 +92,73 @@ protected:
     PageCurlLayer* layer = nullptr;
 };
 
+QImage transparentPage(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+TEST(CurlPainter, CurlsStayInsideTheRoundedOutline)
+{
+    const QSizeF size(260, 220);
+    QImage corner = transparentPage(size.toSize());
+    {
+        QPainter painter(&corner);
+        CurlPainter::drawCornerCurl(painter, size, 480 - 22, paletteColor(0), paletteColor(4));
+    }
+    save(corner, QStringLiteral("clip-corner"));
+    EXPECT_EQ(qAlpha(corner.pixel(259, 219)), 0);
+    EXPECT_EQ(qAlpha(corner.pixel(250, 212)), 255);
+
+    PageTurn turn;
+    turn.paperIndex = 0;
+    turn.frame = QRectF(QPointF(0, 0), size);
+    QImage sheet = transparentPage(size.toSize());
+    {
+        QPainter painter(&sheet);
+        CurlPainter::drawPageTurn(painter, turn, paletteColor(0), 400, size);
+    }
+    save(sheet, QStringLiteral("clip-turn"));
+    for (const QPoint point : { QPoint(0, 0), QPoint(259, 0), QPoint(0, 219) })
+        EXPECT_EQ(qAlpha(sheet.pixel(point)), 0) << point.x() << "," << point.y();
+    EXPECT_EQ(qAlpha(sheet.pixel(20, 20)), 255);
+}
+
+TEST(CurlPainter, FlapShadowIsSoft)
+{
+    const QSizeF size(260, 220);
+    QImage image(size.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CurlPainter::drawFlap(painter, QColor(0, 0, 255), 400, size);
+    }
+    save(image, QStringLiteral("flap-shadow"));
+    // Grey pixels are shadow on the white page (the flap is blue).
+    int darkest = 255, shadowPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)) continue;
+            if (qRed(pixel) < 250) ++shadowPixels;
+            darkest = std::min(darkest, qRed(pixel));
+        }
+    }
+    EXPECT_GT(shadowPixels, 200);
+    // A blurred 30 % shadow never reaches its full darkness at the flap's
+    // edge; a hard one is 30 % black (178) right up to it.
+    EXPECT_GT(darkest, 195);
+}
+
 TEST_F(CurlScreenshotsTest, PageTurnForward)
 {
     const QImage resting = frame();
     save(resting, QStringLiteral("turn-0-resting"));
     // The resting curl shows the next page's blue under the lifted corner.
-    EXPECT_TRUE(near(resting.pixel(258, 217), paletteColor(4), 40));
+    // Shaded, but blue, not the yellow of this page.
+    const QRgb lifted = resting.pixel(255, 214);
+    EXPECT_GT(qBlue(lifted), qRed(lifted) + 30);
     EXPECT_TRUE(near(resting.pixel(130, 110), paletteColor(0)));
 
     // What a panel does on a click: snapshot, go to the next page, store the turn.

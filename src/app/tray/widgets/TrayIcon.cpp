@@ -1,5 +1,7 @@
 #include "app/tray/widgets/TrayIcon.h"
 
+#include "app/about/AboutPanel.h"
+
 #include "app/AppDelegate.h"
 #include "app/NotePanelWindow.h"
 #include "app/tray/FormatTarget.h"
@@ -117,12 +119,30 @@ bool TrayIcon::event(QEvent* event)
     return QObject::event(event);
 }
 
+void TrayIcon::setUpdater(Updater* updater)
+{
+    m_updater = updater;
+    if (updater) {
+        connect(updater, &Updater::canCheckChanged, this, &TrayIcon::refresh);
+        connect(updater, &Updater::automaticChecksChanged, this, &TrayIcon::refresh);
+    }
+    refresh();
+}
+
 void TrayIcon::refresh()
 {
     // Submenus cannot be replaced under an open menu; it follows on closing.
     if (m_menu->menu()->isVisible() && !m_menu->rows().isEmpty()) return;
     m_refreshSoon.stop();
-    m_menu->show(TrayMenuBuilder::rows(TrayMenuState::from(m_app, Clock::system().now())));
+    TrayMenuState state = TrayMenuState::from(m_app, Clock::system().now());
+    state.available.insert(TrayCommand::ShowAbout);
+    if (m_updater) {
+        state.available.insert(TrayCommand::SetAutomaticChecks);
+        state.available.insert(TrayCommand::CheckForUpdates);
+        state.automaticChecks = m_updater->automaticChecks();
+        state.canCheckForUpdates = m_updater->canCheck();
+    }
+    m_menu->show(TrayMenuBuilder::rows(state));
 }
 
 void TrayIcon::run(const TrayMenuRow& row)
@@ -131,13 +151,28 @@ void TrayIcon::run(const TrayMenuRow& row)
     switch (row.command) {
     case TrayCommand::NewNote: m_app.notes().newNote(); break;
     case TrayCommand::QuickAdd: m_app.toggleQuickAdd(); break;
+    case TrayCommand::ToggleAllNotes: m_app.watching().toggleNotesHidden(); break;
     case TrayCommand::FocusNote: m_app.notes().focusNote(row.id); break;
+    case TrayCommand::SetLayout: m_app.setLayout(NoteLayout(row.argument)); break;
+    case TrayCommand::SetFadeWhenIdle: m_app.watching().setFadeWhenIdle(!row.checked); break;
+    case TrayCommand::KeepAllNotesOnTop: m_app.watching().setAllNotesOnTop(true); break;
+    case TrayCommand::LetAllNotesGoBehind: m_app.watching().setAllNotesOnTop(false); break;
+    case TrayCommand::SetHideFromCapture: m_app.watching().setHideFromCapture(!row.checked); break;
+    case TrayCommand::SetOpensAtLogin: m_app.watching().setOpensAtLogin(!row.checked); break;
     case TrayCommand::Format: runFormat(TrayFormat(row.argument)); break;
     case TrayCommand::RestoreFromTrash: m_app.notes().restoreFromTrash(row.id); break;
     case TrayCommand::EmptyTrash: m_app.notes().emptyTrash(); break;
+    case TrayCommand::ShowWelcomeTour: m_app.showWelcomeTour(); break;
     // exit(), not quit(): quit() first asks every window to close, and a
     // note with text answers with its delete sheet. aboutToQuit then runs
     // the quit sequence.
+    case TrayCommand::ShowAbout: AboutPanel::showAboutPanel(); break;
+    case TrayCommand::SetAutomaticChecks:
+        if (m_updater) m_updater->setAutomaticChecks(!m_updater->automaticChecks());
+        break;
+    case TrayCommand::CheckForUpdates:
+        if (m_updater) m_updater->checkForUpdates();
+        break;
     case TrayCommand::Quit: QCoreApplication::exit(0); break;
     default: qCWarning(lcTray) << "menu row without an operation:" << row.title; break;
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/update/Updater.h"
+
+#include <QPointer>
+
 #include "app/tray/TrayMenuRow.h"
 
 #include <QObject>
@@ -23,6 +27,9 @@ public:
     explicit TrayIcon(AppDelegate& app, QObject* parent = nullptr);
     ~TrayIcon() override;
 
+    // The update rows follow `updater` from now on; without one they stay
+    // disabled.
+    void setUpdater(Updater* updater);
     // Reads the shell and redraws the menu where its rows changed.
     void refresh();
     TrayMenu& menu() const { return *m_menu; }
@@ -39,6 +46,7 @@ private:
     void runFormat(TrayFormat format);
 
     AppDelegate& m_app;
+    QPointer<Updater> m_updater;
     std::unique_ptr<TrayMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     QDBusServiceWatcher* m_watcher = nullptr;

@@ -1,0 +1,239 @@
+#include "app/Watching.h"
+
+#include "app/Config.h"
+#include "app/NoteLifecycle.h"
+#include "app/ShellState.h"
+#include "notes/NoteModel.h"
+#include "platform/LoginItem.h"
+
+#include <QLoggingCategory>
+
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcWatching, "skylatch.watching")
+
+namespace {
+
+bool isUnlockedLockedNote(const NoteModel& note)
+{
+    return note.isLocked() && note.isUnlocked();
+}
+
+bool isActive(const NoteWindow& window, const std::optional<PointerState>& pointer)
+{
+    if (window.isKey()) return true;
+    if (!pointer) return false;
+    const double m = Watching::kActiveMargin;
+    if (window.frame().adjusted(-m, -m, m, m).contains(pointer->position)) return true;
+    for (const QRectF& child : window.childWindowFrames()) {
+        if (child.contains(pointer->position)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Watching::Watching(
+    Environment environment, NoteLifecycle& notes, ShellState& state, Config& settings)
+    : m_env(std::move(environment)), m_notes(notes), m_state(state), m_settings(settings)
+{
+    m_state.opensAtLogin = m_env.loginItem && m_env.loginItem->isEnabled();
+}
+
+Watching::~Watching() = default;
+
+Clock& Watching::clock() const
+{
+    return m_env.clock ? *m_env.clock : Clock::system();
+}
+
+std::optional<PointerState> Watching::pointer() const
+{
+    return m_env.pointer ? m_env.pointer() : std::nullopt;
+}
+
+void Watching::startFadeTimer()
+{
+    // Each tick books the next; the timer belongs to this object, so a tick
+    // never runs once it is gone. The timer that fired is kept until the
+    // next tick: it is still delivering this one.
+    m_spentFadeTimer = std::move(m_fadeTimer);
+    m_fadeTimer = clock().schedule(kTickSeconds, [this] {
+        idleTick();
+        startFadeTimer();
+    });
+}
+
+void Watching::idleTick()
+{
+    const std::optional<PointerState> m = pointer();
+    const QDateTime now = clock().now();
+    // Copied: re-locking may close a sheet, never a window, but stay safe.
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels) {
+        if (!window->isShown()) continue;
+        NoteModel& note = window->model();
+        const QUuid id = note.id();
+        if (isActive(*window, m)) {
+            m_state.lastActive.insert(id, now);
+            if (window->isFaded()) window->setFaded(false);
+            continue;
+        }
+        const auto last = m_state.lastActive.constFind(id);
+        // Never active: idle since the distant past.
+        const double idle = last == m_state.lastActive.cend()
+            ? std::numeric_limits<double>::infinity()
+            : double(last->msecsTo(now)) / 1000.0;
+        if (m_state.fadeWhenIdle && idle > kFadeAfterSeconds && !window->isFaded())
+            window->setFaded(true);
+        if (idle > kRelockAfterSeconds && isUnlockedLockedNote(note)) relock(window);
+    }
+}
+
+void Watching::relock(NoteWindow* window)
+{
+    window->relock();
+}
+
+void Watching::relockUnlockedNotes()
+{
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels) {
+        if (isUnlockedLockedNote(window->model())) relock(window);
+    }
+}
+
+void Watching::observeDisplayChanges()
+{
+    if (m_env.setIgnoreMovesUntil)
+        m_env.setIgnoreMovesUntil(clock().now().addMSecs(qint64(kIgnoreMovesSeconds * 1000)));
+    displayConfigurationChanged();
+}
+
+void Watching::displayConfigurationChanged()
+{
+    // The system's own re-arrangement of windows is not a move to save.
+    if (m_env.setIgnoreMovesUntil)
+        m_env.setIgnoreMovesUntil(clock().now().addMSecs(qint64(kIgnoreMovesSeconds * 1000)));
+    const int k = ++m_displayChangeCount;
+    // A burst of changes gives one re-placement, after the last of them.
+    m_replaceTimer = clock().schedule(kReplaceDelaySeconds, [this, k] {
+        if (m_displayChangeCount == k) restoreFramesAfterDisplayChange();
+    });
+}
+
+void Watching::restoreFramesAfterDisplayChange()
+{
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels) {
+        // A window under a held button may be being dragged.
+        const std::optional<PointerState> m = pointer();
+        if (m && m->leftButtonDown) continue;
+        window->placeFrame(m_notes.onScreenFrame(window->model().frame()));
+    }
+}
+
+void Watching::setFrontApp(const std::optional<QString>& applicationID)
+{
+    if (!applicationID || applicationID->isEmpty() || *applicationID == m_env.ownApplicationID)
+        return;
+    m_state.frontBundleID = applicationID;
+    updateLinkedAppVisibility();
+}
+
+void Watching::updateLinkedAppVisibility()
+{
+    if (m_state.notesHidden) return;
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels) {
+        const auto& linked = window->model().linkedApp();
+        if (!linked) continue;
+        if (m_state.frontBundleID && *m_state.frontBundleID == linked->bundleID) {
+            if (!window->isShown()) window->orderFrontInactive();
+        } else if (window->isShown()) {
+            window->dismissColorFan();
+            window->orderOut();
+        }
+    }
+}
+
+void Watching::toggleNotesHidden()
+{
+    if (m_state.notesHidden)
+        showAllNotes();
+    else
+        hideAllNotes();
+}
+
+void Watching::hideAllNotes()
+{
+    relockUnlockedNotes();
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels) {
+        window->dismissColorFan();
+        window->orderOut();
+    }
+    m_state.notesHidden = true;
+    Q_EMIT changed();
+}
+
+void Watching::showAllNotes()
+{
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels) {
+        if (m_notes.shouldShow(window)) window->orderFrontInactive();
+    }
+    m_state.notesHidden = false;
+    Q_EMIT changed();
+}
+
+void Watching::setAllNotesOnTop(bool onTop)
+{
+    if (m_state.notesHidden) showAllNotes();
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels) {
+        // The window follows its note's level; the note's change is saved.
+        window->model().setPinned(onTop);
+        window->orderFrontInactive();
+    }
+}
+
+void Watching::setHideFromCapture(bool hide)
+{
+    m_state.hideFromCapture = hide;
+    applyHideFromCapture();
+}
+
+void Watching::applyHideFromCapture()
+{
+    const bool hide = m_state.hideFromCapture;
+    m_settings.setBool(Config::Key::HideFromCapture, hide);
+    const QList<NoteWindow*> panels = m_notes.panels();
+    for (NoteWindow* window : panels)
+        window->applyHideAllFromCapture(hide);
+    Q_EMIT changed();
+}
+
+void Watching::setFadeWhenIdle(bool fade)
+{
+    m_state.fadeWhenIdle = fade;
+    m_settings.setBool(Config::Key::FadeWhenIdle, fade);
+    if (!fade) {
+        const QList<NoteWindow*> panels = m_notes.panels();
+        for (NoteWindow* window : panels) {
+            if (window->isFaded()) window->setFaded(false);
+        }
+    }
+    Q_EMIT changed();
+}
+
+void Watching::setOpensAtLogin(bool open)
+{
+    if (!m_env.loginItem) return;
+    QString error;
+    if (!m_env.loginItem->setEnabled(open, &error))
+        qCWarning(lcWatching).noquote() << "Skylatch: could not change login item: " + error;
+    // The check mark shows what is true now, whatever was asked.
+    m_state.opensAtLogin = m_env.loginItem->isEnabled();
+    Q_EMIT changed();
+}

@@ -1,0 +1,139 @@
+#include "note_window/fan/ColorFanController.h"
+
+#include "common/FirstMouseHostingView.h"
+#include "common/ScreenCoordinates.h"
+#include "note_window/NotePanel.h"
+#include "note_window/NotePanelRules.h"
+#include "note_window/fan/ColorFanState.h"
+#include "note_window/fan/ColorFanView.h"
+#include "notes/NoteModel.h"
+#include "platform/CompositorWatcher.h"
+#include "platform/X11Pointer.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+double primaryScreenBottom()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 900;
+    const QRect g = screen->geometry();
+    return g.y() + g.height();
+}
+
+// The visible frame (y up) of the screen holding most of the note.
+std::optional<QRectF> visibleFrameFor(const NotePanel& note)
+{
+    const QScreen* screen = note.screen();
+    if (!screen || !screen->geometry().intersects(note.geometry())) return std::nullopt;
+    return frameFromQtRect(QRectF(screen->availableGeometry()), primaryScreenBottom());
+}
+
+} // namespace
+
+ColorFanController::ColorFanController(NotePanel& note)
+    : QObject(&note), m_note(&note), m_pointer(&ColorFanController::systemPointer)
+{
+    m_timer.setInterval(1000 / 60);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ColorFanController::trackMouse);
+}
+
+ColorFanController::~ColorFanController()
+{
+    dismiss();
+}
+
+std::optional<QPointF> ColorFanController::systemPointer()
+{
+    std::optional<QPoint> position = X11Pointer::position();
+    if (!position) position = QCursor::pos();
+    // X pixels to points.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPointF p = QPointF(*position) / (screen ? screen->devicePixelRatio() : 1.0);
+    return QPointF(p.x(), primaryScreenBottom() - p.y());
+}
+
+void ColorFanController::show()
+{
+    if (m_window || !m_note) return;
+    NotePanel& note = *m_note;
+    m_center = ColorFanArc::center(note.windowFrame());
+    m_arc = ColorFanArc::choose(m_center, visibleFrameFor(note));
+    const double side = m_arc.side();
+    NoteModel& model = note.model();
+
+    // A tool window of the note's own: the window manager keeps it above
+    // its note, and above other windows while the note is kept on top.
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+        | Qt::NoDropShadowWindowHint;
+    flags.setFlag(Qt::WindowStaysOnTopHint, NotePanelRules::windowLevel(model.isPinned()) > 0);
+    auto* window = new QWidget(&note, flags);
+    window->setObjectName(QStringLiteral("colorFan"));
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QRectF frame(m_center - QPointF(side / 2, side / 2), QSizeF(side, side));
+    window->setGeometry(qtRectFromFrame(frame, primaryScreenBottom()).toRect());
+
+    m_state = new ColorFanState(model.colorIndex(), m_arc, window);
+    QPointer<ColorFanController> self(this);
+    m_view = new ColorFanView(*m_state, [self](int swatch) {
+        if (self) self->pick(swatch);
+    });
+    auto* host = new FirstMouseHostingView(m_view, window);
+    host->setGeometry(window->rect());
+    m_window = window;
+    applyMask();
+    window->show();
+    window->raise();
+    m_timer.start();
+}
+
+void ColorFanController::applyMask()
+{
+    // Without a compositor the clear corners would show as a dark square.
+    if (CompositorWatcher::compositorRunning())
+        m_window->clearMask();
+    else
+        m_window->setMask(m_view->swatchRegion());
+}
+
+void ColorFanController::trackMouse()
+{
+    if (!m_state) return;
+    const std::optional<QPointF> pointer = m_pointer ? m_pointer() : std::nullopt;
+    if (!pointer) return;
+    if (!m_arc.reaches(m_center, *pointer)) {
+        dismiss();
+        return;
+    }
+    const std::optional<int> hit = m_arc.hit(m_center, *pointer);
+    if (hit == m_state->hovered()) return;
+    m_state->setHovered(hit);
+    if (m_note) m_note->model().setPreviewColorIndex(hit);
+}
+
+void ColorFanController::pick(int swatch)
+{
+    if (m_note) m_note->model().setColorIndex(swatch);
+    dismiss();
+}
+
+void ColorFanController::dismiss()
+{
+    m_timer.stop();
+    if (m_window) {
+        m_window->hide();
+        // A pick arrives from inside the window's own click.
+        m_window->deleteLater();
+    }
+    m_window = nullptr;
+    m_state = nullptr;
+    m_view = nullptr;
+    if (m_note && m_note->model().previewColorIndex())
+        m_note->model().setPreviewColorIndex(std::nullopt);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "note_window/fan/ColorFanArc.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class ColorFanState;
+class ColorFanView;
+class NotePanel;
+class QWidget;
+
+// A note's colour fan: a small window of swatches on an arc around the
+// note's colour bead. While open it polls the pointer every 1/60 s: the
+// swatch under it grows and the note previews that colour; a click picks
+// it; moving beyond radius + 25 from the centre closes the fan unchanged.
+class ColorFanController final : public QObject {
+    Q_OBJECT
+public:
+    // The pointer in global points, y up; absent when it cannot be read.
+    using PointerSource = std::function<std::optional<QPointF>()>;
+
+    explicit ColorFanController(NotePanel& note);
+    ~ColorFanController() override;
+
+    void show();
+    void trackMouse();
+    void pick(int swatch);
+    // Safe when closed.
+    void dismiss();
+
+    bool isOpen() const { return m_window != nullptr; }
+    QWidget* window() const { return m_window; }
+    ColorFanState* state() const { return m_state; }
+    ColorFanView* view() const { return m_view; }
+    QPointF center() const { return m_center; }
+    const ColorFanArc& arc() const { return m_arc; }
+    bool isTracking() const { return m_timer.isActive(); }
+
+    void setPointerSource(PointerSource source) { m_pointer = std::move(source); }
+    // The X server's pointer, in global points, y up.
+    static std::optional<QPointF> systemPointer();
+
+private:
+    void applyMask();
+
+    QPointer<NotePanel> m_note;
+    QPointer<QWidget> m_window;
+    ColorFanState* m_state = nullptr;
+    ColorFanView* m_view = nullptr;
+    QTimer m_timer;
+    QPointF m_center;
+    ColorFanArc m_arc = ColorFanArc::aboveRight();
+    PointerSource m_pointer;
+};

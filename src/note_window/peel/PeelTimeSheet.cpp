@@ -1,0 +1,54 @@
+#include "note_window/peel/PeelTimeSheet.h"
+
+#include "common/Clock.h"
+#include "note_window/NotePanel.h"
+
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace PeelTimeSheet {
+
+QMessageBox* open(NotePanel& panel)
+{
+    const QDateTime now = panel.clock().now().toLocalTime();
+    auto* box
+        = new QMessageBox(QMessageBox::NoIcon, QMessageBox::tr("Peel this note away at\u2026"),
+            QMessageBox::tr("Peel this note away at\u2026"), QMessageBox::NoButton, &panel);
+    box->setObjectName(QStringLiteral("peelTimeSheet"));
+    box->setInformativeText(QMessageBox::tr("It lifts off the screen and moves to Recently "
+                                            "Deleted, where you can restore it for 30 days."));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* picker = new QDateTimeEdit(now.addSecs(3600), box);
+    picker->setObjectName(QStringLiteral("peelTimePicker"));
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    picker->setMinimumDateTime(now);
+    picker->setFixedSize(230, 24);
+    // The accessory goes under the texts: the buttons move down a row.
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    if (grid && buttons) {
+        grid->removeWidget(buttons);
+        const int row = grid->rowCount();
+        grid->addWidget(picker, row, 1, 1, 1, Qt::AlignLeft);
+        grid->addWidget(buttons, row + 1, 0, 1, grid->columnCount());
+    }
+
+    QPushButton* set = box->addButton(QMessageBox::tr("Set Timer"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(set);
+    box->setEscapeButton(cancel);
+    const QPointer<NotePanel> note(&panel);
+    QObject::connect(box, &QMessageBox::finished, &panel, [note, box, set, picker] {
+        if (note && box->clickedButton() == set) note->setPeelAway(picker->dateTime().toUTC());
+    });
+    box->open();
+    return box;
+}
+
+} // namespace PeelTimeSheet

@@ -1,0 +1,140 @@
+#include "platform/X11FrontApplication.h"
+
+#include "platform/PlatformLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QString executableOf(quint32 pid)
+{
+    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+    const QString exe = QFileInfo(proc + QStringLiteral("exe")).symLinkTarget();
+    if (!exe.isEmpty()) return QFileInfo(exe).fileName();
+    QFile cmdline(proc + QStringLiteral("cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly)) return {};
+    const QByteArray first = cmdline.read(4096).split('\0').value(0);
+    return QFileInfo(QString::fromLocal8Bit(first)).fileName();
+}
+
+} // namespace
+
+X11FrontApplication::X11FrontApplication(const QString& display, QObject* parent)
+    : FrontApplication(parent)
+{
+    int screenNumber = 0;
+    const QByteArray name = display.toLocal8Bit();
+    m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        qCInfo(lcX11) << "no X display: the application in front is not followed";
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return;
+    }
+    m_root = screens.data->root;
+    m_activeAtom = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
+    m_pidAtom = internAtom(m_connection, "_NET_WM_PID");
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
+    m_notifier = std::make_unique<QSocketNotifier>(
+        xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11FrontApplication::readEvents);
+}
+
+X11FrontApplication::~X11FrontApplication()
+{
+    m_notifier.reset();
+    if (m_connection) xcb_disconnect(m_connection);
+}
+
+void X11FrontApplication::readEvents()
+{
+    bool activeChanged = false;
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+        Reply<xcb_generic_event_t> event(raw, &std::free);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(raw);
+        if (notify->window == m_root && notify->atom == m_activeAtom) activeChanged = true;
+    }
+    if (xcb_connection_has_error(m_connection)) {
+        // The server went away: nothing more will come.
+        m_notifier.reset();
+        return;
+    }
+    if (!activeChanged) return;
+    if (const std::optional<QString> id = current()) Q_EMIT activated(*id);
+}
+
+std::optional<QString> X11FrontApplication::current() const
+{
+    if (!m_connection || m_activeAtom == XCB_ATOM_NONE) return std::nullopt;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 0, m_root, m_activeAtom, XCB_ATOM_WINDOW, 0, 1),
+            nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    const xcb_window_t window
+        = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    if (window == XCB_WINDOW_NONE) return std::nullopt;
+    return applicationOf(window);
+}
+
+std::optional<QString> X11FrontApplication::applicationOf(xcb_window_t window) const
+{
+    const auto pidCookie
+        = xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1);
+    const auto classCookie
+        = xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    Reply<xcb_get_property_reply_t> pidReply(
+        xcb_get_property_reply(m_connection, pidCookie, nullptr), &std::free);
+    Reply<xcb_get_property_reply_t> classReply(
+        xcb_get_property_reply(m_connection, classCookie, nullptr), &std::free);
+    std::optional<quint32> pid;
+    if (pidReply && pidReply->format == 32 && xcb_get_property_value_length(pidReply.get()) >= 4)
+        pid = *static_cast<const quint32*>(xcb_get_property_value(pidReply.get()));
+    // Our own windows do not change the application in front.
+    if (pid && *pid == quint32(::getpid())) return std::nullopt;
+    QString instance;
+    QString wmClass;
+    if (classReply && classReply->format == 8) {
+        const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(classReply.get())),
+            xcb_get_property_value_length(classReply.get()));
+        const QList<QByteArray> parts = bytes.split('\0');
+        instance = QString::fromLocal8Bit(parts.value(0));
+        wmClass = QString::fromLocal8Bit(parts.value(1));
+    }
+    const QString executable = pid ? executableOf(*pid) : QString();
+    if (!m_indexLoaded) {
+        m_index = DesktopFileIndex::load();
+        m_indexLoaded = true;
+    }
+    if (auto id = m_index.match(instance, wmClass, executable)) return id;
+    // Installed since the last look.
+    m_index = DesktopFileIndex::load();
+    return m_index.match(instance, wmClass, executable);
+}

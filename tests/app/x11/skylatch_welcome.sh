@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The welcome tour in the real program: a first start with an empty data
+# folder shows the welcome note and the tour (centred, above, on every
+# workspace, "hasSeenWelcome" written); Return walks it; its switches write
+# the settings file and the autostart entry; a second start shows no tour.
+#   skylatch_welcome.sh path/to/skylatch
+set -u
+binary=$1
+work=$(mktemp -d)
+fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && cat "$work/stderr" >&2; exit 1; }
+cleanup() {
+  [ -n "${app:-}" ] && kill -KILL "$app" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+ini=$XDG_CONFIG_HOME/Skylatch/Skylatch.ini
+entry=$XDG_CONFIG_HOME/autostart/skylatch.desktop
+
+# Viewable windows of the program; the tour is the one of 580 x 560.
+viewable() {
+  local w
+  for w in $(xdotool search --pid "$app" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$w"
+  done
+}
+tour_window() {
+  local w
+  for w in $(viewable); do
+    xwininfo -id "$w" | grep -q 'Width: 580' && xwininfo -id "$w" | grep -q 'Height: 560' && echo "$w"
+  done
+}
+# X and Y: where the tour's content is on the screen.
+origin() {
+  X=$(xwininfo -id "$tour" | awk '/Absolute upper-left X/ {print $NF}')
+  Y=$(xwininfo -id "$tour" | awk '/Absolute upper-left Y/ {print $NF}')
+}
+# Clicks at (x, y) of the tour's content until `check` holds (the page may
+# still be sliding in).
+click_until() {
+  local x=$1 y=$2 check=$3
+  for _ in $(seq 40); do
+    origin
+    xdotool mousemove $((X + x)) $((Y + y)) click 1
+    for _ in $(seq 5); do eval "$check" && return 0; sleep 0.05; done
+  done
+  return 1
+}
+
+"$binary" 2>"$work/stderr" &
+app=$!
+tour=
+for _ in $(seq 300); do
+  tour=$(tour_window)
+  [ -n "$tour" ] && [ "$(viewable | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+[ -n "$tour" ] || fail "the first start showed no tour"
+[ "$(viewable | wc -l)" -eq 2 ] || fail "expected the welcome note and the tour, saw $(viewable | wc -l) windows"
+echo "first start: the welcome note and the tour"
+grep -q '^hasSeenWelcome=true' "$ini" || fail "hasSeenWelcome not written when the tour showed"
+for _ in $(seq 50); do
+  xprop -id "$tour" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && break; sleep 0.1
+done
+xprop -id "$tour" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the tour is not above other windows"
+xprop -id "$tour" _NET_WM_DESKTOP | grep -q '4294967295' || fail "the tour is not on every workspace"
+origin
+[ $((X + 290 - 800)) -ge -20 ] && [ $((X + 290 - 800)) -le 20 ] || fail "the tour is not centred across (x=$X)"
+echo "the tour is centred, above and on every workspace"
+
+xdotool windowactivate --sync "$tour" 2>/dev/null
+for _ in 1 2 3 4 5; do xdotool key Return; done
+# Page 5: "Fade notes when idle" and "Open at Login".
+click_until 476 206 'grep -q "^fadeWhenIdle=false" "$ini"' || fail "the fade switch did not write the settings file"
+click_until 476 118 '[ -f "$entry" ]' || fail "the Open at Login switch wrote no autostart entry"
+grep -q "^Exec=\"$(realpath "$binary")\"" "$entry" || grep -q "^Exec=\"$binary\"" "$entry" \
+  || fail "the autostart entry starts something else: $(grep Exec "$entry")"
+click_until 476 118 '[ ! -e "$entry" ]' || fail "turning Open at Login off left the autostart entry"
+click_until 476 206 'grep -q "^fadeWhenIdle=true" "$ini"' || fail "the fade switch did not turn back on"
+echo "the switches wrote the settings file and the autostart entry"
+
+xdotool key Return
+for _ in $(seq 50); do [ -z "$(tour_window)" ] && break; sleep 0.1; done
+[ -z "$(tour_window)" ] || fail "Start Writing did not close the tour"
+echo "Return on the last page closed the tour"
+
+kill -TERM "$app"; wait "$app"; app=
+
+"$binary" 2>"$work/stderr" &
+app=$!
+for _ in $(seq 300); do [ "$(viewable | wc -l)" -ge 1 ] && break; sleep 0.1; done
+[ "$(viewable | wc -l)" -ge 1 ] || fail "the second start showed no note"
+# The tour would show in the same pass as the notes: watch a while anyway.
+for _ in $(seq 10); do
+  [ -z "$(tour_window)" ] || fail "the second start showed the tour again"
+  sleep 0.1
+done
+echo "second start: no tour"
