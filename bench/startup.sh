@@ -64,6 +64,9 @@ make_notes() {
   mkdir -p "$dir/skylatch/data/Skylatch" "$dir/skylatch/config" "$dir/xpad/config/xpad" \
     "$dir/xpad/data" "$dir/xpad/home"
   chmod 700 "$dir/skylatch/data/Skylatch"
+  # No welcome tour: only the notes' windows are counted.
+  mkdir -p "$dir/skylatch/config/Skylatch"
+  printf '[General]\nhasSeenWelcome=true\n' >"$dir/skylatch/config/Skylatch/Skylatch.ini"
   {
     printf '{\n  "notes" : [\n'
     for i in $(seq 0 $((notes - 1))); do

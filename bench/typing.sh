@@ -59,6 +59,9 @@ PY
 mkdir -p "$work/skylatch/data/Skylatch" "$work/skylatch/config" "$work/xpad/config/xpad" \
   "$work/xpad/data" "$work/xpad/home"
 chmod 700 "$work/skylatch/data/Skylatch"
+# No welcome tour to take the keys.
+mkdir -p "$work/skylatch/config/Skylatch"
+printf '[General]\nhasSeenWelcome=true\n' >"$work/skylatch/config/Skylatch/Skylatch.ini"
 python3 - "$text" "$work/skylatch/data/Skylatch/notes.json" <<'PY'
 import json, sys, uuid
 text = open(sys.argv[1]).read()
@@ -67,6 +70,7 @@ note = { "colorIndex": 0, "frame": [[200, 200], [600, 600]], "id": str(uuid.uuid
 json.dump({ "notes": [note], "version": 2 }, open(sys.argv[2], "w"))
 PY
 chmod 600 "$work/skylatch/data/Skylatch/notes.json"
+cp -p "$work/skylatch/data/Skylatch/notes.json" "$work/notes.json"
 cp "$text" "$work/xpad/config/xpad/content-000000"
 printf 'width 600\nheight 600\nx 200\ny 280\nfollow_font 1\nfollow_color 1\nsticky 0\nhidden 0\n' \
   >"$work/xpad/config/xpad/info-000000"
@@ -76,6 +80,9 @@ printf 'back rgb(255,238,153)\ntext rgb(0,0,0)\nfontname Sans 9\ncontent content
 # Prints the CPU milliseconds per key for one run of program $1.
 run_once() {
   local program=$1 app window before after
+  # Each run starts from the untyped note.
+  cp "$work/notes.json" "$work/skylatch/data/Skylatch/notes.json"
+  cp "$text" "$work/xpad/config/xpad/content-000000"
   if [ "$program" = skylatch ]; then
     XDG_DATA_HOME=$work/skylatch/data XDG_CONFIG_HOME=$work/skylatch/config \
       "$build/skylatch" >/dev/null 2>&1 &
@@ -99,7 +106,7 @@ run_once() {
   wait_idle "$app"
   local perf=
   if [ "$program" = skylatch ] && [ -n "${SKYLATCH_BENCH_PERF:-}" ]; then
-    perf record -q -g -o "$SKYLATCH_BENCH_PERF" -p "$app" >/dev/null 2>&1 &
+    perf record -q --call-graph dwarf -F 999 -o "$SKYLATCH_BENCH_PERF" -p "$app" >/dev/null 2>&1 &
     perf=$!
     sleep 0.5
   fi
@@ -112,6 +119,13 @@ run_once() {
   kill -TERM "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   rm -f "$work/xpad/config/xpad/server"
+  # A run whose keys went elsewhere measures nothing.
+  local saved=$work/skylatch/data/Skylatch/notes.json
+  [ "$program" = skylatch ] || saved=$work/xpad/config/xpad/content-000000
+  if ! grep -q 'tiny words tiny' "$saved"; then
+    echo "$program: the typed text did not reach the note" >&2
+    return 1
+  fi
   awk -v ms=$((after - before)) -v keys=$keys 'BEGIN { printf "%.2f\n", ms / keys }'
 }
 
