@@ -4,16 +4,20 @@
 # fast a SIGTERM sent in the middle of the launch ends the program, with
 # every note (opened or not) still in the notes file afterwards.
 # Runs under its own Xvfb with openbox and a private session bus.
+# The first launch is cut short after the given time (each window costs the
+# X server about 1 MB as well).
 #   bench/many_notes.sh [build-dir] [notes] [seconds before the SIGTERM]
+#                       [seconds the whole launch may take]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 notes=${2:-10000}
 term_after=${3:-3}
+launch_limit=${4:-900}
 
 if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
   SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- "$0" "$build" "$notes" "$term_after"
+    dbus-run-session -- "$0" "$build" "$notes" "$term_after" "$launch_limit"
 fi
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -66,15 +70,15 @@ while :; do
   fi
   [ "$count" -ge "$notes" ] && break
   kill -0 "$app" 2>/dev/null || { echo "the program ended during the launch" >&2; exit 1; }
-  [ "$elapsed" -lt 900000 ] || { echo "timeout: $count of $notes windows" >&2; break; }
+  [ "$elapsed" -lt $((launch_limit * 1000)) ] || break
   sleep 0.2
 done
-echo "$notes notes: all windows managed after $elapsed ms, RSS $(rss_mb "$app") MB," \
+echo "$notes notes: $count windows managed after $elapsed ms, RSS $(rss_mb "$app") MB," \
   "CPU $(cpu_s "$app") s"
 quit=$(now_ms)
 kill -TERM "$app"
 wait "$app" || true
-echo "  SIGTERM with every window open: ended after $(($(now_ms) - quit)) ms"
+echo "  SIGTERM with $count windows open: ended after $(($(now_ms) - quit)) ms"
 
 # A SIGTERM in the middle of the launch.
 cp "$work/original.json" "$data/notes.json"

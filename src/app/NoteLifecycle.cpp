@@ -8,6 +8,7 @@
 #include "richtext/NoteText.h"
 #include "richtext/markdown/MarkdownFormatting.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -182,12 +183,19 @@ void NoteLifecycle::openRecordsInBatches(const QList<NoteRecord>& records)
 void NoteLifecycle::openNextBatch()
 {
     // Enough windows that the window manager takes them in one burst, few
-    // enough that a quit waits no longer than one batch.
+    // enough (and never longer than a moment) that a quit or a key waits
+    // no longer than one batch; a loaded machine gets smaller batches.
     constexpr qsizetype kBatch = 50;
+    constexpr qint64 kBatchMilliseconds = 40;
     if (m_state.isTerminating) return;
+    QElapsedTimer elapsed;
+    elapsed.start();
     const qsizetype end = std::min(m_pending.size(), m_nextPending + kBatch);
-    for (; m_nextPending < end; ++m_nextPending)
+    while (m_nextPending < end) {
         openRecord(m_pending.at(m_nextPending), false);
+        ++m_nextPending;
+        if (elapsed.elapsed() >= kBatchMilliseconds) break;
+    }
     if (isOpeningRecords()) {
         QTimer::singleShot(0, this, &NoteLifecycle::openNextBatch);
         return;

@@ -39,6 +39,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 int main(int argc, char** argv)
@@ -186,5 +187,11 @@ int main(int argc, char** argv)
     delegate.applicationDidFinishLaunching();
     TrayIcon tray(delegate);
     tray.setUpdater(updater);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // All is on disk now: the quit save ran at aboutToQuit, and settings and
+    // Recently Deleted are written as they change. Taking thousands of note
+    // windows down one by one would keep a quit waiting for minutes on the
+    // X server; it drops them all with the connection.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
