@@ -80,7 +80,9 @@ kill -TERM "$app"
 wait "$app" || true
 echo "  SIGTERM with $count windows open: ended after $(($(now_ms) - quit)) ms"
 
-# A SIGTERM in the middle of the launch.
+# A SIGTERM in the middle of the launch, once the window manager has let
+# go of the first run's windows.
+for _ in $(seq 600); do [ "$(managed)" -eq 0 ] && break; sleep 0.2; done
 cp "$work/original.json" "$data/notes.json"
 start_app
 sleep "$term_after"

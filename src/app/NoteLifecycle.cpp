@@ -183,18 +183,21 @@ void NoteLifecycle::openRecordsInBatches(const QList<NoteRecord>& records)
 void NoteLifecycle::openNextBatch()
 {
     // Enough windows that the window manager takes them in one burst, few
-    // enough (and never longer than a moment) that a quit or a key waits
-    // no longer than one batch; a loaded machine gets smaller batches.
+    // enough (past the first few, no longer than a moment) that a quit or a
+    // key waits no longer than one batch; a loaded machine gets smaller ones.
     constexpr qsizetype kBatch = 50;
+    constexpr qsizetype kUntimedBatch = 10;
     constexpr qint64 kBatchMilliseconds = 40;
     if (m_state.isTerminating) return;
     QElapsedTimer elapsed;
     elapsed.start();
-    const qsizetype end = std::min(m_pending.size(), m_nextPending + kBatch);
+    const qsizetype begin = m_nextPending;
+    const qsizetype end = std::min(m_pending.size(), begin + kBatch);
     while (m_nextPending < end) {
         openRecord(m_pending.at(m_nextPending), false);
         ++m_nextPending;
-        if (elapsed.elapsed() >= kBatchMilliseconds) break;
+        if (m_nextPending - begin >= kUntimedBatch && elapsed.elapsed() >= kBatchMilliseconds)
+            break;
     }
     if (isOpeningRecords()) {
         QTimer::singleShot(0, this, &NoteLifecycle::openNextBatch);
