@@ -1,34 +1,33 @@
 #!/usr/bin/env bash
-# Start-up with 100 saved notes: the time from starting the program until
-# every note window is shown, and its resident memory then. Measures
-# build/skylatch and, when it is installed, xpad with 100 pads in the same run.
+# Start-up with 20 and 100 saved notes: the time from starting the program
+# until every note window is viewable, and its resident memory a second
+# later. Measures build/skylatch and, when it is installed, xpad with the same
+# notes, alternating the two, and prints medians and ranges.
 # Runs under its own Xvfb with openbox and a private session bus.
-#   bench/startup.sh [build-dir]
+#   bench/startup.sh [build-dir] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
-notes=100
+runs=${2:-5}
 
 if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
   SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- "$0" "$build"
+    dbus-run-session -- "$0" "$build" "$runs"
 fi
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm 2>/dev/null || true' EXIT
+work=$(mktemp -d)
+trap 'kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
 
-work=$(mktemp -d)
-trap 'kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
-
 # Waits until process $1 shows $2 windows; prints milliseconds since $3 (ns).
 wait_for_windows() {
-  local pid=$1 want=$2 start=$3 count
-  for _ in $(seq 3000); do
+  local pid=$1 want=$2 start=$3 count=0
+  for _ in $(seq 6000); do
     count=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true)
     if [ "$count" -ge "$want" ]; then
       echo $(( ($(date +%s%N) - start) / 1000000 ))
@@ -36,53 +35,111 @@ wait_for_windows() {
     fi
     sleep 0.01
   done
-  echo "timeout ($count windows)" >&2
+  echo "timeout ($count of $want windows)" >&2
   return 1
 }
 
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-# Skylatch: a notes file with 100 notes spread over the screen.
-mkdir -p "$work/data/Skylatch" "$work/config"
-{
-  printf '{\n  "notes" : [\n'
+# About 370 characters a note, a checklist in every other one.
+note_text() {
+  local i=$1
+  printf 'Note %d\nThings to look at before the meeting on Thursday afternoon, ' "$i"
+  printf 'with the figures from last week and the notes from the call.\n'
+  if [ $((i % 2)) -eq 0 ]; then
+    printf '○ Book the room for ten people\n● Send the agenda round\n'
+    printf '○ Print the slides and the handout\n○ Ask about the projector\n'
+  else
+    printf 'Bring the draft, the budget sheet and the list of open questions; '
+    printf 'ask whether the plan for the second quarter still holds.\n'
+  fi
+  printf 'Call back before five and write down what was agreed.'
+}
+
+json_escape() { python3 -c 'import json,sys; print(json.dumps(sys.stdin.read()))'; }
+
+# Skylatch's notes file and xpad's pad files, with the same texts and places.
+make_notes() {
+  local notes=$1 dir=$work/$notes
+  mkdir -p "$dir/skylatch/data/Skylatch" "$dir/skylatch/config" "$dir/xpad/config/xpad" \
+    "$dir/xpad/data" "$dir/xpad/home"
+  chmod 700 "$dir/skylatch/data/Skylatch"
+  # No welcome tour: only the notes' windows are counted.
+  mkdir -p "$dir/skylatch/config/Skylatch"
+  printf '[General]\nhasSeenWelcome=true\n' >"$dir/skylatch/config/Skylatch/Skylatch.ini"
+  {
+    printf '{\n  "notes" : [\n'
+    for i in $(seq 0 $((notes - 1))); do
+      local id x y text
+      id=$(tr a-f A-F </proc/sys/kernel/random/uuid)
+      x=$((40 + (i % 10) * 170)); y=$((40 + (i / 10 % 10) * 95))
+      text=$(note_text "$i" | json_escape)
+      [ "$i" -gt 0 ] && printf ',\n'
+      printf '    { "colorIndex" : %d, "frame" : [ [ %d, %d ], [ 260, 220 ] ], "id" : "%s", ' \
+        $((i % 8)) "$x" "$y" "$id"
+      printf '"isCollapsed" : false, "isPinned" : true, "text" : %s }' "$text"
+    done
+    printf '\n  ],\n  "version" : 2\n}\n'
+  } >"$dir/skylatch/data/Skylatch/notes.json"
+  chmod 600 "$dir/skylatch/data/Skylatch/notes.json"
+  # xpad reads one info and one content file a pad.
   for i in $(seq 0 $((notes - 1))); do
-    id=$(tr a-f A-F </proc/sys/kernel/random/uuid)
-    x=$((40 + (i % 10) * 170)); y=$((40 + (i / 10) * 95))
-    [ "$i" -gt 0 ] && printf ',\n'
-    printf '    { "colorIndex" : %d, "frame" : [ [ %d, %d ], [ 260, 220 ] ], "id" : "%s", ' \
-      $((i % 8)) "$x" "$y" "$id"
-    printf '"isCollapsed" : false, "isPinned" : true, "text" : "Note %d\\nSome text" }' "$i"
+    local name x y
+    name=$(printf '%06d' "$i")
+    x=$((40 + (i % 10) * 170)); y=$((1080 - 260 - (i / 10 % 10) * 95))
+    note_text "$i" >"$dir/xpad/config/xpad/content-$name"
+    printf 'width 260\nheight 220\nx %d\ny %d\nfollow_font 1\nfollow_color 1\nsticky 1\n' \
+      "$x" "$y" >"$dir/xpad/config/xpad/info-$name"
+    printf 'hidden 0\nback rgb(255,238,153)\ntext rgb(0,0,0)\nfontname Sans 9\n' \
+      >>"$dir/xpad/config/xpad/info-$name"
+    printf 'content content-%s\n' "$name" >>"$dir/xpad/config/xpad/info-$name"
   done
-  printf '\n  ],\n  "version" : 2\n}\n'
-} >"$work/data/Skylatch/notes.json"
+}
 
-start=$(date +%s%N)
-XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config "$build/skylatch" 2>/dev/null &
-app=$!
-ms=$(wait_for_windows "$app" "$notes" "$start")
-echo "skylatch: $notes notes shown after $ms ms, RSS $(rss_mb "$app") MB"
-kill -TERM "$app"; wait "$app" || true
-
-if command -v xpad >/dev/null; then
-  # xpad makes its pads itself: start it, add pads, quit, then time a start.
-  export XDG_CONFIG_HOME=$work/xpad-config XDG_DATA_HOME=$work/xpad-data HOME=$work/xpad-home
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME"
-  xpad >/dev/null 2>&1 &
-  seed=$!
-  sleep 2
-  # Bounded: under Xvfb xpad can stall making new pads.
-  for _ in $(seq 2 "$notes"); do timeout 5 xpad -n >/dev/null 2>&1 || break; done
-  wait_for_windows "$seed" "$notes" "$(date +%s%N)" >/dev/null || true
-  timeout 5 xpad -q >/dev/null 2>&1 || kill "$seed"
-  wait "$seed" 2>/dev/null || true
-  # The pads xpad saved (its first pad may not be among them).
-  pads=$(ls "$XDG_CONFIG_HOME/xpad" | grep -c '^info-' || true)
+# Prints "milliseconds rss-MB" for one start of program $1 with $2 notes.
+run_once() {
+  local program=$1 notes=$2 dir=$work/$2 start app ms rss
   start=$(date +%s%N)
-  xpad >/dev/null 2>&1 &
+  if [ "$program" = skylatch ]; then
+    XDG_DATA_HOME=$dir/skylatch/data XDG_CONFIG_HOME=$dir/skylatch/config \
+      "$build/skylatch" >/dev/null 2>&1 &
+  else
+    HOME=$dir/xpad/home XDG_CONFIG_HOME=$dir/xpad/config XDG_DATA_HOME=$dir/xpad/data \
+      xpad >/dev/null 2>&1 &
+  fi
   app=$!
-  ms=$(wait_for_windows "$app" "$pads" "$start")
-  echo "xpad: $pads pads shown after $ms ms, RSS $(rss_mb "$app") MB"
-  timeout 5 xpad -q >/dev/null 2>&1 || kill "$app"
+  ms=$(wait_for_windows "$app" "$notes" "$start") || ms=NaN
+  sleep 1
+  rss=$(rss_mb "$app")
+  kill -TERM "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
-fi
+  rm -f "$dir/xpad/config/xpad/server"
+  echo "$ms $rss"
+}
+
+# "median (min–max)" of the numbers on standard input.
+summary() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%g (%g-%g)", m, v[1], v[NR] }'
+}
+
+programs=(skylatch)
+command -v xpad >/dev/null && programs+=(xpad)
+for notes in 20 100; do
+  make_notes "$notes"
+  for program in "${programs[@]}"; do : >"$work/$program-$notes"; done
+  for run in $(seq "$runs"); do
+    # Alternating, the first program changing each run.
+    order=("${programs[@]}")
+    if [ $((run % 2)) -eq 0 ] && [ ${#programs[@]} -eq 2 ]; then order=(xpad skylatch); fi
+    for program in "${order[@]}"; do
+      run_once "$program" "$notes" >>"$work/$program-$notes"
+    done
+  done
+  for program in "${programs[@]}"; do
+    printf '%-8s %3d notes: shown after %s ms, RSS %s MB\n' "$program" "$notes" \
+      "$(cut -d' ' -f1 "$work/$program-$notes" | summary)" \
+      "$(cut -d' ' -f2 "$work/$program-$notes" | summary)"
+  done
+done

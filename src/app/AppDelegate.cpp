@@ -135,8 +135,6 @@ void AppDelegate::applicationDidFinishLaunching()
 
     const QList<NoteRecord> records = m_notes.store().load();
     const bool hasSeenWelcome = m_settings->boolValue(Config::Key::HasSeenWelcome);
-    for (const NoteRecord& record : records)
-        m_notes.openRecord(record, false);
     if (records.isEmpty()) {
         if (hasSeenWelcome)
             m_notes.newNote();
@@ -148,7 +146,17 @@ void AppDelegate::applicationDidFinishLaunching()
     m_peelTicker.start();
     m_watching->startFadeTimer();
     observeLockAndActivation();
-    m_hasFinishedLaunching = true;
+    if (records.isEmpty()) {
+        m_hasFinishedLaunching = true;
+        return;
+    }
+    // A long notes file opens a batch per event-loop turn; launching ends
+    // with the last batch.
+    connect(&m_notes, &NoteLifecycle::recordsOpened, this, [this] {
+        m_hasFinishedLaunching = true;
+        Q_EMIT changed();
+    });
+    m_notes.openRecordsInBatches(records);
 }
 
 void AppDelegate::observeLockAndActivation()

@@ -8,6 +8,11 @@
 #include "richtext/NoteText.h"
 #include "richtext/markdown/MarkdownFormatting.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
 namespace {
 
 // What a creation starts a note with; every field not given is the note's
@@ -168,6 +173,41 @@ void NoteLifecycle::openRecord(const NoteRecord& record, bool activate)
     openPanel(std::make_unique<NoteModel>(record, clock()), activate);
 }
 
+void NoteLifecycle::openRecordsInBatches(const QList<NoteRecord>& records)
+{
+    m_pending = records;
+    m_nextPending = 0;
+    openNextBatch();
+}
+
+void NoteLifecycle::openNextBatch()
+{
+    // Enough windows that the window manager takes them in one burst, few
+    // enough (past the first few, no longer than a moment) that a quit or a
+    // key waits no longer than one batch; a loaded machine gets smaller ones.
+    constexpr qsizetype kBatch = 50;
+    constexpr qsizetype kUntimedBatch = 10;
+    constexpr qint64 kBatchMilliseconds = 40;
+    if (m_state.isTerminating) return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qsizetype begin = m_nextPending;
+    const qsizetype end = std::min(m_pending.size(), begin + kBatch);
+    while (m_nextPending < end) {
+        openRecord(m_pending.at(m_nextPending), false);
+        ++m_nextPending;
+        if (m_nextPending - begin >= kUntimedBatch && elapsed.elapsed() >= kBatchMilliseconds)
+            break;
+    }
+    if (isOpeningRecords()) {
+        QTimer::singleShot(0, this, &NoteLifecycle::openNextBatch);
+        return;
+    }
+    m_pending.clear();
+    m_nextPending = 0;
+    Q_EMIT recordsOpened();
+}
+
 void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
 {
     const QRectF rect = onScreenFrame(model->frame());
@@ -261,9 +301,12 @@ void NoteLifecycle::focusNote(const QUuid& id)
 QList<NoteRecord> NoteLifecycle::noteRecords() const
 {
     QList<NoteRecord> records;
-    records.reserve(m_panels.size());
+    records.reserve(m_panels.size() + m_pending.size() - m_nextPending);
     for (const NoteWindow* w : m_panels)
         records.append(w->model().record());
+    // Read at launch and not yet open: kept as they were.
+    for (qsizetype i = m_nextPending; i < m_pending.size(); ++i)
+        records.append(m_pending.at(i));
     return records;
 }
 

@@ -52,6 +52,11 @@ public:
     void duplicateNote(NoteWindow* source);
     // A stored note: from the notes file at launch, or from Recently Deleted.
     void openRecord(const NoteRecord& record, bool activate);
+    // The notes file at launch: the first batch now, the rest a batch per
+    // event-loop turn, so a long file leaves the program answering (quit
+    // among others). Notes not open yet are still in noteRecords().
+    void openRecordsInBatches(const QList<NoteRecord>& records);
+    bool isOpeningRecords() const { return m_nextPending < m_pending.size(); }
     void openPanel(std::unique_ptr<NoteModel> model, bool activate);
     void panelClosed(NoteWindow* window);
     void restoreFromTrash(const QUuid& id);
@@ -75,6 +80,8 @@ Q_SIGNALS:
     // Windows opening and closing, a note's change, a restore, emptying
     // Recently Deleted.
     void changed();
+    // The last batch of openRecordsInBatches() is open.
+    void recordsOpened();
     // A note peeled away and closed; `title` is its title when it began.
     void notePeeledAway(const QString& title);
     // All notes are hidden and a note is about to be made, restored or
@@ -84,6 +91,7 @@ Q_SIGNALS:
 private:
     void showHiddenNotes();
     void scheduleSave();
+    void openNextBatch();
     NoteWindow* window(const QUuid& id) const;
     // The one place the "no screen" case is decided: no screens at all.
     ScreenGeometry screens() const;
@@ -92,6 +100,8 @@ private:
     Environment m_env;
     ShellState& m_state;
     QList<NoteWindow*> m_panels;
+    QList<NoteRecord> m_pending;
+    qsizetype m_nextPending = 0;
     QHash<QUuid, QMetaObject::Connection> m_watchers;
     NoteStore m_store;
     QPointer<NoteWindow> m_lastActivePanel;

@@ -11,13 +11,14 @@
 #include <QPropertyAnimation>
 
 NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF& frame,
-    Authenticator* authenticator, QObject* parent)
+    Authenticator* authenticator, QObject* parent, std::optional<bool> compositing)
     : NoteWindow(parent)
 {
     NotePanel::Services services;
     // The panel lives inside this window, so `this` outlives every call.
     services.tearOffPage = [this](const RichText& page) { return tearOff(page); };
     services.authenticator = authenticator;
+    services.compositing = compositing;
     m_panel = std::make_unique<NotePanel>(
         std::move(model), frame, Clock::system(), std::move(services));
     connect(m_panel.get(), &NotePanel::frameChangedByUser, this, &NoteWindow::frameChangedByUser);
@@ -55,8 +56,12 @@ void NotePanelWindow::showAsKey()
 
 void NotePanelWindow::orderFrontInactive()
 {
-    // The panel shows without taking the focus.
-    m_panel->show();
+    // The panel shows without taking the focus. A window being mapped
+    // lands on top anyway: only one already shown is raised.
+    if (!m_panel->isVisible()) {
+        m_panel->show();
+        return;
+    }
     m_panel->raise();
 }
 

@@ -3,6 +3,7 @@
 #include "app/NoteWindow.h"
 
 #include <memory>
+#include <optional>
 
 class Authenticator;
 class NotePanel;
@@ -13,7 +14,8 @@ class NotePanelWindow final : public NoteWindow {
     Q_OBJECT
 public:
     NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF& frame,
-        Authenticator* authenticator, QObject* parent);
+        Authenticator* authenticator, QObject* parent,
+        std::optional<bool> compositing = std::nullopt);
     ~NotePanelWindow() override;
 
     NotePanel& panel() const { return *m_panel; }

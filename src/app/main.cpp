@@ -41,6 +41,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 int main(int argc, char** argv)
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
     env.makeWindow = [&authenticator, &compositor, &windowManager, &menuShell](
                          std::unique_ptr<NoteModel> model, const QRectF& frame,
                          QObject* parent) -> NoteWindow* {
-        auto* window = new NotePanelWindow(std::move(model), frame, &authenticator, parent);
+        auto* window = new NotePanelWindow(
+            std::move(model), frame, &authenticator, parent, compositor.isCompositing());
         NotePanel* panel = &window->panel();
         panel->setMenuShell(menuShell.get());
         QObject::connect(&compositor, &CompositorWatcher::compositingChanged, panel,
@@ -209,5 +211,11 @@ int main(int argc, char** argv)
     delegate.applicationDidFinishLaunching();
     TrayIcon tray(delegate);
     tray.setUpdater(updater);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // All is on disk now: the quit save ran at aboutToQuit, and settings and
+    // Recently Deleted are written as they change. Taking thousands of note
+    // windows down one by one would keep a quit waiting for minutes on the
+    // X server; it drops them all with the connection.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -1,5 +1,6 @@
 #include "common/GlassBackground.h"
 
+#include "common/CachedPainting.h"
 #include "common/WidgetAppearance.h"
 
 #include <QPainter>
@@ -41,16 +42,21 @@ QImage GlassBackground::maskImage(double cornerRadius)
     return image;
 }
 
-void GlassBackground::paintEvent(QPaintEvent*)
+void GlassBackground::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
     const bool dark = isDarkAppearance(widgetAppearance(*this));
-    QColor fill = dark ? QColor(0x32, 0x33, 0x36) : QColor(0xf2, 0xf2, 0xf0);
-    // Without a blur of what lies behind, only a nearly opaque ground keeps
-    // the text of the window behind from being read through the paper.
-    fill.setAlphaF(m_translucent ? 0.97F : 1.0F);
-    painter.fillPath(path, fill);
+    const QString key = QStringLiteral("glass/%1/%2/%3")
+                            .arg(m_cornerRadius)
+                            .arg(dark ? 1 : 0)
+                            .arg(m_translucent ? 1 : 0);
+    CachedPainting::paint(*this, *event, key, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        QColor fill = dark ? QColor(0x32, 0x33, 0x36) : QColor(0xf2, 0xf2, 0xf0);
+        // Without a blur of what lies behind, only a nearly opaque ground
+        // keeps the text of the window behind from being read through.
+        fill.setAlphaF(m_translucent ? 0.97F : 1.0F);
+        painter.fillPath(path, fill);
+    });
 }

@@ -168,7 +168,8 @@ NotePanel::NotePanel(
         connect(editor, &ChecklistTextView::previousPageRequested, this,
             [this] { turnPage(PageDirection::Previous); });
     }
-    setCompositing(CompositorWatcher::compositorRunning());
+    setCompositing(
+        m_services.compositing ? *m_services.compositing : CompositorWatcher::compositorRunning());
 
     // The placement's own move and resize notifications change nothing;
     // Qt delivers them when the window is first shown.
@@ -579,16 +580,20 @@ void NotePanel::showEvent(QShowEvent* event)
     // when it takes the window. Qt may map a new native window after this
     // (it does when a hidden tool window is shown again), so once shown the
     // window manager is asked again, which it answers for the live window.
-    if (m_hintsWritten) {
+    const bool shownBefore = m_hintsWritten;
+    if (shownBefore) {
         applyWindowHints();
     } else if (QWindow* handle = windowHandle()) {
         // A new native window is not mapped yet: write every hint with one
-        // read, since the window manager may be holding the server.
+        // read, since the window manager may be holding the server. They
+        // are read with the map; a window manager that drops them is seen
+        // through WM_STATE (nativeEvent) and the watcher's mapIfLost.
         X11WindowHints::setFloatingHintsBeforeMap(*handle);
         m_hintsWritten = true;
     }
     QWidget::showEvent(event);
     placing = false;
+    if (!shownBefore) return;
     QTimer::singleShot(kHintsSettleMs, this, [this] {
         if (isVisible()) applyWindowHints();
     });

@@ -48,6 +48,9 @@ public:
         // Hands a page to the shell for a note of its own; true when taken.
         std::function<bool(const RichText& page)> tearOffPage;
         Authenticator* authenticator = nullptr;
+        // Whether a compositor runs, when the caller already knows (one
+        // look for all notes); otherwise the panel asks the X server.
+        std::optional<bool> compositing;
     };
 
     // `frame` is in global points, y up, like the note's saved frame.

@@ -120,6 +120,10 @@ void NoteView::scheduleRefresh()
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this] {
         m_refreshPending = false;
+        // Typing: the editor repaints what it changed; the chrome stays.
+        if (m_model.stateRevision() == m_refreshedRevision
+            && m_model.displayTitle() == m_refreshedTitle)
+            return;
         refresh();
     });
 }
@@ -138,6 +142,8 @@ void NoteView::setTranslucent(bool translucent)
 
 void NoteView::refresh()
 {
+    m_refreshedRevision = m_model.stateRevision();
+    m_refreshedTitle = m_model.displayTitle();
     m_layout
         = NoteViewLayout::compute(noteViewFlags(m_model, size(), m_cornerInset, m_pointerInside));
     const NoteViewLayout& l = m_layout;

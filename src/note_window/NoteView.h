@@ -103,6 +103,9 @@ private:
     NoteViewLayout m_layout;
     bool m_pointerInside = false;
     bool m_refreshPending = false;
+    // What the chrome showed at the last refresh: typing changes neither.
+    int m_refreshedRevision = -1;
+    QString m_refreshedTitle;
     int m_shownColor = -1;
     int m_shownPage = -1;
 

@@ -38,13 +38,18 @@ public:
     const RichText& content() const { return m_content; }
     void setContent(const RichText& value)
     {
-        announce(m_content, value);
+        Q_EMIT aboutToChange();
+        m_content = value;
         if (m_pageIndex < m_savedPages.size()) m_savedPages[m_pageIndex].reset();
     }
     const QList<RichText>& pages() const { return m_pages; }
     const QList<int>& pageColors() const { return m_pageColors; }
     int pageIndex() const { return m_pageIndex; }
     int contentRevision() const { return m_contentRevision; }
+    // Counts announced changes other than setContent (the editor's own
+    // writes): a view that shows the text itself redraws nothing else
+    // while this and displayTitle() stay the same.
+    int stateRevision() const { return m_stateRevision; }
 
     std::optional<QDateTime> expiresAt() const;
     void setExpiresAt(const std::optional<QDateTime>& value)
@@ -128,6 +133,7 @@ private:
     {
         Q_EMIT aboutToChange();
         field = value;
+        ++m_stateRevision;
     }
     // Callers pass an index valid for both lists.
     void applyPages(const QList<RichText>& pages, const QList<int>& colors, int index);
@@ -146,6 +152,7 @@ private:
     QList<int> m_pageColors;
     int m_pageIndex = 0;
     int m_contentRevision = 0;
+    int m_stateRevision = 0;
     // As read, so a saved date keeps its fraction.
     std::optional<StoredDate> m_expiresAt;
     std::optional<QDateTime> m_expiryStart;

@@ -1,10 +1,17 @@
 #include "richtext/RichText.h"
 
 #include <algorithm>
+#include <optional>
+
+const TextAttributes& RichText::SharedAttributes::empty()
+{
+    static const TextAttributes none;
+    return none;
+}
 
 RichText::RichText(const QString& text, const TextAttributes& attributes) : m_text(text)
 {
-    if (!m_text.isEmpty()) m_runs.push_back({ 0, attributes });
+    if (!m_text.isEmpty()) m_runs.push_back({ 0, SharedAttributes(attributes) });
 }
 
 TextRange RichText::clamped(TextRange range) const
@@ -35,7 +42,7 @@ TextAttributes RichText::attributesAt(int index, TextRange* effective) const
     const auto runIndex = std::size_t(runIndexAt(index));
     if (effective)
         *effective = { m_runs[runIndex].start, runEnd(runIndex) - m_runs[runIndex].start };
-    return m_runs[runIndex].attributes;
+    return m_runs[runIndex].attributes.get();
 }
 
 QList<AttributeRun> RichText::runs(TextRange range) const
@@ -90,8 +97,19 @@ template <typename Edit> void RichText::editRuns(TextRange range, Edit edit)
     if (range.isEmpty()) return;
     const std::size_t first = splitAt(range.location);
     const std::size_t last = splitAt(range.end());
-    for (std::size_t i = first; i < last; ++i)
-        edit(m_runs[i].attributes);
+    // Runs that shared a set before the edit share the edited one.
+    std::optional<SharedAttributes> before;
+    SharedAttributes after;
+    for (std::size_t i = first; i < last; ++i) {
+        SharedAttributes& current = m_runs[i].attributes;
+        if (!(before && *before == current)) {
+            before = current;
+            TextAttributes edited = current.get();
+            edit(edited);
+            after = SharedAttributes(edited);
+        }
+        current = after;
+    }
     coalesceAround(first, last);
 }
 
@@ -167,14 +185,21 @@ void RichText::replace(TextRange range, const QString& text, const TextAttribute
 void RichText::replaceCharacters(TextRange range, const QString& text)
 {
     range = clamped(range);
-    TextAttributes attributes;
-    if (!range.isEmpty())
-        attributes = attributesAt(range.location);
-    else if (range.location > 0)
-        attributes = attributesAt(range.location - 1);
-    else if (!isEmpty())
-        attributes = attributesAt(0);
-    replace(range, RichText(text, attributes));
+    RichText replacement;
+    replacement.m_text = text;
+    if (!text.isEmpty()) {
+        // The new characters share the set of the run they join.
+        int from = -1;
+        if (!range.isEmpty())
+            from = range.location;
+        else if (range.location > 0)
+            from = range.location - 1;
+        else if (!isEmpty())
+            from = 0;
+        replacement.m_runs.push_back({ 0,
+            from < 0 ? SharedAttributes() : m_runs[std::size_t(runIndexAt(from))].attributes });
+    }
+    replace(range, replacement);
 }
 
 void RichText::append(QStringView text, const TextAttributes& attributes)
@@ -182,8 +207,18 @@ void RichText::append(QStringView text, const TextAttributes& attributes)
     if (text.isEmpty()) return;
     const int start = length();
     m_text.append(text);
-    if (m_runs.empty() || !(m_runs.back().attributes == attributes))
-        m_runs.push_back({ start, attributes });
+    if (!m_runs.empty() && m_runs.back().attributes.get() == attributes) return;
+    // Text built piece by piece switches among a few sets (plain, bold,
+    // a link): share a recent equal one rather than keep another copy.
+    constexpr std::size_t kLookBack = 8;
+    const std::size_t from = m_runs.size() > kLookBack ? m_runs.size() - kLookBack : 0;
+    for (std::size_t i = m_runs.size(); i-- > from;) {
+        if (m_runs[i].attributes.get() == attributes) {
+            m_runs.push_back({ start, m_runs[i].attributes });
+            return;
+        }
+    }
+    m_runs.push_back({ start, SharedAttributes(attributes) });
 }
 
 RichText RichText::mid(TextRange range) const

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 // One run of rich text: a range whose characters share attributes.
@@ -51,7 +52,7 @@ public:
             const int start = std::max(m_runs[i].start, range.location);
             if (start >= range.end()) break;
             const int end = std::min(runEnd(i), range.end());
-            visit(TextRange { start, end - start }, m_runs[i].attributes);
+            visit(TextRange { start, end - start }, m_runs[i].attributes.get());
         }
     }
     // Maximal ranges within `range` over which attribute `key` is constant;
@@ -81,9 +82,32 @@ public:
     friend bool operator==(const RichText&, const RichText&) = default;
 
 private:
+    // Runs hold their attributes by a shared, immutable pointer (none for
+    // no attributes): a run costs a few bytes, and runs split from one
+    // another or copied between texts share one set.
+    class SharedAttributes {
+    public:
+        SharedAttributes() = default;
+        explicit SharedAttributes(const TextAttributes& attributes)
+        {
+            if (!attributes.isEmpty()) m_value = std::make_shared<const TextAttributes>(attributes);
+        }
+        const TextAttributes& get() const { return m_value ? *m_value : empty(); }
+        friend bool operator==(const SharedAttributes& a, const SharedAttributes& b)
+        {
+            if (a.m_value == b.m_value) return true;
+            if (!a.m_value || !b.m_value) return false;
+            return *a.m_value == *b.m_value;
+        }
+
+    private:
+        static const TextAttributes& empty();
+        std::shared_ptr<const TextAttributes> m_value;
+    };
+
     struct Run {
         int start;
-        TextAttributes attributes;
+        SharedAttributes attributes;
         friend bool operator==(const Run&, const Run&) = default;
     };
 

@@ -4,6 +4,7 @@
 #include "notes/NoteModel.h"
 #include "notes/NoteStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,99 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
     EXPECT_FALSE(QFile::exists(notesPath()));
     clock.advance(0.5);
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"Welcome to Skylatch"_qs });
+}
+
+TEST_F(AppDelegateTest, ALongNotesFileOpensInBatchesAndAQuitMeanwhileKeepsEveryNote)
+{
+    QStringList all;
+    for (int i = 0; i < 120; ++i)
+        all.append(QString::number(i));
+    saveNotes(all);
+
+    for (const bool quitEarly : { false, true }) {
+        SCOPED_TRACE(quitEarly ? "quit during the launch" : "launch to the end");
+        auto delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        // The first batch at once, the rest from the event loop.
+        const qsizetype first = delegate->notes().panels().size();
+        EXPECT_GT(first, 0);
+        EXPECT_LT(first, all.size());
+        EXPECT_FALSE(delegate->hasFinishedLaunching());
+        QStringList saved;
+        for (const NoteRecord& r : delegate->notes().noteRecords())
+            saved.append(NoteModel(r).customTitle());
+        EXPECT_EQ(saved, all);
+
+        if (quitEarly) {
+            delegate->applicationShouldTerminate();
+            EXPECT_EQ(savedTitles(dir.path()), all);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(delegate->notes().panels().size(), first);
+            continue;
+        }
+        for (int turn = 0; turn < 10 && !delegate->hasFinishedLaunching(); ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(delegate->hasFinishedLaunching());
+        EXPECT_EQ(titles(*delegate), all);
+        EXPECT_EQ(delegate->notes().noteRecords().size(), all.size());
+    }
+}
+
+TEST_F(AppDelegateTest, NotesNotOpenYetAreSavedAsReadBySavesDuringTheLaunchAndAtQuit)
+{
+    // Every kind of field, so a note still waiting for its window cannot
+    // lose one on its way back to the file.
+    QList<NoteRecord> written;
+    for (int i = 0; i < 130; ++i) {
+        NoteModel note(QUuid::createUuid(), RichText(u"Note %1\n○ Buy milk\n● Call back"_qs.arg(i)),
+            i % 8, u"title %1"_qs.arg(i), QRectF(100 + i, 100, 260, 220), i % 3 == 0, 300.0 + i,
+            i % 2 == 0);
+        NoteRecord r = note.record();
+        r.colorIndex = i % 11; // some outside the palette, kept as stored
+        if (i % 4 == 0) r.frame = QRectF(-9000 - i, 5000, 260, 220); // off every screen
+        r.fontStyle = allNoteFontStyles[std::size_t(i) % allNoteFontStyles.size()];
+        if (i % 5 == 0) r.isLocked = true;
+        if (i % 6 == 0) r.isPrivate = true;
+        if (i % 7 == 0) r.linkedApp = LinkedApp { u"org.example.Mail"_qs, u"Mail"_qs };
+        if (i % 3 == 1) r.expiresAt = StoredDate::fromReferenceSeconds(9e8 + i + 0.25);
+        if (i % 2 == 1) {
+            r.extraPages = QList<PageRecord> { PageRecord::fromPage(
+                RichText(u"second page %1"_qs.arg(i)), 3) };
+            r.pageIndex = 1;
+        }
+        written.append(r);
+    }
+    NoteStore(dir.path(), clock).saveNow(written);
+    const QList<NoteRecord> asRead = NoteStore(dir.path(), clock).load();
+    ASSERT_EQ(asRead.size(), written.size());
+
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    const qsizetype open = delegate->notes().panels().size();
+    ASSERT_GT(open, 0);
+    ASSERT_LT(open, asRead.size());
+    const auto expectUnopenedIntact = [&] {
+        const QList<NoteRecord> saved = NoteStore(dir.path(), clock).load();
+        ASSERT_EQ(saved.size(), asRead.size());
+        for (qsizetype i = open; i < asRead.size(); ++i)
+            EXPECT_EQ(saved[i], asRead[i]) << "note " << i;
+        EXPECT_EQ(NoteModel(saved[0]).customTitle(), u"edited"_qs);
+    };
+
+    // An edit of an open note saves while most notes are still waiting.
+    delegate->notes().panels()[0]->model().setCustomTitle(u"edited"_qs);
+    clock.advance(0.5);
+    ASSERT_FALSE(delegate->hasFinishedLaunching());
+    {
+        SCOPED_TRACE("save during the launch");
+        expectUnopenedIntact();
+    }
+    delegate->applicationShouldTerminate();
+    {
+        SCOPED_TRACE("save at quit");
+        expectUnopenedIntact();
+    }
 }
 
 TEST_F(AppDelegateTest, LaunchWithAnEmptyNotesFileOpensOneBlankKeyNote)

@@ -147,3 +147,41 @@ TEST(RichText, RemovingEverythingLeavesNoRuns)
     text.remove({ 0, text.length() });
     EXPECT_EQ(text, RichText());
 }
+
+TEST(RichText, CopiesShareAttributesYetEditsStayInTheirOwnText)
+{
+    // Runs split from one another, copies and pieces hold one set of
+    // attributes between them: an edit of one must reach no other.
+    RichText original = sample();
+    original.append(QStringLiteral(" again"), plain());
+    RichText copy = original;
+    const RichText piece = original.mid({ 3, 10 });
+    TextAttributes underlined;
+    underlined.underline = 1;
+    copy.addAttributes(underlined, { 2, 6 });
+    copy.replaceCharacters({ 0, 1 }, QStringLiteral("J"));
+    copy.removeAttribute(TextAttributes::Key::Foreground, { 12, 3 });
+
+    RichText expected = sample();
+    expected.append(QStringLiteral(" again"), plain());
+    EXPECT_EQ(original, expected);
+    EXPECT_EQ(original.runs().size(), 3);
+    EXPECT_EQ(piece.runs().size(), 3);
+    EXPECT_EQ(piece.attributesAt(0), plain());
+    EXPECT_EQ(piece.attributesAt(3), bold());
+    EXPECT_EQ(piece.attributesAt(8), plain());
+
+    EXPECT_EQ(copy.text(), u"Jello world again"_qs);
+    TextAttributes plainUnderlined = plain();
+    plainUnderlined.underline = 1;
+    TextAttributes boldUnderlined = bold();
+    boldUnderlined.underline = 1;
+    EXPECT_EQ(copy.attributesAt(0), plain());
+    EXPECT_EQ(copy.attributesAt(2), plainUnderlined);
+    EXPECT_EQ(copy.attributesAt(6), boldUnderlined);
+    EXPECT_EQ(copy.attributesAt(8), bold());
+    TextAttributes noColour = plain();
+    noColour.foreground.reset();
+    EXPECT_EQ(copy.attributesAt(12), noColour);
+    EXPECT_EQ(copy.attributesAt(15), plain());
+}

@@ -1,5 +1,6 @@
 #include "note_window/chrome/NotePaper.h"
 
+#include "common/CachedPainting.h"
 #include "note_window/NoteViewLayout.h"
 
 #include <QLinearGradient>
@@ -43,9 +44,20 @@ void NotePaper::setColor(const QColor& color, bool animated)
     m_fade.start();
 }
 
-void NotePaper::paintEvent(QPaintEvent*)
+void NotePaper::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
+    // While the colour fades every frame is new: drawn directly.
+    if (m_fade.state() == QAbstractAnimation::Running) {
+        QPainter painter(this);
+        draw(painter);
+        return;
+    }
+    CachedPainting::paint(*this, *event, QStringLiteral("paper/") + m_shown.name(QColor::HexArgb),
+        [this](QPainter& painter) { draw(painter); });
+}
+
+void NotePaper::draw(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     QPainterPath shape;

@@ -4,6 +4,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+class QPainter;
+
 // The paper of a note over its glass: the colour at 0.86, the sheen, the
 // shade towards the bottom and the lip along the top edge. Colour changes
 // cross-fade in 0.15 s.
@@ -20,6 +22,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void draw(QPainter& painter) const;
+
     QColor m_target;
     QColor m_shown;
     QVariantAnimation m_fade;

@@ -1,5 +1,6 @@
 #include "note_window/chrome/NoteRim.h"
 
+#include "common/CachedPainting.h"
 #include "note_window/NoteViewLayout.h"
 
 #include <QLinearGradient>
@@ -10,9 +11,14 @@ NoteRim::NoteRim(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void NoteRim::paintEvent(QPaintEvent*)
+void NoteRim::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
+    CachedPainting::paint(
+        *this, *event, QStringLiteral("rim"), [this](QPainter& painter) { draw(painter); });
+}
+
+void NoteRim::draw(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient rim(r.topLeft(), r.bottomRight());

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // The hairline rim drawn over the whole note, lighter towards the top left.
 class NoteRim : public QWidget {
     Q_OBJECT
@@ -10,4 +12,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void draw(QPainter& painter) const;
 };

@@ -43,12 +43,14 @@ PageCurlLayer::~PageCurlLayer()
 
 void PageCurlLayer::setPaper(const QColor& paper)
 {
+    if (paper == m_paper) return;
     m_paper = paper;
     update();
 }
 
 void PageCurlLayer::setBeneath(const QColor& beneath)
 {
+    if (beneath == m_beneath) return;
     m_beneath = beneath;
     update();
 }
@@ -69,12 +71,21 @@ void PageCurlLayer::scheduleSync()
 {
     if (m_syncPending) return;
     m_syncPending = true;
-    QMetaObject::invokeMethod(this, &PageCurlLayer::sync, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_syncPending = false;
+            // Typing writes only the text, which this layer does not draw:
+            // repainting over the whole note for it would cost every key.
+            if (m_model.stateRevision() != m_syncedRevision) sync();
+        },
+        Qt::QueuedConnection);
 }
 
 void PageCurlLayer::sync()
 {
     m_syncPending = false;
+    m_syncedRevision = m_model.stateRevision();
     const std::optional<PageTurn>& turn = m_model.pageTurn();
     if (!turn) {
         m_turn.reset();

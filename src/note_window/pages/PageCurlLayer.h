@@ -76,4 +76,5 @@ private:
     QPointer<PageBarWidget> m_bar;
     QTimer m_frameTimer;
     bool m_syncPending = false;
+    int m_syncedRevision = -1;
 };

@@ -7,12 +7,14 @@
 #include "support/FakeClock.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -170,6 +172,50 @@ TEST_F(PageCurlLayerTest, PageTurnHidesTheBarIgnoresTheCornerAndClearsOnlyItself
     QCoreApplication::processEvents();
     EXPECT_EQ(layer->turnAnimation(), nullptr);
     EXPECT_TRUE(layer->pageBar()->isVisible());
+}
+
+TEST_F(PageCurlLayerTest, TypingRepaintsNothingOverTheNote)
+{
+    class PaintCounter final : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    layer->installEventFilter(&counter);
+    // Paints of the layer after `change`, counted once none has come for
+    // longer than a few animation frames.
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        change();
+        int seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer all;
+        all.start();
+        while (all.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (counter.paints != seen) {
+                seen = counter.paints;
+                quiet.start();
+            } else if (quiet.elapsed() > 100) {
+                break;
+            }
+        }
+        const int paints = counter.paints;
+        counter.paints = 0;
+        return paints;
+    };
+    paintsAfter([] {});
+
+    EXPECT_EQ(paintsAfter([&] {
+        for (const QString& text : { u"o"_qs, u"on"_qs, u"one!"_qs })
+            model.setContent(RichText(text));
+    }),
+        0);
+    EXPECT_GT(paintsAfter([&] { layer->setPaper(Qt::red); }), 0);
+    EXPECT_EQ(paintsAfter([&] { layer->setPaper(Qt::red); }), 0);
 }
 
 } // namespace
