@@ -2,6 +2,7 @@
 
 #include "common/Style.h"
 #include "editor/LongWords.h"
+#include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
 #include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
@@ -27,6 +28,9 @@ namespace {
 // Room between the view's edges and the text.
 constexpr double kInsetHorizontal = 2.0;
 constexpr double kInsetVertical = 4.0;
+
+// Replacements from this many characters are tidied before they go in.
+constexpr int kTidyBeforeLength = 4096;
 
 QString chooseImageFile(QWidget* parent)
 {
@@ -214,6 +218,9 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     cursor.beginEditBlock();
     if (edit.attributesOnly)
         m_richText->applyAttributes(cursor, edit.range.location, edit.replacement);
+    else if (edit.replacement.length() >= kTidyBeforeLength)
+        m_richText->replace(cursor, edit.range,
+            TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle));
     else
         m_richText->replace(cursor, edit.range, edit.replacement);
     cursor.endEditBlock();
@@ -346,6 +353,7 @@ void ChecklistTextView::setFontSize(double size)
 void ChecklistTextView::applyFontStyle(NoteFontStyle style, NoteModel& model)
 {
     model.setFontStyle(style);
+    m_fontStyle = style;
     apply(FormattingCommands::applyFontStyle(content(), typingAttributes(), style));
 }
 
