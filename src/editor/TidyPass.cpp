@@ -3,8 +3,8 @@
 #include "common/Style.h"
 #include "richtext/NoteText.h"
 #include "richtext/RichTextBuilder.h"
-#include "richtext/TextStyles.h"
 #include "richtext/TextLines.h"
+#include "richtext/TextStyles.h"
 
 #include <algorithm>
 

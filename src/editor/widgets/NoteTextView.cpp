@@ -123,8 +123,7 @@ void NoteTextView::Coordinator::scheduleTidy(
 void NoteTextView::Coordinator::tidy(ChecklistTextView& view, TextRange range,
     bool charactersEdited, NoteFontStyle style, bool afterLoad)
 {
-    const TidyPass::Result pass
-        = TidyPass::run(view.content(), range, charactersEdited, style);
+    const TidyPass::Result pass = TidyPass::run(view.content(), range, charactersEdited, style);
     // Text tidied before it went in (a load, a large paste) keeps its
     // characters' formats, so the document is not laid out again; the
     // blocks' formats still follow what the edit did to the lines.
