@@ -1,6 +1,7 @@
 #include "editor/widgets/NoteTextView.h"
 
 #include "common/Style.h"
+#include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistTextView.h"
 #include "editor/widgets/NoteScrollView.h"
 #include "editor/widgets/RichTextDocument.h"
@@ -552,4 +553,50 @@ TEST(NoteTextView, AHugeLoadedPageIsTidiedToTheEndOutsideTheHistory)
         EXPECT_GT(style->headIndent, 0) << at;
     }
     EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+}
+
+// A large paste goes in tidied for the note's style: nothing is left for the
+// tidy pass, the model follows, the blocks have their formats, and it is one
+// undo step like any paste.
+TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
+{
+    struct Case {
+        const char* name;
+        QString note;
+        int at;
+        EditorCommand command;
+    };
+    QString lines;
+    for (int i = 0; lines.size() < 6000; ++i)
+        lines += i % 2 ? QStringLiteral("- [ ] todo %1\n").arg(i) : QStringLiteral("1. one\n");
+    const QList<Case> cases {
+        { "plain into an empty note", QString(), 0, EditorCommand::Paste },
+        { "plain inside a bullet", QStringLiteral("\u2022 before after\nnext"), 9,
+            EditorCommand::Paste },
+        { "markdown inside a checklist line", QStringLiteral("\u25CB open line\n"), 5,
+            EditorCommand::PasteMarkdown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor(plain(c.note));
+        editor.model.setFontStyle(NoteFontStyle::Serif);
+        editor.view().setFontStyle(NoteFontStyle::Serif);
+        const RichText original = editor.view().content();
+        QGuiApplication::clipboard()->setText(lines);
+        editor.view().setSelection({ c.at, 0 });
+        editor.view().runCommand(c.command);
+        editor.settle();
+        const RichText& shown = editor.view().content();
+        ASSERT_GT(shown.length(), lines.size() / 2);
+        EXPECT_EQ(TidyPass::tidyAll(shown, NoteFontStyle::Serif), shown);
+        EXPECT_EQ(shown.attributesAt(c.at + 2).font->design, FontDescriptor::Design::Serif);
+        EXPECT_EQ(editor.model.content(), shown);
+        const RichTextDocument& bridge = editor.view().richText();
+        for (QTextBlock block = editor.view().document()->begin(); block.isValid();
+             block = block.next())
+            ASSERT_EQ(block.blockFormat(), bridge.blockFormat(block)) << block.position();
+        editor.undo();
+        editor.settle();
+        EXPECT_EQ(editor.view().content(), original);
+    }
 }
