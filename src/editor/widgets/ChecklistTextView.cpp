@@ -218,12 +218,17 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     cursor.beginEditBlock();
     if (edit.attributesOnly)
         m_richText->applyAttributes(cursor, edit.range.location, edit.replacement);
-    else if (edit.replacement.length() >= kTidyBeforeLength)
-        m_richText->replace(cursor, edit.range,
-            TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle));
-    else
+    else if (edit.replacement.length() >= kTidyBeforeLength) {
+        const RichText tidied
+            = TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle);
+        m_tidiedEdit
+            = TextRange { std::clamp(edit.range.location, 0, content().length()), tidied.length() };
+        m_richText->replace(cursor, edit.range, tidied);
+    } else {
         m_richText->replace(cursor, edit.range, edit.replacement);
+    }
     cursor.endEditBlock();
+    m_tidiedEdit.reset();
     if (selectionAfter) setSelection(*selectionAfter);
     if (m_documentChanges != changes) rememberSelections(before, selection());
     return true;

@@ -44,6 +44,8 @@ public:
     // they go in, so the editor lays them out once.
     NoteFontStyle fontStyle() const { return m_fontStyle; }
     void setFontStyle(NoteFontStyle style) { m_fontStyle = style; }
+    // While the document announces an edit that went in tidied: its range.
+    std::optional<TextRange> tidiedEdit() const { return m_tidiedEdit; }
 
     // Line and range operations.
     TextRange lineRange(int location) const;
@@ -140,6 +142,7 @@ private:
     ChecklistLayoutManager* m_layoutManager;
     FileChooser m_fileChooser;
     NoteFontStyle m_fontStyle = NoteFontStyle::Standard;
+    std::optional<TextRange> m_tidiedEdit;
     bool m_inKeyPress = false;
     bool m_coalescingTyping = false;
     // Counts document changes, to tell an edit block that changed nothing.

@@ -96,6 +96,14 @@ void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
     const bool afterLoad = m_isLoading || m_view->richText().isLoading();
     if (!afterLoad) m_model.setContent(m_view->content());
 
+    // An edit that went in tidied can still change only the paragraphs at
+    // its ends, which it joined to the text around it.
+    if (const std::optional<TextRange> tidied = m_view->tidiedEdit();
+        tidied && !afterLoad && charactersEdited && !tidied->isEmpty()) {
+        scheduleTidy({ tidied->location, 1 }, true, m_model.fontStyle(), false);
+        scheduleTidy({ tidied->end() - 1, 1 }, true, m_model.fontStyle(), false);
+        return;
+    }
     scheduleTidy(range, charactersEdited, m_model.fontStyle(), afterLoad);
 }
 

@@ -593,7 +593,10 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         EXPECT_EQ(pass.tidied.mid({ pasted.location - pass.window.location, pasted.length }),
             now.mid(pasted));
         editor.settle();
+        // The paragraphs the paste joined are tidied after it.
         const RichText& shown = editor.view().content();
+        const TidyPass::Result after = TidyPass::run(shown, pasted, true, NoteFontStyle::Serif);
+        EXPECT_EQ(after.tidied, shown.mid(after.window));
         EXPECT_EQ(shown.attributesAt(c.at + 2).font->design, FontDescriptor::Design::Serif);
         EXPECT_EQ(editor.model.content().text(), shown.text());
         const RichTextDocument& bridge = editor.view().richText();
