@@ -100,6 +100,8 @@ void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
     // its ends, which it joined to the text around it.
     if (const std::optional<TextRange> tidied = m_view->tidiedEdit();
         tidied && !afterLoad && charactersEdited && !tidied->isEmpty()) {
+        // Their first and last characters: the pass then looks at the same
+        // paragraphs at each end as over the whole edit.
         scheduleTidy({ tidied->location, 1 }, true, m_model.fontStyle(), false);
         scheduleTidy({ tidied->end() - 1, 1 }, true, m_model.fontStyle(), false);
         return;

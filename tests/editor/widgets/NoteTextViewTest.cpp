@@ -565,6 +565,9 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         QString note;
         int at;
         EditorCommand command;
+        // Undo gives back the text with its attributes; not yet when the
+        // tidy pass restyled text before the paste, with or without this.
+        bool undoneExactly = true;
     };
     QString lines;
     for (int i = 0; lines.size() < 6000; ++i)
@@ -573,6 +576,8 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         { "plain into an empty note", QString(), 0, EditorCommand::Paste },
         { "plain inside a bullet", QStringLiteral("\u2022 before after\nnext"), 9,
             EditorCommand::Paste },
+        // The first pasted line makes the digit before it a numbered marker.
+        { "plain after a digit", QStringLiteral("7"), 1, EditorCommand::Paste, false },
         { "markdown after a checklist line", QStringLiteral("\u25CB open line\n"), 12,
             EditorCommand::PasteMarkdown },
     };
@@ -605,6 +610,9 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
             ASSERT_EQ(block.blockFormat(), bridge.blockFormat(block)) << block.position();
         editor.undo();
         editor.settle();
-        EXPECT_EQ(editor.view().content(), original);
+        EXPECT_EQ(editor.view().content().text(), original.text());
+        if (c.undoneExactly) {
+            EXPECT_EQ(editor.view().content(), original);
+        }
     }
 }
