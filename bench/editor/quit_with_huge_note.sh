@@ -2,16 +2,19 @@
 # Opening a note of one huge paragraph (a rule of "-") and of many short
 # lines, then quitting with SIGTERM: the time until its window shows and
 # from the signal until the process has ended (waited on, saved).
-# Runs under its own Xvfb with openbox and a private session bus.
-#   bench/editor/quit_with_huge_note.sh [build-dir] [characters]
+# Runs under its own Xvfb with openbox and a private session bus. A delay
+# sends the signal that long after the window shows, while the editor may
+# still be laying out or tidying the note.
+#   bench/editor/quit_with_huge_note.sh [build-dir] [characters] [delay-ms]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
 size=${2:-2000000}
+delay=${3:-0}
 
 if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
   SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" \
-    dbus-run-session -- "$0" "$build" "$size"
+    dbus-run-session -- "$0" "$build" "$size" "$delay"
 fi
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -47,6 +50,7 @@ run() {
     fi
     sleep 0.01
   done
+  sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
   start=$(now_ms)
   kill -TERM "$app"
   rc=0; wait "$app" || rc=$?

@@ -2,6 +2,7 @@
 
 #include "common/Style.h"
 #include "editor/LongWords.h"
+#include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
 #include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
@@ -27,6 +28,9 @@ namespace {
 // Room between the view's edges and the text.
 constexpr double kInsetHorizontal = 2.0;
 constexpr double kInsetVertical = 4.0;
+
+// Replacements from this many characters are tidied before they go in.
+constexpr int kTidyBeforeLength = 4096;
 
 QString chooseImageFile(QWidget* parent)
 {
@@ -214,9 +218,17 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     cursor.beginEditBlock();
     if (edit.attributesOnly)
         m_richText->applyAttributes(cursor, edit.range.location, edit.replacement);
-    else
+    else if (edit.replacement.length() >= kTidyBeforeLength) {
+        const RichText tidied
+            = TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle);
+        m_tidiedEdit
+            = TextRange { std::clamp(edit.range.location, 0, content().length()), tidied.length() };
+        m_richText->replace(cursor, edit.range, tidied);
+    } else {
         m_richText->replace(cursor, edit.range, edit.replacement);
+    }
     cursor.endEditBlock();
+    m_tidiedEdit.reset();
     if (selectionAfter) setSelection(*selectionAfter);
     if (m_documentChanges != changes) rememberSelections(before, selection());
     return true;
@@ -346,6 +358,7 @@ void ChecklistTextView::setFontSize(double size)
 void ChecklistTextView::applyFontStyle(NoteFontStyle style, NoteModel& model)
 {
     model.setFontStyle(style);
+    m_fontStyle = style;
     apply(FormattingCommands::applyFontStyle(content(), typingAttributes(), style));
 }
 

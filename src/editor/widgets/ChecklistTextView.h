@@ -4,6 +4,7 @@
 #include "editor/EditorEdit.h"
 #include "editor/EditorKeyCommands.h"
 #include "editor/FormattingCommands.h"
+#include "richtext/NoteFontStyle.h"
 
 #include <QTextEdit>
 
@@ -38,6 +39,13 @@ public:
     TextAttributes typingAttributes() const;
     // Takes effect only while the selection is empty, as typing would.
     void setTypingAttributes(const TextAttributes& attributes);
+
+    // The note's font style: large replacements are tidied for it before
+    // they go in, so the editor lays them out once.
+    NoteFontStyle fontStyle() const { return m_fontStyle; }
+    void setFontStyle(NoteFontStyle style) { m_fontStyle = style; }
+    // While the document announces an edit that went in tidied: its range.
+    std::optional<TextRange> tidiedEdit() const { return m_tidiedEdit; }
 
     // Line and range operations.
     TextRange lineRange(int location) const;
@@ -133,6 +141,8 @@ private:
     RichTextDocument* m_richText;
     ChecklistLayoutManager* m_layoutManager;
     FileChooser m_fileChooser;
+    NoteFontStyle m_fontStyle = NoteFontStyle::Standard;
+    std::optional<TextRange> m_tidiedEdit;
     bool m_inKeyPress = false;
     bool m_coalescingTyping = false;
     // Counts document changes, to tell an edit block that changed nothing.

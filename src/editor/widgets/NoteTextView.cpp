@@ -1,5 +1,6 @@
 #include "editor/widgets/NoteTextView.h"
 
+#include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistTextView.h"
 #include "editor/widgets/NoteScrollView.h"
 #include "editor/widgets/RichTextDocument.h"
@@ -79,7 +80,9 @@ void NoteTextView::Coordinator::load(ChecklistTextView& view)
 {
     m_loadedRevision = m_model.contentRevision();
     m_isLoading = true;
-    view.richText().load(m_model.content());
+    // Tidied on the way in, so the document is laid out once.
+    view.setFontStyle(m_model.fontStyle());
+    view.richText().load(TidyPass::tidyAll(m_model.content(), m_model.fontStyle()));
     m_isLoading = false;
     view.setSelection({ 0, 0 });
     view.setTypingAttributes(plainAttributes());
@@ -93,6 +96,16 @@ void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
     const bool afterLoad = m_isLoading || m_view->richText().isLoading();
     if (!afterLoad) m_model.setContent(m_view->content());
 
+    // An edit that went in tidied can still change only the paragraphs at
+    // its ends, which it joined to the text around it.
+    if (const std::optional<TextRange> tidied = m_view->tidiedEdit();
+        tidied && !afterLoad && charactersEdited && !tidied->isEmpty()) {
+        // Their first and last characters: the pass then looks at the same
+        // paragraphs at each end as over the whole edit.
+        scheduleTidy({ tidied->location, 1 }, true, m_model.fontStyle(), false);
+        scheduleTidy({ tidied->end() - 1, 1 }, true, m_model.fontStyle(), false);
+        return;
+    }
     scheduleTidy(range, charactersEdited, m_model.fontStyle(), afterLoad);
 }
 
@@ -120,24 +133,11 @@ void NoteTextView::Coordinator::scheduleTidy(
 void NoteTextView::Coordinator::tidy(ChecklistTextView& view, TextRange range,
     bool charactersEdited, NoteFontStyle style, bool afterLoad)
 {
-    const RichText& content = view.content();
-    const int start = std::clamp(range.location, 0, content.length());
-    const TextRange edited { start, std::clamp(range.end(), start, content.length()) - start };
-
-    // Work on whole paragraphs, with the break before them so a marker at
-    // the first one's start is judged as in the whole text.
-    TextRange window
-        = charactersEdited ? TextLines::paragraphRange(content.text(), edited) : edited;
-    if (window.location > 0) {
-        --window.location;
-        ++window.length;
-    }
-    RichText work = content.mid(window);
-    const TextRange local { edited.location - window.location, edited.length };
-    const RichText before = work;
-    for (AttributeRun run : before.runs(local))
-        restyleFontRun(style, run, work);
-    if (charactersEdited && !work.isEmpty()) restyleListParagraphs(work, local);
+    const TidyPass::Result pass = TidyPass::run(view.content(), range, charactersEdited, style);
+    // Text tidied before it went in (a load, a large paste) keeps its
+    // characters' formats, so the document is not laid out again; the
+    // blocks' formats still follow what the edit did to the lines.
+    const bool changed = pass.tidied != view.content().mid(pass.window);
 
     m_isTidying = true;
     QTextDocument* document = view.document();
@@ -147,7 +147,10 @@ void NoteTextView::Coordinator::tidy(ChecklistTextView& view, TextRange range,
     if (outsideHistory) document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.joinPreviousEditBlock();
-    view.richText().applyAttributes(cursor, window.location, work);
+    if (changed)
+        view.richText().applyAttributes(cursor, pass.window.location, pass.tidied);
+    else
+        view.richText().refreshBlocks(cursor, pass.window);
     cursor.endEditBlock();
     if (outsideHistory) document->setUndoRedoEnabled(true);
     m_isTidying = false;

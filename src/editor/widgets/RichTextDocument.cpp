@@ -207,10 +207,12 @@ QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block) const
     // The paragraph's attributes are those of its first character, or of
     // its separator when it is empty.
     TextAttributes first;
-    if (!block.begin().atEnd())
-        first = attributes(block.begin().fragment().charFormat());
-    else if (block.next().isValid())
-        first = attributes(block.next().charFormat());
+    if (!block.begin().atEnd()) {
+        const QTextFragment fragment = block.begin().fragment();
+        first = cachedAttributes(fragment.charFormatIndex(), fragment.charFormat());
+    } else if (const QTextBlock next = block.next(); next.isValid()) {
+        first = cachedAttributes(next.charFormatIndex(), next.charFormat());
+    }
     const ParagraphStyle style = first.paragraph.value_or(ParagraphStyle());
 
     // A circle counts at a line start: the document's start or after CR or LF.

@@ -1,6 +1,7 @@
 #include "editor/widgets/NoteTextView.h"
 
 #include "common/Style.h"
+#include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistTextView.h"
 #include "editor/widgets/NoteScrollView.h"
 #include "editor/widgets/RichTextDocument.h"
@@ -552,4 +553,66 @@ TEST(NoteTextView, AHugeLoadedPageIsTidiedToTheEndOutsideTheHistory)
         EXPECT_GT(style->headIndent, 0) << at;
     }
     EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+}
+
+// A large paste goes in tidied for the note's style, so the editor lays it
+// out once: nothing in it is left for the tidy pass, the blocks have their
+// formats, and it is one undo step like any paste.
+TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
+{
+    struct Case {
+        const char* name;
+        QString note;
+        int at;
+        EditorCommand command;
+        // Undo gives back the text with its attributes; not yet when the
+        // tidy pass restyled text before the paste, with or without this.
+        bool undoneExactly = true;
+    };
+    QString lines;
+    for (int i = 0; lines.size() < 6000; ++i)
+        lines += i % 2 ? QStringLiteral("- [ ] todo %1\n").arg(i) : QStringLiteral("1. one\n");
+    const QList<Case> cases {
+        { "plain into an empty note", QString(), 0, EditorCommand::Paste },
+        { "plain inside a bullet", QStringLiteral("\u2022 before after\nnext"), 9,
+            EditorCommand::Paste },
+        // The first pasted line makes the digit before it a numbered marker.
+        { "plain after a digit", QStringLiteral("7"), 1, EditorCommand::Paste, false },
+        { "markdown after a checklist line", QStringLiteral("\u25CB open line\n"), 12,
+            EditorCommand::PasteMarkdown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor(plain(c.note));
+        editor.model.setFontStyle(NoteFontStyle::Serif);
+        editor.view().setFontStyle(NoteFontStyle::Serif);
+        const RichText original = editor.view().content();
+        QGuiApplication::clipboard()->setText(lines);
+        editor.view().setSelection({ c.at, 0 });
+        editor.view().runCommand(c.command);
+        // Nothing is left for the tidy pass to change in what was pasted.
+        const RichText& now = editor.view().content();
+        const TextRange pasted { c.at, now.length() - original.length() };
+        ASSERT_GT(pasted.length, lines.size() / 2);
+        const TidyPass::Result pass = TidyPass::run(now, pasted, true, NoteFontStyle::Serif);
+        EXPECT_EQ(pass.tidied.mid({ pasted.location - pass.window.location, pasted.length }),
+            now.mid(pasted));
+        editor.settle();
+        // The paragraphs the paste joined are tidied after it.
+        const RichText& shown = editor.view().content();
+        const TidyPass::Result after = TidyPass::run(shown, pasted, true, NoteFontStyle::Serif);
+        EXPECT_EQ(after.tidied, shown.mid(after.window));
+        EXPECT_EQ(shown.attributesAt(c.at + 2).font->design, FontDescriptor::Design::Serif);
+        EXPECT_EQ(editor.model.content().text(), shown.text());
+        const RichTextDocument& bridge = editor.view().richText();
+        for (QTextBlock block = editor.view().document()->begin(); block.isValid();
+             block = block.next())
+            ASSERT_EQ(block.blockFormat(), bridge.blockFormat(block)) << block.position();
+        editor.undo();
+        editor.settle();
+        EXPECT_EQ(editor.view().content().text(), original.text());
+        if (c.undoneExactly) {
+            EXPECT_EQ(editor.view().content(), original);
+        }
+    }
 }
