@@ -92,7 +92,8 @@ void NotePanelWindow::orderOut()
 
 QList<QRectF> NotePanelWindow::childWindowFrames() const
 {
-    // The colour fan is the one child window a note has; none is open yet.
+    // The colour fan is the one child window a note has.
+    if (const std::optional<QRectF> fan = m_panel->colorFanFrame()) return { *fan };
     return {};
 }
 
