@@ -5,6 +5,8 @@
 #include "notes/NoteModel.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QSignalSpy>
 #include <QUuid>
 #include <QWidget>
 
@@ -12,14 +14,38 @@
 
 namespace {
 
+std::unique_ptr<NoteModel> noteAt(const QRectF& frame)
+{
+    return std::make_unique<NoteModel>(QUuid::createUuid(), NoteModel::emptyPage(), 0, QString(),
+        frame, false, std::nullopt, true);
+}
+
+// A layout moves notes soon after a start or a display change too, while
+// moves the window system reports are not saved: the note takes the frame
+// it is given, shown or ordered out, or the re-placement after the display
+// change would put it back and the next start would show the old place.
+TEST(NotePanelWindowTest, ArrangedFrameIsTheNotesFrameWhileMovesAreIgnored)
+{
+    NotePanel::ignoreMovesUntil = QDateTime::currentDateTimeUtc().addSecs(60);
+    const QRectF from(200, 200, 260, 220);
+    const QRectF to(500, 300, 260, 240);
+    for (const bool shown : { true, false }) {
+        NotePanelWindow window(noteAt(from), from, nullptr, nullptr);
+        if (shown) window.orderFrontInactive();
+        QSignalSpy reported(&window, &NoteWindow::frameChangedByUser);
+        window.animateFrame(to);
+        EXPECT_EQ(window.model().frame(), to) << (shown ? "shown" : "ordered out");
+        EXPECT_EQ(reported.size(), 1);
+    }
+    NotePanel::ignoreMovesUntil = QDateTime();
+}
+
 // The open colour fan counts as part of its note: the pointer on a swatch
 // outside the note keeps the note active.
 TEST(NotePanelWindowTest, OpenColorFanIsAChildWindowFrame)
 {
     const QRectF frame(200, 200, 260, 220);
-    NotePanelWindow window(std::make_unique<NoteModel>(QUuid::createUuid(), NoteModel::emptyPage(),
-                               0, QString(), frame, false, std::nullopt, true),
-        frame, nullptr);
+    NotePanelWindow window(noteAt(frame), frame, nullptr, nullptr);
     window.orderFrontInactive();
     EXPECT_TRUE(window.childWindowFrames().isEmpty());
 

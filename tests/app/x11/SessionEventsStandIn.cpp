@@ -100,7 +100,7 @@ int main(int argc, char** argv)
                 { kSession, QVariantMap { { QStringLiteral("Active"), false } }, QStringList() });
         else
             return;
-        say(("sent " + line).constData());
+        say(QByteArray("sent " + line).constData());
     };
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[256];

@@ -14,7 +14,7 @@ start_openbox
 # Frames are stored y-up from the bottom of the 1000-pt screen.
 {
   echo '{ "notes" : ['
-  frames=("80 620 260 220" "420 560 300 200" "760 640 260 220" "1100 600 280 240"
+  frames=("80 620 260 220" "420 560 300 200" "760 830 260 30" "1100 600 280 240"
     "120 200 260 220" "480 150 320 260" "900 120 260 220")
   for i in 0 1 2 3 4 5 6; do
     read -r x y w h <<<"${frames[$i]}"
@@ -34,7 +34,7 @@ pids+=($app)
 # "x y w h" of the note window titled $1 (top-left coordinates).
 geometry_of() {
   local w
-  w=$(xdotool search --onlyvisible --pid "$app" --name "^$1\$" 2>/dev/null | head -1)
+  w=$(xdotool search --all --onlyvisible --pid "$app" --name "^$1\$" 2>/dev/null | head -1)
   [ -n "$w" ] || return 1
   xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
@@ -92,11 +92,20 @@ wait_for 10 all_placed || { show_mismatch; fail "free layout did not restore the
 echo "free restored"
 [ -n "$shots" ] && import -window root "$shots/layout-free.png"
 
-# The layout and the remembered frames are in the settings.
+# The layout is stored, and the notes file holds the frames restored.
 wait_for 10 grep -q '^layout=free' "$XDG_CONFIG_HOME/Skylatch/Skylatch.ini" \
   || fail "layout not stored: $(cat "$XDG_CONFIG_HOME/Skylatch/Skylatch.ini")"
-grep -q '0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01' "$XDG_CONFIG_HOME/Skylatch/Skylatch.ini" \
-  || fail "free frames not stored"
+grep -q '^freeFrames=' "$XDG_CONFIG_HOME/Skylatch/Skylatch.ini" || fail "free frames not stored"
+saved_frames_are_free() {
+  python3 - "$data/notes.json" "${frames[@]}" <<'PY'
+import json, sys
+notes = json.load(open(sys.argv[1]))["notes"]
+want = [[int(v) for v in f.split()] for f in sys.argv[2:]]
+got = [[round(v) for v in n["frame"][0] + n["frame"][1]] for n in notes]
+sys.exit(0 if got == want else 1)
+PY
+}
+wait_for 10 saved_frames_are_free || fail "notes.json does not hold the restored frames: $(cat "$data/notes.json")"
 
 kill -TERM "$app"
 wait "$app"

@@ -85,6 +85,10 @@ note() {
 }
 shown() { note "$1" >/dev/null; }
 hidden() { ! shown "$1"; }
+list_windows() {
+  local w
+  for w in $(visible_windows "$app"); do echo "  window $w: '$(xdotool getwindowname "$w")'"; done
+}
 wait_for 30 shown Free || fail "Skylatch did not show its notes: $(cat "$work/stderr")"
 wait_for 10 shown "Locked Note" || fail "the locked note is not shown locked"
 # The front application at launch is the other one: the bound note waits.
@@ -104,8 +108,8 @@ echo "bound note follows its application"
 free=$(note Free)
 activate "$free"
 xdotool key ctrl+alt+h
-wait_for 10 sh -c "[ -z \"\$(xdotool search --onlyvisible --pid $app --name '^(Bound|Free)\$' 2>/dev/null)\" ]" \
-  || fail "Ctrl+Alt+H did not hide the notes"
+both_hidden() { hidden Bound && hidden Free; }
+wait_for 10 both_hidden || { list_windows; fail "Ctrl+Alt+H did not hide the notes"; }
 xdotool key ctrl+alt+h
 wait_for 10 shown Free || fail "Ctrl+Alt+H did not show the notes again"
 wait_for 10 shown Bound || fail "activating our own note changed the application in front"
@@ -131,9 +135,9 @@ unlock() {
   w=$(note "Locked Note") || fail "no locked note to unlock"
   # A double click on the cover away from its button asks for the password.
   xdotool mousemove --window "$w" 30 140 click --repeat 2 --delay 80 1
-  wait_for 10 sh -c "xdotool search --onlyvisible --pid $app --name '^Password\$' >/dev/null" \
+  wait_for 10 sh -c "xdotool search --all --onlyvisible --pid $app --name '^Password\$' >/dev/null" \
     || fail "no password dialog"
-  dialog=$(xdotool search --onlyvisible --pid "$app" --name '^Password$' | head -1)
+  dialog=$(xdotool search --all --onlyvisible --pid "$app" --name '^Password$' | head -1)
   xdotool windowactivate "$dialog" 2>/dev/null
   wait_for 10 active_is "$dialog" || fail "password dialog not active"
   xdotool type --delay 20 "correct horse"
