@@ -37,6 +37,8 @@ for app_id in test.editor test.other; do
   printf '[Desktop Entry]\nType=Application\nName=%s\nExec=xmessage\nStartupWMClass=%s\n' \
     "$app_id" "${app_id/./}" >"$XDG_DATA_DIRS/applications/$app_id.desktop"
 done
+# Installed, our own windows have a desktop file too.
+cp "$(dirname "$0")/../../../src/app/install/skylatch.desktop" "$XDG_DATA_DIRS/applications/"
 
 printf '[General]\nhasSeenWelcome=true\npamService=skylatch-test\n' \
   >"$XDG_CONFIG_HOME/Skylatch/Skylatch.ini"
@@ -168,7 +170,7 @@ toggle_open_at_login() {
 }
 toggle_open_at_login
 wait_for 10 test -f "$autostart" || fail "Open at Login wrote no autostart file"
-grep -qx "Exec=\"$binary\"" "$autostart" || fail "autostart file does not start this program: $(cat "$autostart")"
+grep -qx "Exec=\"$(realpath "$binary")\"" "$autostart" || fail "autostart file does not start this program: $(cat "$autostart")"
 grep -q 'Hidden=true' "$autostart" && fail "autostart file is hidden"
 echo "Open at Login wrote $autostart"
 toggle_open_at_login
