@@ -6,6 +6,7 @@
 #   showing all notes again shows the bound note only for its application;
 # - the screen saver turning on, the session's Lock, PrepareForSleep and the
 #   session turning inactive each lock an unlocked note again;
+# - after a display change a note moved meanwhile goes back to its frame;
 # - "Open at Login" in the tray menu writes and removes the autostart file.
 #   skylatch_watching.sh path/to/skylatch path/to/session_events_stand_in
 # SKYLATCH_PAM_PRELOAD and SKYLATCH_PAM_SERVICE_DIR: pam_wrapper and its
@@ -153,6 +154,23 @@ for event in screensaver lock sleep inactive; do
   wait_for 10 shown "Locked Note" || fail "$event did not lock the note again"
   echo "$event locks the note again"
 done
+
+# --- putting windows back after a display change (the screen saver's turn
+# counts as one): whatever moved a note meanwhile, it is back at its saved
+# frame 2.5 s after the change.
+free=$(note Free)
+position_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+saved=$(position_of "$free")
+changes=$(grep -c '^sent screensaver$' "$work/stand-in.log")
+echo screensaver >&7
+wait_for 10 sh -c "[ \$(grep -c '^sent screensaver\$' '$work/stand-in.log') -gt $changes ]" \
+  || fail "stand-in did not send the screen saver's change"
+xdotool windowmove "$free" 1700 1100
+back_in_place() { [ "$(position_of "$free")" = "$saved" ]; }
+moved_away() { ! back_in_place; }
+wait_for 10 moved_away || fail "could not move the note away"
+wait_for 20 back_in_place || fail "the note is not back at its saved frame ($saved): at $(position_of "$free")"
+echo "a display change puts the note back at its saved frame"
 
 # --- Open at Login from the tray menu: Up five times from nothing is its row.
 autostart=$XDG_CONFIG_HOME/autostart/skylatch.desktop
