@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/AutostartEntry.h"
 #include "platform/LoginItem.h"
 
-// An XDG autostart desktop file, skylatch.desktop in
-// $XDG_CONFIG_HOME/autostart. Present and not Hidden=true means enabled.
+// The login item as an XDG autostart entry, skylatch.desktop in
+// $XDG_CONFIG_HOME/autostart: the same entry the welcome tour switches, so
+// both read and write it one way.
 class XdgAutostart final : public LoginItem {
 public:
     // `directory` empty: $XDG_CONFIG_HOME/autostart. `executable` empty:
@@ -13,12 +15,9 @@ public:
     bool isEnabled() const override;
     bool setEnabled(bool enabled, QString* error) override;
 
-    QString filePath() const;
-    // The file's text for `executable`, its path quoted as the desktop-entry
-    // format asks so a path with spaces or quotes starts the right program.
-    static QByteArray fileContents(const QString& executable);
+    QString filePath() const { return m_entry.filePath(); }
 
 private:
-    QString m_directory;
+    AutostartEntry m_entry;
     QString m_executable;
 };

@@ -6,6 +6,7 @@
 #include "ShellFakes.h"
 #include "app/Config.h"
 #include "platform/AutostartEntry.h"
+#include "platform/XdgAutostart.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QFile>
@@ -206,6 +207,34 @@ TEST(AutostartEntry, AFolderThatCannotBeMadeIsAFailureNotASuccess)
     EXPECT_FALSE(entry.setEnabled(true, QStringLiteral("/usr/bin/skylatch")));
     EXPECT_FALSE(entry.errorString().isEmpty());
     EXPECT_FALSE(entry.isEnabled());
+}
+
+// The tray's "Open at Login" and the tour's switch show one entry the same
+// way: what one writes the other reads, and an entry the desktop turned off
+// is off for both.
+TEST(AutostartEntry, TheLoginItemAndTheTourAgree)
+{
+    TemporaryDirectory dir;
+    const QString folder = dir.filePath(QStringLiteral("autostart"));
+    XdgAutostart loginItem(folder, QStringLiteral("/opt/my apps/skylatch%u"));
+    AutostartEntry entry(folder + QStringLiteral("/skylatch.desktop"));
+    QString error;
+    ASSERT_TRUE(loginItem.setEnabled(true, &error)) << error.toStdString();
+    EXPECT_EQ(loginItem.filePath(), entry.filePath());
+    EXPECT_TRUE(entry.isEnabled());
+    QFile file(entry.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), AutostartEntry::contents(QStringLiteral("/opt/my apps/skylatch%u")));
+    file.close();
+
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("X-GNOME-Autostart-enabled=false\n");
+    file.close();
+    EXPECT_FALSE(loginItem.isEnabled());
+    EXPECT_FALSE(entry.isEnabled());
+
+    ASSERT_TRUE(loginItem.setEnabled(false, &error));
+    EXPECT_FALSE(QFile::exists(entry.filePath()));
 }
 
 TEST(WelcomeContent, KeyCapsUseLinuxNamesAndWidenForThem)
