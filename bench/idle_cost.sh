@@ -3,16 +3,16 @@
 # every note, for a while; the CPU time it used, as a percentage of one core
 # (user + system time from /proc/PID/stat). Target: under 0.5 %.
 # Runs under its own Xvfb with openbox and a private session bus.
-#   bench/idle_cost.sh [build-dir] [seconds, default 60]
+#   bench/idle_cost.sh [build-dir] [seconds, default 60] [notes, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
-notes=20
+notes=${3:-20}
 
 if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
   SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- "$0" "$build" "$seconds"
+    dbus-run-session -- "$0" "$build" "$seconds" "$notes"
 fi
 
 work=$(mktemp -d)
