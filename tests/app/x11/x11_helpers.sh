@@ -16,11 +16,21 @@ wait_for() {
   return 1
 }
 
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_openbox() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  wait_for 20 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
-    || fail "openbox did not start"
+  local attempt wm
+  # Under heavy load openbox now and then ends during its start: start it
+  # again rather than wait for a window manager that is gone.
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=($wm)
+    wait_for 20 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! kill -0 $wm" \
+      || fail "openbox did not start: $(cat "$work/openbox.log")"
+    wm_ready && return 0
+    echo "openbox ended during its start (attempt $attempt): $(cat "$work/openbox.log")" >&2
+  done
+  fail "openbox did not start"
 }
 
 # True while an XEmbed tray owns _NET_SYSTEM_TRAY_S0 (asked through Xlib).
