@@ -97,7 +97,8 @@ void NotePanelWindow::orderOut()
 
 QList<QRectF> NotePanelWindow::childWindowFrames() const
 {
-    // The colour fan is the one child window a note has; none is open yet.
+    // The colour fan is the one child window a note has.
+    if (const std::optional<QRectF> fan = m_panel->colorFanFrame()) return { *fan };
     return {};
 }
 
@@ -128,7 +129,14 @@ void NotePanelWindow::placeFrame(const QRectF& frame)
     m_panel->movingProgrammatically = true;
     m_panel->setWindowFrame(frame);
     m_panel->movingProgrammatically = false;
-    // The window manager answers later; the note has its frame now.
+    keepFrame(frame);
+}
+
+void NotePanelWindow::keepFrame(const QRectF& frame)
+{
+    // The window manager answers later, and while moves are being ignored
+    // (after a start or a display change) not at all: the note has the
+    // frame the program gave it now.
     NoteModel& note = m_panel->model();
     if (note.frame() == frame) return;
     note.setFrame(frame);
@@ -147,9 +155,10 @@ void NotePanelWindow::animateFrame(const QRectF& frame)
     if (!m_panel->isVisible()) {
         // An ordered-out window gets its new frame and stays out.
         m_panel->setWindowFrame(frame);
-        return;
+    } else {
+        m_move->setStartValue(m_panel->geometry());
+        m_move->setEndValue(currentScreenGeometry().toQt(frame).toRect());
+        m_move->start();
     }
-    m_move->setStartValue(m_panel->geometry());
-    m_move->setEndValue(currentScreenGeometry().toQt(frame).toRect());
-    m_move->start();
+    keepFrame(frame);
 }

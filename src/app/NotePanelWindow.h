@@ -40,6 +40,8 @@ public:
     void animateFrame(const QRectF& frame) override;
 
 private:
+    void keepFrame(const QRectF& frame);
+
     std::unique_ptr<NotePanel> m_panel;
     QPropertyAnimation* m_move = nullptr;
 };

@@ -397,6 +397,13 @@ void NotePanel::dismissColorFan()
     if (m_colorFan) m_colorFan->dismiss();
 }
 
+std::optional<QRectF> NotePanel::colorFanFrame() const
+{
+    const QWidget* fan = m_colorFan ? m_colorFan->window() : nullptr;
+    if (!fan || !fan->isVisible()) return std::nullopt;
+    return frameFromQtRect(QRectF(fan->geometry()), primaryScreenBottom());
+}
+
 void NotePanel::showPeelMenu()
 {
     if (m_model->isLocked() && !m_model->isUnlocked()) return;

@@ -112,6 +112,9 @@ public:
     // Made on first use; closed with the note, its collapse and its lock.
     ColorFanController& colorFan();
     void dismissColorFan();
+    // The open colour fan's window frame (global points, y up); absent
+    // while the fan is closed.
+    std::optional<QRectF> colorFanFrame() const;
 
     Clock& clock() const { return m_clock; }
     // Sets or clears the peel-away time and restarts the urgency window.

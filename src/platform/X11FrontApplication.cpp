@@ -51,8 +51,20 @@ X11FrontApplication::~X11FrontApplication()
 
 void X11FrontApplication::readEvents()
 {
+    bool activeChanged = takeEvents(false);
+    while (activeChanged) {
+        if (const std::optional<QString> id = current()) Q_EMIT activated(*id);
+        // The replies just read can bring later events along; they wait in
+        // xcb's queue, where the socket notifier never sees them.
+        activeChanged = takeEvents(true);
+    }
+}
+
+bool X11FrontApplication::takeEvents(bool queuedOnly)
+{
     bool activeChanged = false;
-    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+    while (xcb_generic_event_t* raw
+        = queuedOnly ? xcb_poll_for_queued_event(m_connection) : xcb_poll_for_event(m_connection)) {
         Reply<xcb_generic_event_t> event(raw, &std::free);
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(raw);
@@ -61,10 +73,9 @@ void X11FrontApplication::readEvents()
     if (xcb_connection_has_error(m_connection)) {
         // The server went away: nothing more will come.
         m_notifier.reset();
-        return;
+        return false;
     }
-    if (!activeChanged) return;
-    if (const std::optional<QString> id = current()) Q_EMIT activated(*id);
+    return activeChanged;
 }
 
 std::optional<QString> X11FrontApplication::current() const

@@ -24,6 +24,8 @@ public:
 
 private:
     void readEvents();
+    // Reads waiting events; true when the active window changed.
+    bool takeEvents(bool queuedOnly);
     std::optional<QString> applicationOf(xcb_window_t window) const;
 
     xcb_connection_t* m_connection = nullptr;

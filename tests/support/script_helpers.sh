@@ -69,9 +69,18 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 # start_openbox: openbox on DISPLAY, up and managing; its pid is in `wm`.
 # A loaded machine can take long to start it.
 start_openbox() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  wait_for 60 wm_ready || fail "openbox did not start"
+  local attempt
+  # Under heavy load openbox now and then ends during its start: start it
+  # again rather than wait for a window manager that is gone.
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    wait_for 60 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! kill -0 $wm" \
+      || fail "openbox did not start: $(cat "$work/openbox.log")"
+    wm_ready && return 0
+    echo "openbox ended during its start (attempt $attempt): $(cat "$work/openbox.log")" >&2
+  done
+  fail "openbox did not start"
 }
 
 # The number of visible windows of process $1.
