@@ -31,6 +31,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // The one-line title of a collapsed note, cut at its end.
@@ -62,6 +65,21 @@ void place(QWidget* widget, const std::optional<QRectF>& rect)
     if (rect) widget->setGeometry(rect->toRect());
 }
 
+// A part made late would come last in the tab order: its buttons go back in
+// front of `next`, where they were when every part was made at once.
+void tabBefore(QWidget* next, const QList<QWidget*>& widgets)
+{
+    QWidget* previous = next->previousInFocusChain();
+    while (previous != next && !(previous->focusPolicy() & Qt::TabFocus))
+        previous = previous->previousInFocusChain();
+    if (previous == next || widgets.contains(previous)) return;
+    for (QWidget* widget : widgets) {
+        if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 } // namespace
 
 NoteView::NoteView(NoteModel& model, QSizeF cornerInset, Clock& clock, QWidget* parent)
@@ -77,12 +95,6 @@ NoteView::NoteView(NoteModel& model, QSizeF cornerInset, Clock& clock, QWidget* 
       m_body(new QWidget(m_note)),
       m_title(new BodyTitle(model, m_body)),
       m_text(new NoteTextView(model, m_body)),
-      m_cover(new LockedCover(m_note)),
-      m_toolbar(new FormatToolbar(m_note)),
-      m_peelBadge(new PeelBadge(m_clock, m_note)),
-      m_collapsedTitle(new CollapsedTitle(m_note)),
-      m_appBadge(new AppBadge(m_note)),
-      m_privacyBadge(new PrivacyBadge(m_note)),
       m_close(new CloseDot(m_note)),
       m_formatDot(new FormatDot(m_note)),
       m_collapse(new CollapseDot(m_note)),
@@ -94,10 +106,6 @@ NoteView::NoteView(NoteModel& model, QSizeF cornerInset, Clock& clock, QWidget* 
     m_drag->setOnDoubleClick([this] { Q_EMIT collapseToggleRequested(); });
     m_drag->setOnRightClick([this](QPoint point) { Q_EMIT noteMenuRequested(point); });
     connect(m_title, &BodyTitle::finished, this, &NoteView::titleFinished);
-    connect(m_cover, &LockedCover::unlockRequested, this, &NoteView::unlockRequested);
-    connect(m_toolbar, &FormatToolbar::formatRequested, this, &NoteView::formatRequested);
-    connect(m_toolbar, &FormatToolbar::timerRequested, this, &NoteView::peelMenuRequested);
-    connect(m_peelBadge, &QAbstractButton::clicked, this, &NoteView::peelMenuRequested);
     connect(m_close, &QAbstractButton::clicked, this, &NoteView::closeRequested);
     connect(m_formatDot, &QAbstractButton::clicked, this, &NoteView::formatMenuRequested);
     connect(m_collapse, &QAbstractButton::clicked, this, &NoteView::collapseToggleRequested);
@@ -110,7 +118,79 @@ NoteView::~NoteView() = default;
 
 QString NoteView::collapsedTitleText() const
 {
-    return static_cast<CollapsedTitle*>(m_collapsedTitle)->text;
+    return m_collapsedTitle ? static_cast<CollapsedTitle*>(m_collapsedTitle)->text : QString();
+}
+
+LockedCover& NoteView::ensureCover()
+{
+    if (!m_cover) {
+        m_cover = new LockedCover(m_note);
+        connect(m_cover, &LockedCover::unlockRequested, this, &NoteView::unlockRequested);
+        stackInPlace(m_cover);
+    }
+    return *m_cover;
+}
+
+FormatToolbar& NoteView::ensureToolbar()
+{
+    if (!m_toolbar) {
+        m_toolbar = new FormatToolbar(m_note);
+        connect(m_toolbar, &FormatToolbar::formatRequested, this, &NoteView::formatRequested);
+        connect(m_toolbar, &FormatToolbar::timerRequested, this, &NoteView::peelMenuRequested);
+        stackInPlace(m_toolbar);
+        tabBefore(m_peelBadge ? static_cast<QWidget*>(m_peelBadge) : m_close,
+            m_toolbar->findChildren<QWidget*>());
+    }
+    return *m_toolbar;
+}
+
+PeelBadge& NoteView::ensurePeelBadge()
+{
+    if (!m_peelBadge) {
+        m_peelBadge = new PeelBadge(m_clock, m_note);
+        connect(m_peelBadge, &QAbstractButton::clicked, this, &NoteView::peelMenuRequested);
+        stackInPlace(m_peelBadge);
+        tabBefore(m_close, { m_peelBadge });
+    }
+    return *m_peelBadge;
+}
+
+QWidget& NoteView::ensureCollapsedTitle()
+{
+    if (!m_collapsedTitle) {
+        m_collapsedTitle = new CollapsedTitle(m_note);
+        stackInPlace(m_collapsedTitle);
+    }
+    return *m_collapsedTitle;
+}
+
+AppBadge& NoteView::ensureAppBadge()
+{
+    if (!m_appBadge) {
+        m_appBadge = new AppBadge(m_note);
+        stackInPlace(m_appBadge);
+    }
+    return *m_appBadge;
+}
+
+PrivacyBadge& NoteView::ensurePrivacyBadge()
+{
+    if (!m_privacyBadge) {
+        m_privacyBadge = new PrivacyBadge(m_note);
+        stackInPlace(m_privacyBadge);
+    }
+    return *m_privacyBadge;
+}
+
+// A part made late would land on top: it goes back under the first part
+// that stacks above it, as when every part was made at once.
+void NoteView::stackInPlace(QWidget* part)
+{
+    const std::array<QWidget*, 8> order { m_cover, m_toolbar, m_curl, m_peelBadge, m_collapsedTitle,
+        m_appBadge, m_privacyBadge, m_close };
+    const auto above = std::find_if(std::find(order.begin(), order.end(), part) + 1, order.end(),
+        [](const QWidget* widget) { return widget != nullptr; });
+    if (above != order.end()) part->stackUnder(*above);
 }
 
 void NoteView::scheduleRefresh()
@@ -173,26 +253,40 @@ void NoteView::refresh()
     m_text->setAppearance(widgetAppearance(*this));
     m_text->updateFromModel();
 
-    m_cover->setTitle(m_model.displayTitle());
-    place(m_cover, l.lockedCover);
-    m_toolbar->setTimed(m_model.expiresAt().has_value());
-    place(m_toolbar, l.formatToolbar);
+    // The rarely shown parts: made when first shown, then only kept in step.
+    if (l.lockedCover) ensureCover();
+    if (m_cover) {
+        m_cover->setTitle(m_model.displayTitle());
+        place(m_cover, l.lockedCover);
+    }
+    if (l.formatToolbar) ensureToolbar();
+    if (m_toolbar) {
+        m_toolbar->setTimed(m_model.expiresAt().has_value());
+        place(m_toolbar, l.formatToolbar);
+    }
 
     if (l.peelBadgeOrigin) {
-        m_peelBadge->setEnd(*m_model.expiresAt());
-        m_peelBadge->move(l.peelBadgeOrigin->toPoint());
-        m_peelBadge->resize(m_peelBadge->sizeHint());
+        PeelBadge& badge = ensurePeelBadge();
+        badge.setEnd(*m_model.expiresAt());
+        badge.move(l.peelBadgeOrigin->toPoint());
+        badge.resize(badge.sizeHint());
     }
-    m_peelBadge->setVisible(l.peelBadgeOrigin.has_value());
+    if (m_peelBadge) m_peelBadge->setVisible(l.peelBadgeOrigin.has_value());
 
-    auto* title = static_cast<CollapsedTitle*>(m_collapsedTitle);
-    title->text = m_model.displayTitle();
-    place(m_collapsedTitle, l.collapsedTitle);
-    m_collapsedTitle->update();
+    if (l.collapsedTitle) ensureCollapsedTitle();
+    if (m_collapsedTitle) {
+        static_cast<CollapsedTitle*>(m_collapsedTitle)->text = m_model.displayTitle();
+        place(m_collapsedTitle, l.collapsedTitle);
+        m_collapsedTitle->update();
+    }
 
-    if (m_model.linkedApp()) m_appBadge->setApp(*m_model.linkedApp());
-    place(m_appBadge, l.appBadge);
-    place(m_privacyBadge, l.privacyBadge);
+    if (l.appBadge) ensureAppBadge();
+    if (m_appBadge) {
+        if (m_model.linkedApp()) m_appBadge->setApp(*m_model.linkedApp());
+        place(m_appBadge, l.appBadge);
+    }
+    if (l.privacyBadge) ensurePrivacyBadge();
+    if (m_privacyBadge) place(m_privacyBadge, l.privacyBadge);
 
     m_close->setActive(m_pointerInside);
     m_close->setGeometry(l.closeDot.toRect());
@@ -223,13 +317,13 @@ void NoteView::syncPageCurl()
         connect(m_curl, &PageCurlLayer::deletePageRequested, this, &NoteView::deletePageRequested);
         m_curl->setGeometry(rect());
         m_curl->show();
+        // Under the badges and dots, over the text and toolbar.
+        stackInPlace(m_curl);
     }
     m_curl->setGeometry(rect());
     m_curl->setPaper(paper);
     m_curl->setBeneath(paletteColor(beneathPaperIndex(m_model)));
     m_curl->setPointerInside(m_pointerInside);
-    // Under the badges and dots, over the text and toolbar.
-    m_curl->stackUnder(m_peelBadge);
 }
 
 void NoteView::syncPeelOff()

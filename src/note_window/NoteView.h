@@ -54,14 +54,16 @@ public:
     FormatDot* formatDot() const { return m_formatDot; }
     CollapseDot* collapseDot() const { return m_collapse; }
     ColorTrigger* colorTrigger() const { return m_colorTrigger; }
+    // The rarely shown parts are made the first time they show and kept:
+    // null until then.
     FormatToolbar* formatToolbar() const { return m_toolbar; }
     LockedCover* lockedCover() const { return m_cover; }
     PeelBadge* peelBadge() const { return m_peelBadge; }
     AppBadge* appBadge() const { return m_appBadge; }
     PrivacyBadge* privacyBadge() const { return m_privacyBadge; }
+    QWidget* collapsedTitle() const { return m_collapsedTitle; }
     PageEdges* pageEdges() const { return m_pageEdges; }
     QWidget* body() const { return m_body; }
-    QWidget* collapsedTitle() const { return m_collapsedTitle; }
     QString collapsedTitleText() const;
     NotePaper* paper() const { return m_paper; }
     GlassBackground* glass() const { return m_glass; }
@@ -96,6 +98,13 @@ private:
     void layoutBody();
     void syncPageCurl();
     void syncPeelOff();
+    LockedCover& ensureCover();
+    FormatToolbar& ensureToolbar();
+    PeelBadge& ensurePeelBadge();
+    QWidget& ensureCollapsedTitle();
+    AppBadge& ensureAppBadge();
+    PrivacyBadge& ensurePrivacyBadge();
+    void stackInPlace(QWidget* part);
 
     NoteModel& m_model;
     Clock& m_clock;
@@ -117,12 +126,12 @@ private:
     QWidget* m_body;
     BodyTitle* m_title;
     NoteTextView* m_text;
-    LockedCover* m_cover;
-    FormatToolbar* m_toolbar;
-    PeelBadge* m_peelBadge;
-    QWidget* m_collapsedTitle;
-    AppBadge* m_appBadge;
-    PrivacyBadge* m_privacyBadge;
+    LockedCover* m_cover = nullptr;
+    FormatToolbar* m_toolbar = nullptr;
+    PeelBadge* m_peelBadge = nullptr;
+    QWidget* m_collapsedTitle = nullptr;
+    AppBadge* m_appBadge = nullptr;
+    PrivacyBadge* m_privacyBadge = nullptr;
     CloseDot* m_close;
     FormatDot* m_formatDot;
     CollapseDot* m_collapse;

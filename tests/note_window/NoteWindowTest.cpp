@@ -19,6 +19,7 @@
 #include "note_window/chrome/SymbolButton.h"
 #include "note_window/lock/PasswordDialog.h"
 #include "note_window/pages/PageBarWidget.h"
+#include "note_window/pages/PageCurlLayer.h"
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
 #include "support/FakeClock.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +42,12 @@ std::unique_ptr<NoteModel> makeModel(const QString& text = {}, int color = 0)
 {
     return std::make_unique<NoteModel>(QUuid::createUuid(), RichText(text), color, QString(),
         QRectF(200, 300, 260, 220), false, std::nullopt, true);
+}
+
+// A rarely shown part that was never made counts as hidden.
+bool shown(const QWidget* widget)
+{
+    return widget && widget->isVisible();
 }
 
 // Model changes reach the views one event-loop turn later.
@@ -153,7 +161,7 @@ TEST_F(NoteViewTest, ChromeButtonsAreNamedForScreenReadersAndWorkFromTheKeyboard
 TEST_F(NoteViewTest, HoverShowsToolbarAndReddensCloseDotOnlyOnAVisibleNote)
 {
     view->setPointerInside(false);
-    EXPECT_TRUE(view->formatToolbar()->isHidden());
+    EXPECT_FALSE(shown(view->formatToolbar()));
     EXPECT_FALSE(view->closeDot()->isActive());
     view->setPointerInside(true);
     EXPECT_TRUE(view->formatToolbar()->isVisible());
@@ -210,7 +218,74 @@ TEST_F(NoteViewTest, CollapsedFormShowsTheTitleLineAndHidesTheBody)
     EXPECT_TRUE(view->collapseDot()->isCollapsed());
     EXPECT_EQ(view->collapseDot()->toolTip(), QStringLiteral("Expand note"));
     view->setPointerInside(true);
-    EXPECT_TRUE(view->formatToolbar()->isHidden());
+    EXPECT_FALSE(shown(view->formatToolbar()));
+}
+
+TEST_F(NoteViewTest, RarelyShownPartsAreMadeWhenFirstNeededInTheirPlace)
+{
+    // A note shown away from the pointer: the fixture's may open under it.
+    view = std::make_unique<NoteView>(*model, QSizeF(16, 15), clock);
+    view->resize(260, 220);
+    const QPoint pointer = QCursor::pos();
+    view->move(
+        pointer.x() > 400 ? 0 : pointer.x() + 100, pointer.y() > 400 ? 0 : pointer.y() + 100);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    settle();
+    ASSERT_FALSE(view->pointerInside());
+    EXPECT_EQ(view->formatToolbar(), nullptr);
+    EXPECT_EQ(view->lockedCover(), nullptr);
+    EXPECT_EQ(view->peelBadge(), nullptr);
+    EXPECT_EQ(view->appBadge(), nullptr);
+    EXPECT_EQ(view->privacyBadge(), nullptr);
+    EXPECT_EQ(view->collapsedTitle(), nullptr);
+    EXPECT_EQ(view->collapsedTitleText(), QString());
+    ASSERT_NE(view->pageCurl(), nullptr);
+    EXPECT_EQ(view->pageCurl()->pageBar(), nullptr);
+
+    // Made in an order unlike their stacking, some while the curl is up.
+    model->setExpiresAt(clock.now().addSecs(60));
+    settle();
+    view->setPointerInside(true);
+    FormatToolbar* toolbar = view->formatToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    view->setPointerInside(false);
+    EXPECT_TRUE(toolbar->isHidden());
+    view->setPointerInside(true);
+    EXPECT_EQ(view->formatToolbar(), toolbar);
+    EXPECT_TRUE(toolbar->isVisible());
+    model->setLinkedApp(
+        LinkedApp { QStringLiteral("no-such-app.desktop"), QStringLiteral("Nothing") });
+    model->setHiddenFromCapture(true);
+    model->setLocked(true);
+    settle();
+    model->setCollapsed(true);
+    settle();
+    EXPECT_EQ(view->pageCurl(), nullptr);
+    model->setCollapsed(false);
+    model->setUnlocked(true);
+    settle();
+
+    QWidget* note = view->closeDot()->parentWidget();
+    const QList<QWidget*> stacking { view->lockedCover(), toolbar, view->pageCurl(),
+        view->peelBadge(), view->collapsedTitle(), view->appBadge(), view->privacyBadge(),
+        view->closeDot() };
+    qsizetype below = -1;
+    for (QWidget* part : stacking) {
+        ASSERT_NE(part, nullptr);
+        const qsizetype at = note->children().indexOf(part);
+        EXPECT_GT(at, below) << part->metaObject()->className();
+        below = at;
+    }
+
+    // Tab goes through the toolbar and the badge before the header dots.
+    QList<QWidget*> tabbing = toolbar->findChildren<QWidget*>();
+    tabbing << view->peelBadge() << view->closeDot() << view->formatDot() << view->collapseDot()
+            << view->colorTrigger();
+    QList<QWidget*> chain;
+    for (QWidget* w = view->nextInFocusChain(); w != view.get(); w = w->nextInFocusChain())
+        if (tabbing.contains(w)) chain.append(w);
+    EXPECT_EQ(chain, tabbing);
 }
 
 TEST_F(NoteViewTest, BadgesAndPageEdgesFollowTheModel)

@@ -24,10 +24,7 @@ PageCurlLayer::PageCurlLayer(NoteModel& model, QWidget* parent, Clock& clock)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     m_corner = new PageCornerArea(m_interaction, parent);
-    m_bar = new PageBarWidget(parent);
     connect(m_corner, &PageCornerArea::changed, this, &PageCurlLayer::animateFrames);
-    connect(m_bar, &PageBarWidget::turnRequested, this, &PageCurlLayer::turnRequested);
-    connect(m_bar, &PageBarWidget::deletePageRequested, this, &PageCurlLayer::deletePageRequested);
     // The model announces before it writes: read it once the write is done.
     connect(&m_model, &NoteModel::aboutToChange, this, &PageCurlLayer::scheduleSync);
     m_frameTimer.setInterval(16);
@@ -98,12 +95,22 @@ void PageCurlLayer::sync()
     }
     m_interaction.setPeelUrgency(m_model.peelUrgency());
     if (m_corner) m_corner->setToolTip(cornerHelp());
-    if (m_bar && !isHidden()) {
-        m_bar->setBar(PageBar::make(
-            m_model.pageIndex(), int(m_model.pages().size()), m_pointerInside, turn.has_value()));
+    if (!isHidden()) {
+        const PageBar bar = PageBar::make(
+            m_model.pageIndex(), int(m_model.pages().size()), m_pointerInside, turn.has_value());
+        // A one-page note shows its bar only under the pointer: most never do.
+        if (bar.visible && !m_bar) makeBar();
+        if (m_bar) m_bar->setBar(bar);
     }
     placeControls();
     animateFrames();
+}
+
+void PageCurlLayer::makeBar()
+{
+    m_bar = new PageBarWidget(parentWidget());
+    connect(m_bar, &PageBarWidget::turnRequested, this, &PageCurlLayer::turnRequested);
+    connect(m_bar, &PageBarWidget::deletePageRequested, this, &PageCurlLayer::deletePageRequested);
 }
 
 void PageCurlLayer::placeControls()

@@ -40,6 +40,7 @@ public:
     QString cornerHelp() const;
     const PageCurlInteraction& interaction() const { return m_interaction; }
     PageCornerArea* cornerArea() const { return m_corner; }
+    // Made the first time it shows: null until then.
     PageBarWidget* pageBar() const { return m_bar; }
     const PageTurnAnimation* turnAnimation() const { return m_turn.get(); }
 
@@ -61,6 +62,7 @@ protected:
 private:
     void scheduleSync();
     void sync();
+    void makeBar();
     void placeControls();
     void animateFrames();
     void onFrame();

@@ -147,6 +147,35 @@ TEST_F(PageCurlLayerTest, PageBarFollowsPagesAndPointer)
     EXPECT_EQ(layer->cornerArea()->toolTip(), u"New page. Drag the corner to tear this page off.");
 }
 
+TEST_F(PageCurlLayerTest, AOnePageNoteMakesItsBarWhenFirstShown)
+{
+    model.setPages({ RichText(QStringLiteral("only")) }, std::nullopt, 0);
+    QWidget single;
+    single.resize(260, 220);
+    auto* curl = new PageCurlLayer(model, &single, clock);
+    curl->setGeometry(single.rect());
+    single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&single));
+    EXPECT_EQ(curl->pageBar(), nullptr);
+
+    curl->setPointerInside(true);
+    PageBarWidget* bar = curl->pageBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->counter()->text(), u"1 / 1");
+    EXPECT_EQ(bar->geometry().right() + 1, 260 - 46);
+    EXPECT_GT(single.children().indexOf(bar), single.children().indexOf(curl));
+    QSignalSpy turns(curl, &PageCurlLayer::turnRequested);
+    QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(turns.count(), 1);
+
+    curl->setPointerInside(false);
+    EXPECT_FALSE(bar->isVisible());
+    curl->setPointerInside(true);
+    EXPECT_EQ(curl->pageBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+}
+
 TEST_F(PageCurlLayerTest, PageTurnHidesTheBarIgnoresTheCornerAndClearsOnlyItself)
 {
     PageTurn first;
