@@ -10,25 +10,14 @@ build=$(realpath "${1:-build}")
 seconds=${2:-60}
 notes=${3:-20}
 
-if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
-  SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- "$0" "$build" "$seconds" "$notes"
-fi
-
-work=$(mktemp -d)
-pids=()
+bench_args=("$build" "$seconds" "$notes")
+. bench/support/desktop.sh
+pids=($wm)
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
 
 mkdir -p "$work/data/Skylatch" "$work/config/Skylatch"
 printf '[General]\nhasSeenWelcome=true\n' >"$work/config/Skylatch/Skylatch.ini"

@@ -15,19 +15,8 @@ notes=${2:-10000}
 term_after=${3:-3}
 launch_limit=${4:-900}
 
-if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
-  SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- "$0" "$build" "$notes" "$term_after" "$launch_limit"
-fi
-
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-work=$(mktemp -d)
-trap 'kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+bench_args=("$build" "$notes" "$term_after" "$launch_limit")
+. bench/support/desktop.sh
 
 data=$work/data/Skylatch
 mkdir -p "$data" "$work/config"

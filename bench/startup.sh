@@ -10,19 +10,8 @@ cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 runs=${2:-5}
 
-if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
-  SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- "$0" "$build" "$runs"
-fi
-
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-work=$(mktemp -d)
-trap 'kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+bench_args=("$build" "$runs")
+. bench/support/desktop.sh
 
 # Waits until process $1 shows $2 windows; prints milliseconds since $3 (ns).
 wait_for_windows() {

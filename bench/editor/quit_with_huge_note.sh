@@ -12,19 +12,9 @@ build=$(realpath "${1:-build}")
 size=${2:-2000000}
 delay=${3:-0}
 
-if [ "${SKYLATCH_BENCH_INSIDE:-}" != 1 ]; then
-  SKYLATCH_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" \
-    dbus-run-session -- "$0" "$build" "$size" "$delay"
-fi
-
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-work=$(mktemp -d)
-trap 'kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+bench_args=("$build" "$size" "$delay")
+bench_screen=1600x1000x24
+. bench/support/desktop.sh
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 

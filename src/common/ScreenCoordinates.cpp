@@ -1,5 +1,8 @@
 #include "common/ScreenCoordinates.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 QRectF qtRectFromFrame(const QRectF& frame, double primaryScreenBottom)
 {
     return QRectF(
@@ -10,4 +13,13 @@ QRectF frameFromQtRect(const QRectF& rect, double primaryScreenBottom)
 {
     // The flip is its own inverse.
     return qtRectFromFrame(rect, primaryScreenBottom);
+}
+
+double primaryScreenBottom()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Without a screen a 1440 x 900 display stands in.
+    if (!screen) return 900;
+    const QRect g = screen->geometry();
+    return g.y() + g.height();
 }

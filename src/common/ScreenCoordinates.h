@@ -8,3 +8,7 @@
 // Every window converts here and nowhere else.
 QRectF qtRectFromFrame(const QRectF& frame, double primaryScreenBottom);
 QRectF frameFromQtRect(const QRectF& rect, double primaryScreenBottom);
+
+// The bottom edge of the primary screen in Qt's coordinates, the line the
+// flip turns on.
+double primaryScreenBottom();

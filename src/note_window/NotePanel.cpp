@@ -47,22 +47,6 @@ namespace {
 
 constexpr int kHintsSettleMs = 100;
 
-double primaryScreenBottom()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    // Without a screen a 1440 x 900 display stands in.
-    if (!screen) return 900;
-    const QRect g = screen->geometry();
-    return g.y() + g.height();
-}
-
-bool primaryButtonDown()
-{
-    // Qt sees no button events while the window manager runs a move.
-    if (const auto down = X11Pointer::primaryButtonDown()) return *down;
-    return QGuiApplication::mouseButtons() & Qt::LeftButton;
-}
-
 } // namespace
 
 NotePanel::NotePanel(
@@ -613,7 +597,7 @@ void NotePanel::writeFrameIfNeeded()
     const bool askPointer = !placing && !movingProgrammatically && ignoreMovesUntil.isValid()
         && now < ignoreMovesUntil;
     if (!NotePanelRules::writesFrame(placing, movingProgrammatically, now, ignoreMovesUntil,
-            askPointer && primaryButtonDown()))
+            askPointer && X11Pointer::primaryButtonHeld()))
         return;
     const QRectF frame = windowFrame();
     // Qt also reports positions that did not change.

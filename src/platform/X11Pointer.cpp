@@ -2,6 +2,8 @@
 
 #include "platform/X11Connection.h"
 
+#include <QGuiApplication>
+
 #include <cstdlib>
 #include <memory>
 
@@ -43,6 +45,12 @@ std::optional<bool> primaryButtonDown()
     const PointerReply reply = queryPointer();
     if (!reply) return std::nullopt;
     return (reply->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+bool primaryButtonHeld()
+{
+    if (const std::optional<bool> down = primaryButtonDown()) return *down;
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
 }
 
 } // namespace X11Pointer

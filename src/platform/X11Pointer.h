@@ -11,6 +11,8 @@ namespace X11Pointer {
 
 // Absent without an X11 connection.
 std::optional<bool> primaryButtonDown();
+// The X server's answer, or Qt's own without an X11 connection.
+bool primaryButtonHeld();
 // The pointer on the root window, in X pixels; absent without X11.
 std::optional<QPoint> position();
 

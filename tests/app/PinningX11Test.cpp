@@ -17,6 +17,7 @@
 #include "platform/X11InputShape.h"
 #include "platform/X11WindowList.h"
 #include "support/FileBytes.h"
+#include "support/WindowManagerReady.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -81,19 +82,7 @@ protected:
     void SetUp() override
     {
         if (!X11Display().isOpen()) GTEST_SKIP() << "needs an X server";
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] {
-                X11Display display;
-                const xcb_atom_t check = display.atom("_NET_SUPPORTING_WM_CHECK");
-                XcbReply<xcb_get_property_reply_t> reply(
-                    xcb_get_property_reply(display.connection(),
-                        xcb_get_property(
-                            display.connection(), 0, display.root(), check, XCB_ATOM_WINDOW, 0, 1),
-                        nullptr));
-                return reply && xcb_get_property_value_length(reply.get()) == 4;
-            },
-            20000))
-            << "no window manager came up";
+        ASSERT_TRUE(waitForWindowManager()) << "no window manager came up";
         launch();
     }
 

@@ -13,6 +13,7 @@
 #include "platform/X11Display.h"
 #include "platform/X11WindowList.h"
 #include "support/FakeClock.h"
+#include "support/WindowManagerReady.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,19 +72,7 @@ protected:
         if (!X11Display().isOpen()) GTEST_SKIP() << "needs an X server";
         // The window list comes from the window manager, which may still be
         // starting on a loaded machine.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] {
-                X11Display display;
-                const xcb_atom_t check = display.atom("_NET_SUPPORTING_WM_CHECK");
-                XcbReply<xcb_get_property_reply_t> reply(
-                    xcb_get_property_reply(display.connection(),
-                        xcb_get_property(
-                            display.connection(), 0, display.root(), check, XCB_ATOM_WINDOW, 0, 1),
-                        nullptr));
-                return reply && xcb_get_property_value_length(reply.get()) == 4;
-            },
-            20000))
-            << "no window manager came up";
+        ASSERT_TRUE(waitForWindowManager()) << "no window manager came up";
     }
 
     // A pattern window, mapped and listed by the window manager.

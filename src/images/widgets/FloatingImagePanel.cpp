@@ -31,20 +31,6 @@ namespace {
 
 constexpr int kHintsSettleMs = 100;
 
-double primaryScreenBottom()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 900;
-    const QRect g = screen->geometry();
-    return g.y() + g.height();
-}
-
-bool primaryButtonDown()
-{
-    if (const auto down = X11Pointer::primaryButtonDown()) return *down;
-    return QGuiApplication::mouseButtons() & Qt::LeftButton;
-}
-
 Clock& clockOf(const FloatingImagePanel::Services& services)
 {
     return services.clock ? *services.clock : Clock::system();
@@ -276,7 +262,7 @@ void FloatingImagePanel::writeFrameIfNeeded()
     const QDateTime until = NotePanel::ignoreMovesUntil;
     const bool askPointer = !m_placing && until.isValid() && now < until;
     if (!NotePanelRules::writesFrame(
-            m_placing, false, now, until, askPointer && primaryButtonDown()))
+            m_placing, false, now, until, askPointer && X11Pointer::primaryButtonHeld()))
         return;
     const QRectF frame = windowFrame();
     if (frame == m_model->frame()) return;

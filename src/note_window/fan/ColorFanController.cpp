@@ -17,14 +17,6 @@
 
 namespace {
 
-double primaryScreenBottom()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 900;
-    const QRect g = screen->geometry();
-    return g.y() + g.height();
-}
-
 // The visible frame (y up) of the screen holding most of the note.
 std::optional<QRectF> visibleFrameFor(const NotePanel& note)
 {
