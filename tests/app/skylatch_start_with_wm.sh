@@ -41,9 +41,14 @@ for run in $(seq "$runs"); do
     if wm_ready; then
       ready=$(now_ms); break
     fi
+    # Under heavy load openbox now and then ends during its start.
+    if ! kill -0 "$wm" 2>/dev/null; then
+      openbox --sm-disable >/dev/null 2>&1 &
+      wm=$!
+    fi
     sleep 0.01
   done
-  [ -n "$ready" ] || fail "run $run: openbox never became ready"
+  [ -n "$ready" ] || { cat "$work/stderr-$run" >&2; fail "run $run: openbox never became ready"; }
   shown=0
   while [ $(( $(now_ms) - ready )) -lt "$bound_ms" ]; do
     shown=$(managed_windows "$app")
