@@ -213,3 +213,32 @@ TEST_F(FloatingImagePanelTest, MovesByTheSystemAreNotSavedButTheUsersAre)
         QTest::qWaitFor([&] { return panel->model().frame() == QRectF(400, 100, 200, 100); }));
     EXPECT_GE(changed.count(), 1);
 }
+
+TEST_F(FloatingImagePanelTest, ToolbarButtonsReachTheWindow)
+{
+    auto panel = makePanel(std::nullopt, QRectF(100, 100, 300, 150));
+    FloatingImageView& view = panel->view();
+    QEnterEvent enter(QPointF(150, 75), QPointF(150, 75), QPointF(250, 175));
+    QCoreApplication::sendEvent(&view, &enter);
+
+    const auto click = [&](FloatingImageRules::Action action) {
+        const QList<FloatingImageRules::ToolButton> buttons
+            = FloatingImageRules::toolButtons(panel->model());
+        const QList<QRectF> cells = view.toolButtonRects();
+        for (qsizetype i = 0; i < buttons.size() && i < cells.size(); ++i) {
+            if (buttons[i].action != action) continue;
+            const QPoint at = cells[i].center().toPoint();
+            QTest::mousePress(&view, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, at);
+            return true;
+        }
+        return false;
+    };
+    const double opacity = panel->model().opacity();
+    ASSERT_TRUE(click(FloatingImageRules::Action::CycleOpacity));
+    EXPECT_NE(panel->model().opacity(), opacity);
+    ASSERT_TRUE(click(FloatingImageRules::Action::ToggleLock));
+    EXPECT_TRUE(panel->model().isLocked());
+    ASSERT_TRUE(click(FloatingImageRules::Action::ToggleLock));
+    EXPECT_FALSE(panel->model().isLocked());
+}

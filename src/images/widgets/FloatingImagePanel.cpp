@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -51,25 +50,9 @@ FloatingImagePanel::FloatingImagePanel(std::unique_ptr<FloatingImageModel> model
     setWindowTitle(m_model->sourceName().value_or(FloatingImageRules::summaryTitle({}, false)));
     setMinimumSize(FloatingImageRules::minimumSize(m_model->naturalSize()).toSize());
 
-    // Each action holds the panel weakly: a click queued behind a close
-    // finds nothing.
-    QPointer<FloatingImagePanel> self(this);
-    auto weakly = [self](void (FloatingImagePanel::*member)()) {
-        return [self, member] {
-            if (self) (self.data()->*member)();
-        };
-    };
-    FloatingImageActions actions;
-    actions.toggleLive = weakly(&FloatingImagePanel::toggleLive);
-    actions.cycleOpacity = weakly(&FloatingImagePanel::cycleOpacity);
-    actions.enableClickThrough = weakly(&FloatingImagePanel::enableClickThrough);
-    actions.toggleLock = weakly(&FloatingImagePanel::toggleLock);
-    actions.copy = weakly(&FloatingImagePanel::copyImage);
-    actions.close = [self] {
-        if (self) self->close();
-    };
-    actions.resetSize = weakly(&FloatingImagePanel::resetSize);
-    m_view = new FloatingImageView(*m_model, std::move(actions), this);
+    m_view = new FloatingImageView(*m_model, this);
+    connect(m_view, &FloatingImageView::actionTriggered, this, &FloatingImagePanel::run);
+    connect(m_view, &FloatingImageView::resetSizeRequested, this, &FloatingImagePanel::resetSize);
     m_view->setImage(m_model->still());
     m_view->setImageOpacity(m_model->opacity());
 
@@ -99,6 +82,19 @@ void FloatingImagePanel::applyLock()
 {
     // The view drops dragging, edge resizing and the double-click while locked.
     m_view->update();
+}
+
+void FloatingImagePanel::run(FloatingImageRules::Action action)
+{
+    using Action = FloatingImageRules::Action;
+    switch (action) {
+    case Action::ToggleLive: toggleLive(); break;
+    case Action::CycleOpacity: cycleOpacity(); break;
+    case Action::EnableClickThrough: enableClickThrough(); break;
+    case Action::ToggleLock: toggleLock(); break;
+    case Action::Copy: copyImage(); break;
+    case Action::Close: close(); break;
+    }
 }
 
 void FloatingImagePanel::toggleLock()

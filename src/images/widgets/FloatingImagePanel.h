@@ -1,6 +1,7 @@
 #pragma once
 
 #include "images/FloatingImageModel.h"
+#include "images/FloatingImageRules.h"
 #include "images/ImageWindow.h"
 #include "images/LiveCapture.h"
 
@@ -43,6 +44,8 @@ public:
     QRectF windowFrame() const;
     void setWindowFrame(const QRectF& frame);
 
+    // A toolbar button of the view.
+    void run(FloatingImageRules::Action action);
     void toggleLive();
     void cycleOpacity();
     void enableClickThrough();

@@ -105,9 +105,8 @@ void drawSymbol(QPainter& p, const QString& symbol, const QRectF& cell)
 
 } // namespace
 
-FloatingImageView::FloatingImageView(
-    const FloatingImageModel& model, FloatingImageActions actions, QWidget* parent)
-    : QWidget(parent), m_model(model), m_actions(std::move(actions))
+FloatingImageView::FloatingImageView(const FloatingImageModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -312,21 +311,7 @@ void FloatingImageView::updateCursor(const QPoint& point)
 
 void FloatingImageView::run(FloatingImageRules::Action action)
 {
-    using Action = FloatingImageRules::Action;
-    const std::function<void()>* call = nullptr;
-    switch (action) {
-    case Action::ToggleLive: call = &m_actions.toggleLive; break;
-    case Action::CycleOpacity: call = &m_actions.cycleOpacity; break;
-    case Action::EnableClickThrough: call = &m_actions.enableClickThrough; break;
-    case Action::ToggleLock: call = &m_actions.toggleLock; break;
-    case Action::Copy: call = &m_actions.copy; break;
-    case Action::Close: call = &m_actions.close; break;
-    }
-    // Copied first: the action may end this view.
-    if (call && *call) {
-        const std::function<void()> copied = *call;
-        copied();
-    }
+    Q_EMIT actionTriggered(action);
 }
 
 void FloatingImageView::mousePressEvent(QMouseEvent* event)
@@ -393,7 +378,7 @@ void FloatingImageView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !buttonAt(event->position()) && !m_model.isLocked()) {
         m_press = Press::None;
-        if (m_actions.resetSize) m_actions.resetSize();
+        Q_EMIT resetSizeRequested();
         return;
     }
     mousePressEvent(event);

@@ -8,21 +8,9 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class FloatingImageModel;
-
-// The seven things a pinned image's view asks of its window.
-struct FloatingImageActions {
-    std::function<void()> toggleLive;
-    std::function<void()> cycleOpacity;
-    std::function<void()> enableClickThrough;
-    std::function<void()> toggleLock;
-    std::function<void()> copy;
-    std::function<void()> close;
-    std::function<void()> resetSize;
-};
 
 // Fills a pinned image's window: the image (a still or the latest live
 // frame, fitted whole and faded by the image opacity), the rounded white
@@ -33,8 +21,7 @@ struct FloatingImageActions {
 class FloatingImageView final : public QWidget {
     Q_OBJECT
 public:
-    FloatingImageView(
-        const FloatingImageModel& model, FloatingImageActions actions, QWidget* parent = nullptr);
+    FloatingImageView(const FloatingImageModel& model, QWidget* parent = nullptr);
 
     // What the canvas shows; its alpha is the image opacity.
     void setImage(const QImage& image);
@@ -50,6 +37,12 @@ public:
 
     static constexpr double kCornerRadius = 8;
     static constexpr int kResizeBand = 6;
+
+Q_SIGNALS:
+    // A toolbar button was clicked; the window carries it out.
+    void actionTriggered(FloatingImageRules::Action action);
+    // A double-click on an unlocked image.
+    void resetSizeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,7 +67,6 @@ private:
     void updateCursor(const QPoint& point);
 
     const FloatingImageModel& m_model;
-    FloatingImageActions m_actions;
     QImage m_image;
     double m_imageOpacity = 1;
     bool m_hovering = false;
