@@ -2,32 +2,17 @@
 
 #include "platform/X11Connection.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QThread>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 // A stand-in compositor: a client of its own that takes and drops the
 // compositor selection, as a compositing manager does when it starts and
 // ends.
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 class StandInCompositor {
 public:
@@ -74,10 +59,10 @@ TEST(CompositorWatcher, FollowsTheCompositorSelectionWithoutBeingAsked)
     for (int round = 0; round < 2; ++round) {
         StandInCompositor compositor;
         compositor.start();
-        ASSERT_TRUE(waitFor([&] { return watcher.isCompositing(); })) << "round " << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isCompositing(); })) << "round " << round;
         EXPECT_TRUE(CompositorWatcher::compositorRunning());
         compositor.stop();
-        ASSERT_TRUE(waitFor([&] { return !watcher.isCompositing(); })) << "round " << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isCompositing(); })) << "round " << round;
     }
     ASSERT_EQ(changes.size(), 4);
     EXPECT_EQ(changes.at(0).at(0).toBool(), true);
