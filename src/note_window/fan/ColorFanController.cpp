@@ -73,10 +73,8 @@ void ColorFanController::show()
     window->setGeometry(qtRectFromFrame(frame, primaryScreenBottom()).toRect());
 
     m_state = new ColorFanState(model.colorIndex(), m_arc, window);
-    QPointer<ColorFanController> self(this);
-    m_view = new ColorFanView(*m_state, [self](int swatch) {
-        if (self) self->pick(swatch);
-    });
+    m_view = new ColorFanView(*m_state);
+    connect(m_view, &ColorFanView::picked, this, &ColorFanController::pick);
     auto* host = new FirstMouseHostingView(m_view, window);
     host->setGeometry(window->rect());
     m_window = window;

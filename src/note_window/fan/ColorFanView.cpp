@@ -17,8 +17,8 @@ constexpr double kHiddenScale = 0.2;
 
 } // namespace
 
-ColorFanView::ColorFanView(ColorFanState& state, std::function<void(int)> onPick, QWidget* parent)
-    : QWidget(parent), m_state(state), m_onPick(std::move(onPick)), m_appear(0.25, 0.75, 0.0)
+ColorFanView::ColorFanView(ColorFanState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_appear(0.25, 0.75, 0.0)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     const int side = int(std::lround(state.arc().side()));
@@ -164,7 +164,7 @@ void ColorFanView::mousePressEvent(QMouseEvent* event)
     for (int i = ColorFanArc::kSwatchCount - 1; i >= 0; --i) {
         const double r = kSwatch / 2 * scaleOf(i);
         if (QLineF(swatchCenter(i), event->position()).length() <= r) {
-            if (m_onPick) m_onPick(i);
+            Q_EMIT picked(i);
             return;
         }
     }

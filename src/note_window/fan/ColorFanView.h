@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class ColorFanState;
@@ -17,7 +16,7 @@ class ColorFanState;
 class ColorFanView final : public QWidget {
     Q_OBJECT
 public:
-    ColorFanView(ColorFanState& state, std::function<void(int)> onPick, QWidget* parent = nullptr);
+    explicit ColorFanView(ColorFanState& state, QWidget* parent = nullptr);
 
     // The region the swatches cover as drawn now, in view coordinates.
     QRegion swatchRegion() const;
@@ -28,6 +27,10 @@ public:
     QPointF swatchCenter(int swatch) const;
     bool isAnimating() const { return m_ticker.isActive(); }
     int paintCount() const { return m_paints; }
+
+Q_SIGNALS:
+    // Swatch `swatch` was clicked.
+    void picked(int swatch);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,7 +46,6 @@ private:
     void applyShape();
 
     ColorFanState& m_state;
-    std::function<void(int)> m_onPick;
     Spring m_appear;
     std::vector<Spring> m_hover;
     bool m_appeared = false;

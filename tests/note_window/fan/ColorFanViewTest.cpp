@@ -30,7 +30,7 @@ TEST(ColorFanViewTest, ShapeHoldsEachSwatchAsDrawnAndNothingElse)
 {
     for (const ColorFanArc& arc : { ColorFanArc::aboveRight(), ColorFanArc::belowLeft() }) {
         ColorFanState state(0, arc);
-        ColorFanView view(state, {});
+        ColorFanView view(state);
         view.show();
         // Sprung in: swatches at full size.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 5000));
