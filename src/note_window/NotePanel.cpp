@@ -132,12 +132,13 @@ NotePanel::NotePanel(
         m_fade->setEndValue(0.0);
         m_fade->start();
     };
-    peelHost.closeConfirmed = [this] {
+    m_peeler = std::make_unique<NotePeeler>(*m_model, m_clock, std::move(peelHost));
+    connect(m_peeler.get(), &NotePeeler::peeled, this, [this](const QString& title) {
+        // Closing lets the window go later, not inside this call.
         deleteConfirmed = true;
         close();
-    };
-    peelHost.announce = [this](const QString& title) { Q_EMIT peeledAway(title); };
-    m_peeler = std::make_unique<NotePeeler>(*m_model, m_clock, std::move(peelHost));
+        Q_EMIT peeledAway(title);
+    });
 
     m_view = new NoteView(*m_model, kCornerInset, m_clock);
     connectView();

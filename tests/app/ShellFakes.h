@@ -31,9 +31,11 @@ public:
         NotePeeler::Host host;
         host.isVisible = [this] { return visible; };
         host.fadeOut = [this](double) { faded = true; };
-        host.closeConfirmed = [this] { close(); };
-        host.announce = [this](const QString& title) { Q_EMIT peeledAway(title); };
         m_peeler = std::make_unique<NotePeeler>(*m_model, clock, host);
+        connect(m_peeler.get(), &NotePeeler::peeled, this, [this](const QString& title) {
+            close();
+            Q_EMIT peeledAway(title);
+        });
     }
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }

@@ -4,8 +4,8 @@
 
 #include <QUuid>
 
-NotePeeler::NotePeeler(NoteModel& note, Clock& clock, Host host)
-    : m_note(note), m_clock(clock), m_host(std::move(host))
+NotePeeler::NotePeeler(NoteModel& note, Clock& clock, Host host, QObject* parent)
+    : QObject(parent), m_note(note), m_clock(clock), m_host(std::move(host))
 { }
 
 NotePeeler::~NotePeeler() = default;
@@ -52,9 +52,5 @@ void NotePeeler::peelAway()
 void NotePeeler::finish(bool visible, const QString& title)
 {
     if (visible && m_host.followShape) m_host.followShape(false);
-    // Closing may let the window go (later, not inside this call); the
-    // announcement needs nothing of it.
-    auto announce = m_host.announce;
-    if (m_host.closeConfirmed) m_host.closeConfirmed();
-    if (announce) announce(title);
+    Q_EMIT peeled(title);
 }

@@ -4,6 +4,7 @@
 #include "note_window/pages/PageOperations.h"
 #include "notes/PageAnimations.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -14,8 +15,10 @@ class NoteModel;
 
 // Takes a note off the screen when its peel-away time has come: a visible
 // note curls off (0.9 s) and closes 0.95 s after the start, a hidden one
-// fades out in 0.4 s and closes; either way the peel is announced.
-class NotePeeler {
+// fades out in 0.4 s and closes; either way `peeled` tells the window to
+// close without asking and announce the peel.
+class NotePeeler final : public QObject {
+    Q_OBJECT
 public:
     static constexpr double kCloseDelay = 0.95;
     static constexpr double kFadeDuration = 0.4;
@@ -30,13 +33,10 @@ public:
         std::function<void(bool on)> followShape;
         // Starts taking the window's opacity to 0 over `seconds`.
         std::function<void(double seconds)> fadeOut;
-        // Closes without asking: the removal is confirmed.
-        std::function<void()> closeConfirmed;
-        std::function<void(const QString& title)> announce;
     };
 
-    NotePeeler(NoteModel& note, Clock& clock, Host host);
-    ~NotePeeler();
+    NotePeeler(NoteModel& note, Clock& clock, Host host, QObject* parent = nullptr);
+    ~NotePeeler() override;
     NotePeeler(const NotePeeler&) = delete;
     NotePeeler& operator=(const NotePeeler&) = delete;
 
@@ -45,6 +45,11 @@ public:
 
     // The animation's values, taken before the urgency is reset.
     static PeelOff makePeelOff(const NoteModel& note, const std::optional<PageSnapshot>& snapshot);
+
+Q_SIGNALS:
+    // The peel is over: the note closes (its removal is confirmed) and is
+    // announced by `title`, taken when the peel began.
+    void peeled(const QString& title);
 
 private:
     void finish(bool visible, const QString& title);

@@ -27,9 +27,10 @@ protected:
         host.followShape
             = [this](bool on) { events.push_back(on ? u"shape on"_s : u"shape off"_s); };
         host.fadeOut = [this](double seconds) { events.push_back(u"fade %1"_s.arg(seconds)); };
-        host.closeConfirmed = [this] { events.push_back(u"close at %1"_s.arg(elapsed())); };
-        host.announce = [this](const QString& title) { events.push_back(u"announce "_s + title); };
         peeler = std::make_unique<NotePeeler>(note, clock, host);
+        QObject::connect(peeler.get(), &NotePeeler::peeled, [this](const QString& title) {
+            events.push_back(u"peeled at %1: "_s.arg(elapsed()) + title);
+        });
     }
 
     qint64 elapsed() const { return start.msecsTo(clock.now()); }
@@ -68,8 +69,7 @@ TEST_F(NotePeelerTest, VisibleNoteCurlsOffThenClosesAndIsAnnounced)
     EXPECT_EQ(events, std::vector<QString>({ u"shape on"_s }));
     clock.advance(0.01);
     EXPECT_EQ(events,
-        std::vector<QString>(
-            { u"shape on"_s, u"shape off"_s, u"close at 950"_s, u"announce Groceries"_s }));
+        std::vector<QString>({ u"shape on"_s, u"shape off"_s, u"peeled at 950: Groceries"_s }));
 }
 
 TEST_F(NotePeelerTest, HiddenNoteFadesWithoutTheAnimation)
@@ -83,8 +83,7 @@ TEST_F(NotePeelerTest, HiddenNoteFadesWithoutTheAnimation)
     clock.advance(0.39);
     EXPECT_EQ(events, std::vector<QString>({ u"fade 0.4"_s }));
     clock.advance(0.01);
-    EXPECT_EQ(events,
-        std::vector<QString>({ u"fade 0.4"_s, u"close at 400"_s, u"announce Groceries"_s }));
+    EXPECT_EQ(events, std::vector<QString>({ u"fade 0.4"_s, u"peeled at 400: Groceries"_s }));
 }
 
 TEST_F(NotePeelerTest, WhatThePeelOffShowsOfCollapsedAndLockedNotes)
@@ -126,5 +125,5 @@ TEST_F(NotePeelerTest, LockedNoteIsAnnouncedByItsDisplayTitleNeverItsText)
     peeler->peelAway();
     EXPECT_EQ(snapshots, 0);
     clock.advance(1);
-    EXPECT_EQ(events.back(), u"announce Locked Note"_s);
+    EXPECT_EQ(events.back(), u"peeled at 950: Locked Note"_s);
 }
