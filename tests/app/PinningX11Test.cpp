@@ -15,7 +15,6 @@
 #include "notes/JsonCoding.h"
 #include "platform/X11Display.h"
 #include "platform/X11InputShape.h"
-#include "platform/X11WindowList.h"
 #include "support/FileBytes.h"
 #include "support/WindowManagerReady.h"
 
@@ -121,16 +120,7 @@ protected:
     std::unique_ptr<PatternWindow> patternWindow(const QRect& where)
     {
         auto window = std::make_unique<PatternWindow>(where, u"Pattern"_s);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (!window->isViewable()) return false;
-                X11Display display;
-                for (const auto& listed : X11WindowList::read(display))
-                    if (listed.client == window->id()) return listed.onScreen;
-                return false;
-            },
-            // A loaded machine's window manager can take long to list it.
-            30000));
+        EXPECT_TRUE(window->waitUntilListed());
         return window;
     }
 

@@ -11,7 +11,6 @@
 #include "note_window/NotePanel.h"
 #include "notes/NoteModel.h"
 #include "platform/X11Display.h"
-#include "platform/X11WindowList.h"
 #include "support/FakeClock.h"
 #include "support/WindowManagerReady.h"
 
@@ -79,15 +78,7 @@ protected:
     std::unique_ptr<PatternWindow> patternWindow(const QRect& where)
     {
         auto window = std::make_unique<PatternWindow>(where, u"Pattern"_s);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (!window->isViewable()) return false;
-                X11Display display;
-                for (const auto& listed : X11WindowList::read(display))
-                    if (listed.client == window->id()) return listed.onScreen;
-                return false;
-            },
-            10000));
+        EXPECT_TRUE(window->waitUntilListed());
         return window;
     }
 

@@ -1,5 +1,10 @@
 #include "PatternWindow.h"
 
+#include "platform/X11Display.h"
+#include "platform/X11WindowList.h"
+
+#include <QTest>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -90,6 +95,20 @@ void PatternWindow::setSeed(int seed)
         xcb_clear_area(m_connection, 0, m_window, 0, 0, 0, 0);
     }
     xcb_flush(m_connection);
+}
+
+bool PatternWindow::waitUntilListed() const
+{
+    return QTest::qWaitFor(
+        [&] {
+            if (!isViewable()) return false;
+            X11Display display;
+            for (const auto& listed : X11WindowList::read(display))
+                if (listed.client == m_window) return listed.onScreen;
+            return false;
+        },
+        // A loaded machine's window manager can take long to list it.
+        30000);
 }
 
 QRect PatternWindow::globalRect() const

@@ -22,6 +22,9 @@ public:
     // The client area in root coordinates, as the window manager placed it.
     QRect globalRect() const;
     bool isViewable() const;
+    // Waits until the window is viewable and the window manager lists it as
+    // on screen; false if that does not happen.
+    bool waitUntilListed() const;
     // Shows the pattern drawn with `seed`.
     void setSeed(int seed);
     void destroy();
