@@ -6,6 +6,7 @@
 #include "editor/widgets/NoteScrollView.h"
 #include "editor/widgets/RichTextDocument.h"
 #include "notes/NoteModel.h"
+#include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 #include "support/TemporaryDirectory.h"
 
@@ -45,10 +46,11 @@ void PrintTo(const RichText& text, std::ostream* out)
 namespace {
 
 struct Editor {
-    explicit Editor(const RichText& text = RichText())
+    explicit Editor(
+        const RichText& text = RichText(), NoteFontStyle style = NoteFontStyle::Standard)
         : model(QUuid::createUuid(), text, 0, QString(), QRectF(0, 0, 260, 220), false,
             std::nullopt, true),
-          note(model)
+          note(styled(model, style))
     {
         note.resize(260, 220);
         note.show();
@@ -72,6 +74,13 @@ struct Editor {
 
     NoteModel model;
     NoteTextView note;
+
+private:
+    static NoteModel& styled(NoteModel& model, NoteFontStyle style)
+    {
+        model.setFontStyle(style);
+        return model;
+    }
 };
 
 RichText plain(const QString& text)
@@ -613,6 +622,121 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         EXPECT_EQ(editor.view().content().text(), original.text());
         if (c.undoneExactly) {
             EXPECT_EQ(editor.view().content(), original);
+        }
+    }
+}
+
+// Whatever the tidy pass restyles after an edit, pasted or typed, new text
+// or text that was there before: the model holds what the editor shows, the
+// document agrees with its mirror, one undo gives back the text and
+// attributes from before the edit and one redo the tidied edit. Also when
+// the text before the edit is not in the note's style (as after undoing a
+// change of the note's font style), which the pass would restyle.
+TEST(NoteTextView, UndoOfAnEditTakesBackItsTidyEverywhere)
+{
+    enum class Input { Paste, Type };
+    struct Case {
+        const char* name;
+        QString note;
+        int at;
+        Input input;
+        QString text;
+        // Whether the pass restyles text from before the edit, in a note
+        // already in its style.
+        bool restylesOther;
+    };
+    QString largeList;
+    while (largeList.size() < 5000)
+        largeList += QStringLiteral("1. item\n");
+    QString largeItems = QStringLiteral(" milk\n");
+    while (largeItems.size() < 5000)
+        largeItems += QStringLiteral("- [ ] more\n");
+    const QList<Case> cases {
+        // "7" and the pasted "1. " make a numbered marker of "71. ".
+        { "small paste after a digit", QStringLiteral("7"), 1, Input::Paste,
+            QStringLiteral("1. item"), true },
+        { "large paste after a digit", QStringLiteral("7"), 1, Input::Paste, largeList, true },
+        // The line above becomes a list item.
+        { "small paste behind a bullet", QStringLiteral("first\n\u2022"), 7, Input::Paste,
+            QStringLiteral(" milk\nnext"), true },
+        { "large paste behind a number", QStringLiteral("first\n12."), 9, Input::Paste,
+            largeItems, true },
+        // A pasted marker makes a list item of the text after it.
+        { "small paste of a circle", QStringLiteral("milk"), 0, Input::Paste,
+            QStringLiteral("\u25CB "), true },
+        { "typing after a digit", QStringLiteral("7"), 1, Input::Type, QStringLiteral("1. a"),
+            true },
+        { "typing behind a bullet", QStringLiteral("x\n\u2022"), 3, Input::Type,
+            QStringLiteral(" b"), true },
+        // The pass re-fonts only what came in.
+        { "small paste on a line of its own", QStringLiteral("plain line\n"), 11, Input::Paste,
+            QStringLiteral("1. item"), false },
+        { "large paste on a line of its own", QStringLiteral("plain line\n"), 11, Input::Paste,
+            largeList, false },
+        { "typing on a line of its own", QStringLiteral("plain line\n"), 11, Input::Type,
+            QStringLiteral("1. a"), false },
+    };
+    for (const bool inStyle : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(inStyle ? "text in the note's style" : "text in another style");
+            // In the note's style: a stored page, normalised as every load is.
+            // In another: the note's style changed under the loaded text.
+            Editor editor(inStyle ? normalizeNoteText(plain(c.note), NoteFontStyle::Serif)
+                                  : plain(c.note),
+                inStyle ? NoteFontStyle::Serif : NoteFontStyle::Standard);
+            if (!inStyle) {
+                editor.model.setFontStyle(NoteFontStyle::Serif);
+                editor.view().setFontStyle(NoteFontStyle::Serif);
+                editor.model.setContent(editor.view().content());
+            }
+            editor.view().setSelection({ c.at, 0 });
+            editor.settle();
+            const RichText original = editor.view().content();
+            const auto expectConsistent = [&editor](const char* when) {
+                SCOPED_TRACE(when);
+                const ChecklistTextView& view = editor.view();
+                EXPECT_EQ(view.content(), view.richText().read({ 0, 1 << 20 }));
+                EXPECT_EQ(editor.model.content(), view.content());
+                for (QTextBlock block = view.document()->begin(); block.isValid();
+                     block = block.next())
+                    ASSERT_EQ(block.blockFormat(), view.richText().blockFormat(block))
+                        << block.position();
+            };
+            expectConsistent("before");
+
+            if (c.input == Input::Paste) {
+                QGuiApplication::clipboard()->setText(c.text);
+                QTest::keyClick(&editor.view(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(&editor.view(), c.text);
+            }
+            editor.settle();
+            const RichText edited = editor.view().content();
+            ASSERT_EQ(edited.text(), QString(original.text()).insert(c.at, c.text));
+            const RichText otherBefore = original.mid({ 0, c.at });
+            const RichText otherAfter
+                = original.mid({ c.at, original.length() - c.at });
+            const bool restyled = edited.mid({ 0, c.at }) != otherBefore
+                || edited.mid({ c.at + int(c.text.size()), otherAfter.length() }) != otherAfter;
+            if (inStyle) {
+                EXPECT_EQ(restyled, c.restylesOther);
+            }
+            EXPECT_EQ(edited.attributesAt(c.at + int(c.text.size()) - 1).font->design,
+                FontDescriptor::Design::Serif);
+            expectConsistent("edited");
+
+            editor.undo();
+            editor.settle();
+            EXPECT_EQ(editor.view().content(), original);
+            EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+            expectConsistent("undone");
+
+            editor.redo();
+            editor.settle();
+            EXPECT_EQ(editor.view().content(), edited);
+            EXPECT_FALSE(editor.view().document()->isRedoAvailable());
+            expectConsistent("redone");
         }
     }
 }
