@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -158,10 +160,9 @@ TEST(NoteTextView, TidyRefontsTypingForTheNoteStyle)
     editor.settle();
     EXPECT_EQ(editor.view().content().attributesAt(0).font,
         fontForStyle(NoteFontStyle::Handwritten, 14, false, false));
-    // The tidy pass is no user edit: the model gets it with the next one.
-    EXPECT_EQ(editor.fontAt(0), defaultNoteFont());
-    editor.type(QStringLiteral("b"));
+    // The model holds what the pass made of the edit, not only the edit.
     EXPECT_EQ(editor.fontAt(0), fontForStyle(NoteFontStyle::Handwritten, 14, false, false));
+    EXPECT_EQ(editor.model.content(), editor.view().content());
     EXPECT_EQ(editor.note.coordinator().pendingTidyPasses(), 0);
 }
 
@@ -574,9 +575,6 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         QString note;
         int at;
         EditorCommand command;
-        // Undo gives back the text with its attributes; not yet when the
-        // tidy pass restyled text before the paste, with or without this.
-        bool undoneExactly = true;
     };
     QString lines;
     for (int i = 0; lines.size() < 6000; ++i)
@@ -586,7 +584,7 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         { "plain inside a bullet", QStringLiteral("\u2022 before after\nnext"), 9,
             EditorCommand::Paste },
         // The first pasted line makes the digit before it a numbered marker.
-        { "plain after a digit", QStringLiteral("7"), 1, EditorCommand::Paste, false },
+        { "plain after a digit", QStringLiteral("7"), 1, EditorCommand::Paste },
         { "markdown after a checklist line", QStringLiteral("\u25CB open line\n"), 12,
             EditorCommand::PasteMarkdown },
     };
@@ -619,10 +617,10 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
             ASSERT_EQ(block.blockFormat(), bridge.blockFormat(block)) << block.position();
         editor.undo();
         editor.settle();
-        EXPECT_EQ(editor.view().content().text(), original.text());
-        if (c.undoneExactly) {
-            EXPECT_EQ(editor.view().content(), original);
-        }
+        // Undo gives back the text with its attributes, also where the tidy
+        // pass restyled text from before the paste.
+        EXPECT_EQ(editor.view().content(), original);
+        EXPECT_EQ(editor.model.content(), original);
     }
 }
 
@@ -659,8 +657,8 @@ TEST(NoteTextView, UndoOfAnEditTakesBackItsTidyEverywhere)
         // The line above becomes a list item.
         { "small paste behind a bullet", QStringLiteral("first\n\u2022"), 7, Input::Paste,
             QStringLiteral(" milk\nnext"), true },
-        { "large paste behind a number", QStringLiteral("first\n12."), 9, Input::Paste,
-            largeItems, true },
+        { "large paste behind a number", QStringLiteral("first\n12."), 9, Input::Paste, largeItems,
+            true },
         // A pasted marker makes a list item of the text after it.
         { "small paste of a circle", QStringLiteral("milk"), 0, Input::Paste,
             QStringLiteral("\u25CB "), true },
@@ -682,8 +680,8 @@ TEST(NoteTextView, UndoOfAnEditTakesBackItsTidyEverywhere)
             SCOPED_TRACE(inStyle ? "text in the note's style" : "text in another style");
             // In the note's style: a stored page, normalised as every load is.
             // In another: the note's style changed under the loaded text.
-            Editor editor(inStyle ? normalizeNoteText(plain(c.note), NoteFontStyle::Serif)
-                                  : plain(c.note),
+            Editor editor(
+                inStyle ? normalizeNoteText(plain(c.note), NoteFontStyle::Serif) : plain(c.note),
                 inStyle ? NoteFontStyle::Serif : NoteFontStyle::Standard);
             if (!inStyle) {
                 editor.model.setFontStyle(NoteFontStyle::Serif);
@@ -715,8 +713,7 @@ TEST(NoteTextView, UndoOfAnEditTakesBackItsTidyEverywhere)
             const RichText edited = editor.view().content();
             ASSERT_EQ(edited.text(), QString(original.text()).insert(c.at, c.text));
             const RichText otherBefore = original.mid({ 0, c.at });
-            const RichText otherAfter
-                = original.mid({ c.at, original.length() - c.at });
+            const RichText otherAfter = original.mid({ c.at, original.length() - c.at });
             const bool restyled = edited.mid({ 0, c.at }) != otherBefore
                 || edited.mid({ c.at + int(c.text.size()), otherAfter.length() }) != otherAfter;
             if (inStyle) {
@@ -739,4 +736,82 @@ TEST(NoteTextView, UndoOfAnEditTakesBackItsTidyEverywhere)
             expectConsistent("redone");
         }
     }
+}
+
+// Undoing a change of the note's font style leaves the note in its new
+// style (the next text typed takes it) but must show the text as it was:
+// the tidy pass does not restyle what undo gave back, however undo came.
+TEST(NoteTextView, UndoOfTheNoteStyleIsNotTidiedAgain)
+{
+    const auto keys
+        = [](ChecklistTextView& view) { QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier); };
+    const auto contextMenu = [](ChecklistTextView& view) {
+        const std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+        QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+        ASSERT_NE(undo, nullptr);
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+    };
+    const std::pair<const char*, std::function<void(ChecklistTextView&)>> undoWays[]
+        = { { "keys", keys }, { "context menu", contextMenu } };
+    for (const auto& [way, undo] : undoWays) {
+        SCOPED_TRACE(way);
+        Editor editor(plain(QStringLiteral("7\n\u2022 item")));
+        editor.model.setContent(editor.view().content());
+        const RichText loaded = editor.view().content();
+        editor.view().applyFontStyle(NoteFontStyle::Serif, editor.model);
+        editor.settle();
+        const RichText styled = editor.view().content();
+        ASSERT_NE(styled, loaded);
+
+        undo(editor.view());
+        editor.settle();
+        EXPECT_EQ(editor.view().content(), loaded);
+        EXPECT_EQ(editor.model.content(), loaded);
+        EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+
+        editor.redo();
+        editor.settle();
+        EXPECT_EQ(editor.view().content(), styled);
+        EXPECT_EQ(editor.model.content(), styled);
+    }
+}
+
+// Input that comes before the tidy pass of the last edit has run (keys
+// arrive in a burst): the pass still joins its own edit's step, so undoing
+// the later input leaves the earlier edit tidied, in view and model.
+TEST(NoteTextView, ATidyPassJoinsItsOwnEditWhenInputFollowsAtOnce)
+{
+    const RichText note = normalizeNoteText(plain(QStringLiteral("7")), NoteFontStyle::Serif);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1. item"));
+
+    Editor unhurried(note, NoteFontStyle::Serif);
+    unhurried.view().setSelection({ 1, 0 });
+    QTest::keyClick(&unhurried.view(), Qt::Key_V, Qt::ControlModifier);
+    unhurried.settle();
+    const RichText pasted = unhurried.view().content();
+
+    Editor editor(note, NoteFontStyle::Serif);
+    const RichText original = editor.view().content();
+    editor.view().setSelection({ 1, 0 });
+    // Straight to the view, as QTest's key clicks give the event loop a turn.
+    const auto press = [&editor](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&editor.view(), &event);
+    };
+    press(Qt::Key_V, Qt::ControlModifier, QString());
+    press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    ASSERT_EQ(editor.view().content().text(), QStringLiteral("71. item\n72. "));
+    editor.settle();
+    EXPECT_EQ(editor.model.content(), editor.view().content());
+
+    editor.undo();
+    editor.settle();
+    EXPECT_EQ(editor.view().content(), pasted);
+    EXPECT_EQ(editor.model.content(), pasted);
+    editor.undo();
+    editor.settle();
+    EXPECT_EQ(editor.view().content(), original);
+    EXPECT_EQ(editor.model.content(), original);
+    EXPECT_FALSE(editor.view().document()->isUndoAvailable());
 }
