@@ -455,8 +455,12 @@ QString ChecklistTextView::richTextMimeType()
 
 bool ChecklistTextView::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
-        Q_EMIT aboutToHandleInput();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu: Q_EMIT aboutToHandleInput(); break;
+    default: break;
+    }
     // The editor's keys go to the editor, before window shortcuts see them.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -16,7 +16,8 @@ class NoteScrollView;
 // The body of a note: builds the editor for the page being edited, loads it
 // when the model's content revision changes, copies every user edit back
 // into the model and tidies fonts and list indents one event-loop turn after
-// each edit.
+// each edit (or before the next input, when that comes first), as part of
+// the edit's undo step.
 class NoteTextView final : public QWidget {
     Q_OBJECT
 
