@@ -57,13 +57,18 @@ public:
         : m_view(&view), m_before(before), m_after(after)
     { }
 
+    // Runs inside the document's undo or redo, before it reports the change.
     void undo() override
     {
-        if (m_view) m_view->m_selectionToRestore = m_before;
+        if (!m_view) return;
+        m_view->m_selectionToRestore = m_before;
+        m_view->m_replayingHistory = true;
     }
     void redo() override
     {
-        if (m_view) m_view->m_selectionToRestore = m_after;
+        if (!m_view) return;
+        m_view->m_selectionToRestore = m_after;
+        m_view->m_replayingHistory = true;
     }
 
 private:
@@ -100,6 +105,7 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) m_coalescingTyping = false;
     });
+    // Connected after the bridge, whose listeners see a replayed change first.
     connect(document(), &QTextDocument::contentsChange, this,
         [this](int position, int, int added) { onContentsChange(position, added); });
     m_longWordCheck->setSingleShot(true);
@@ -251,17 +257,21 @@ void ChecklistTextView::restoreRememberedSelection()
 
 void ChecklistTextView::undoEdit()
 {
+    Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
     undo();
+    m_replayingHistory = false;
     restoreRememberedSelection();
 }
 
 void ChecklistTextView::redoEdit()
 {
+    Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
     redo();
+    m_replayingHistory = false;
     restoreRememberedSelection();
 }
 
@@ -405,6 +415,7 @@ std::optional<double> ChecklistTextView::textContainerWidth() const
 void ChecklistTextView::onContentsChange(int position, int added)
 {
     ++m_documentChanges;
+    m_replayingHistory = false;
     // A load replaces everything: look at all of it now.
     if (m_richText->isLoading()) {
         m_longWordCheck->stop();
@@ -444,6 +455,12 @@ QString ChecklistTextView::richTextMimeType()
 
 bool ChecklistTextView::event(QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu: Q_EMIT aboutToHandleInput(); break;
+    default: break;
+    }
     // The editor's keys go to the editor, before window shortcuts see them.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -453,6 +470,18 @@ bool ChecklistTextView::event(QEvent* event)
         }
     }
     return QTextEdit::event(event);
+}
+
+bool ChecklistTextView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+    case QEvent::ContextMenu: Q_EMIT aboutToHandleInput(); break;
+    default: break;
+    }
+    return QTextEdit::viewportEvent(event);
 }
 
 bool ChecklistTextView::canInsertFromMimeData(const QMimeData* source) const

@@ -65,6 +65,9 @@ public:
     // or left, and scroll to it.
     void undoEdit();
     void redoEdit();
+    // While the document reports a change that undo or redo made, from here
+    // or from the context menu.
+    bool isReplayingHistory() const { return m_replayingHistory; }
     // Paste from the clipboard as Markdown; nothing without text on it.
     void pasteMarkdown();
 
@@ -95,6 +98,9 @@ public:
     static QString richTextMimeType();
 
 Q_SIGNALS:
+    // Before the view handles a key, a click, a drop or an undo or redo:
+    // whatever should follow the last edit in its own step is due now.
+    void aboutToHandleInput();
     // Keys that act on the note window rather than on the text.
     void duplicateRequested();
     void nextPageRequested();
@@ -102,6 +108,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -148,6 +155,7 @@ private:
     // Counts document changes, to tell an edit block that changed nothing.
     int m_documentChanges = 0;
     std::optional<TextRange> m_selectionToRestore;
+    bool m_replayingHistory = false;
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
 };

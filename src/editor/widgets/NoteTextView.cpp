@@ -74,6 +74,8 @@ void NoteTextView::Coordinator::attach(ChecklistTextView& view)
     m_view = &view;
     connect(&view.richText(), &RichTextDocument::edited, this,
         [this](TextRange range, int, bool charactersEdited) { onEdited(range, charactersEdited); });
+    connect(
+        &view, &ChecklistTextView::aboutToHandleInput, this, &Coordinator::runPendingEditTidies);
 }
 
 void NoteTextView::Coordinator::load(ChecklistTextView& view)
@@ -95,6 +97,9 @@ void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
     // nothing to copy back.
     const bool afterLoad = m_isLoading || m_view->richText().isLoading();
     if (!afterLoad) m_model.setContent(m_view->content());
+    // Undo and redo bring back text as it was tidied: tidying it again would
+    // change what undo gave back and, as a step of its own, drop the redo.
+    if (m_view->isReplayingHistory()) return;
 
     // An edit that went in tidied can still change only the paragraphs at
     // its ends, which it joined to the text around it.
@@ -112,22 +117,49 @@ void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
 void NoteTextView::Coordinator::scheduleTidy(
     TextRange range, bool charactersEdited, NoteFontStyle style, bool afterLoad)
 {
-    ++m_pendingTidyPasses;
-    QTimer::singleShot(0, this, [this, view = m_view, range, charactersEdited, style, afterLoad] {
-        --m_pendingTidyPasses;
-        if (!view) return;
-        // A loaded page is tidied a slice of whole paragraphs per event-loop
-        // turn, so a huge page leaves the program answering (a quit) meanwhile.
-        TextRange slice = range;
-        if (afterLoad && range.length > kLoadTidySlice) {
-            const TextRange first { range.location, kLoadTidySlice };
-            const int end = TextLines::paragraphRange(view->content().text(), first).end();
-            slice = { range.location, end - range.location };
-        }
-        tidy(*view, slice, charactersEdited, style, afterLoad);
-        if (slice.end() < range.end())
-            scheduleTidy({ slice.end(), range.end() - slice.end() }, charactersEdited, style, true);
+    const quint64 id = m_nextTidyId++;
+    m_pending.append({ id, range, charactersEdited, style, afterLoad });
+    QTimer::singleShot(0, this, [this, id] {
+        const auto it = std::find_if(m_pending.cbegin(), m_pending.cend(),
+            [id](const PendingTidy& pending) { return pending.id == id; });
+        // Gone when it ran early, before input that followed its edit.
+        if (it == m_pending.cend()) return;
+        const PendingTidy pass = *it;
+        m_pending.erase(it);
+        runTidy(pass);
     });
+}
+
+void NoteTextView::Coordinator::runPendingEditTidies()
+{
+    // A loaded page's slices stay spread over event-loop turns.
+    while (true) {
+        const auto it = std::find_if(m_pending.cbegin(), m_pending.cend(),
+            [](const PendingTidy& pending) { return !pending.afterLoad; });
+        if (it == m_pending.cend()) return;
+        const PendingTidy pass = *it;
+        m_pending.erase(it);
+        runTidy(pass);
+    }
+}
+
+void NoteTextView::Coordinator::runTidy(const PendingTidy& pass)
+{
+    ChecklistTextView* view = m_view;
+    if (!view) return;
+    // A loaded page is tidied a slice of whole paragraphs per event-loop
+    // turn, so a huge page leaves the program answering (a quit) meanwhile.
+    const TextRange range = pass.range;
+    TextRange slice = range;
+    if (pass.afterLoad && range.length > kLoadTidySlice) {
+        const TextRange first { range.location, kLoadTidySlice };
+        const int end = TextLines::paragraphRange(view->content().text(), first).end();
+        slice = { range.location, end - range.location };
+    }
+    tidy(*view, slice, pass.charactersEdited, pass.style, pass.afterLoad);
+    if (slice.end() < range.end())
+        scheduleTidy(
+            { slice.end(), range.end() - slice.end() }, pass.charactersEdited, pass.style, true);
 }
 
 void NoteTextView::Coordinator::tidy(ChecklistTextView& view, TextRange range,
@@ -154,4 +186,7 @@ void NoteTextView::Coordinator::tidy(ChecklistTextView& view, TextRange range,
     cursor.endEditBlock();
     if (outsideHistory) document->setUndoRedoEnabled(true);
     m_isTidying = false;
+    // What the editor shows after an edit is what the note holds. A loaded
+    // page is no edit: the model keeps it as stored.
+    if (changed && !afterLoad) m_model.setContent(view.content());
 }

@@ -4,6 +4,7 @@
 #include "common/TextRange.h"
 #include "richtext/NoteFontStyle.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +16,8 @@ class NoteScrollView;
 // The body of a note: builds the editor for the page being edited, loads it
 // when the model's content revision changes, copies every user edit back
 // into the model and tidies fonts and list indents one event-loop turn after
-// each edit.
+// each edit (or before the next input, when that comes first), as part of
+// the edit's undo step.
 class NoteTextView final : public QWidget {
     Q_OBJECT
 
@@ -53,7 +55,7 @@ public:
     int loadedRevision() const { return m_loadedRevision; }
     bool isTidying() const { return m_isTidying; }
     // Tidy passes scheduled and not yet run.
-    int pendingTidyPasses() const { return m_pendingTidyPasses; }
+    int pendingTidyPasses() const { return int(m_pending.size()); }
 
     // Puts the model's page into `view`, outside the undo history.
     void load(ChecklistTextView& view);
@@ -62,19 +64,32 @@ public:
 
     // The tidy pass: re-fonts the edited runs for `style` and, when
     // characters changed, restyles the list paragraphs around them; joins
-    // the undo step of the edit it tidies and writes nothing when nothing
-    // needs to change.
+    // the undo step of the edit it tidies, copies what it changed into the
+    // model after an edit, and writes nothing when nothing needs to change.
     void tidy(ChecklistTextView& view, TextRange range, bool charactersEdited, NoteFontStyle style,
         bool afterLoad);
 
 private:
+    struct PendingTidy {
+        quint64 id;
+        TextRange range;
+        bool charactersEdited;
+        NoteFontStyle style;
+        bool afterLoad;
+    };
+
     void onEdited(TextRange range, bool charactersEdited);
     void scheduleTidy(TextRange range, bool charactersEdited, NoteFontStyle style, bool afterLoad);
+    void runTidy(const PendingTidy& pass);
+    // Runs the passes of edits now, before the view takes more input, so
+    // each joins the undo step of its own edit rather than a later one.
+    void runPendingEditTidies();
 
     NoteModel& m_model;
     QPointer<ChecklistTextView> m_view;
     int m_loadedRevision = 0;
     bool m_isTidying = false;
     bool m_isLoading = false;
-    int m_pendingTidyPasses = 0;
+    QList<PendingTidy> m_pending;
+    quint64 m_nextTidyId = 0;
 };

@@ -6,6 +6,7 @@
 #include "editor/widgets/NoteScrollView.h"
 #include "editor/widgets/RichTextDocument.h"
 #include "notes/NoteModel.h"
+#include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 #include "support/TemporaryDirectory.h"
 
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,10 +48,11 @@ void PrintTo(const RichText& text, std::ostream* out)
 namespace {
 
 struct Editor {
-    explicit Editor(const RichText& text = RichText())
+    explicit Editor(
+        const RichText& text = RichText(), NoteFontStyle style = NoteFontStyle::Standard)
         : model(QUuid::createUuid(), text, 0, QString(), QRectF(0, 0, 260, 220), false,
             std::nullopt, true),
-          note(model)
+          note(styled(model, style))
     {
         note.resize(260, 220);
         note.show();
@@ -72,6 +76,13 @@ struct Editor {
 
     NoteModel model;
     NoteTextView note;
+
+private:
+    static NoteModel& styled(NoteModel& model, NoteFontStyle style)
+    {
+        model.setFontStyle(style);
+        return model;
+    }
 };
 
 RichText plain(const QString& text)
@@ -149,10 +160,9 @@ TEST(NoteTextView, TidyRefontsTypingForTheNoteStyle)
     editor.settle();
     EXPECT_EQ(editor.view().content().attributesAt(0).font,
         fontForStyle(NoteFontStyle::Handwritten, 14, false, false));
-    // The tidy pass is no user edit: the model gets it with the next one.
-    EXPECT_EQ(editor.fontAt(0), defaultNoteFont());
-    editor.type(QStringLiteral("b"));
+    // The model holds what the pass made of the edit, not only the edit.
     EXPECT_EQ(editor.fontAt(0), fontForStyle(NoteFontStyle::Handwritten, 14, false, false));
+    EXPECT_EQ(editor.model.content(), editor.view().content());
     EXPECT_EQ(editor.note.coordinator().pendingTidyPasses(), 0);
 }
 
@@ -565,9 +575,6 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         QString note;
         int at;
         EditorCommand command;
-        // Undo gives back the text with its attributes; not yet when the
-        // tidy pass restyled text before the paste, with or without this.
-        bool undoneExactly = true;
     };
     QString lines;
     for (int i = 0; lines.size() < 6000; ++i)
@@ -577,7 +584,7 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
         { "plain inside a bullet", QStringLiteral("\u2022 before after\nnext"), 9,
             EditorCommand::Paste },
         // The first pasted line makes the digit before it a numbered marker.
-        { "plain after a digit", QStringLiteral("7"), 1, EditorCommand::Paste, false },
+        { "plain after a digit", QStringLiteral("7"), 1, EditorCommand::Paste },
         { "markdown after a checklist line", QStringLiteral("\u25CB open line\n"), 12,
             EditorCommand::PasteMarkdown },
     };
@@ -610,9 +617,201 @@ TEST(NoteTextView, ALargePasteGoesInTidiedAsOneStep)
             ASSERT_EQ(block.blockFormat(), bridge.blockFormat(block)) << block.position();
         editor.undo();
         editor.settle();
-        EXPECT_EQ(editor.view().content().text(), original.text());
-        if (c.undoneExactly) {
+        // Undo gives back the text with its attributes, also where the tidy
+        // pass restyled text from before the paste.
+        EXPECT_EQ(editor.view().content(), original);
+        EXPECT_EQ(editor.model.content(), original);
+    }
+}
+
+// Whatever the tidy pass restyles after an edit, pasted or typed, new text
+// or text that was there before: the model holds what the editor shows, the
+// document agrees with its mirror, one undo gives back the text and
+// attributes from before the edit and one redo the tidied edit. Also when
+// the text before the edit is not in the note's style (as after undoing a
+// change of the note's font style), which the pass would restyle.
+TEST(NoteTextView, UndoOfAnEditTakesBackItsTidyEverywhere)
+{
+    enum class Input { Paste, Type };
+    struct Case {
+        const char* name;
+        QString note;
+        int at;
+        Input input;
+        QString text;
+        // Whether the pass restyles text from before the edit, in a note
+        // already in its style.
+        bool restylesOther;
+    };
+    QString largeList;
+    while (largeList.size() < 5000)
+        largeList += QStringLiteral("1. item\n");
+    QString largeItems = QStringLiteral(" milk\n");
+    while (largeItems.size() < 5000)
+        largeItems += QStringLiteral("- [ ] more\n");
+    const QList<Case> cases {
+        // "7" and the pasted "1. " make a numbered marker of "71. ".
+        { "small paste after a digit", QStringLiteral("7"), 1, Input::Paste,
+            QStringLiteral("1. item"), true },
+        { "large paste after a digit", QStringLiteral("7"), 1, Input::Paste, largeList, true },
+        // The line above becomes a list item.
+        { "small paste behind a bullet", QStringLiteral("first\n\u2022"), 7, Input::Paste,
+            QStringLiteral(" milk\nnext"), true },
+        { "large paste behind a number", QStringLiteral("first\n12."), 9, Input::Paste, largeItems,
+            true },
+        // A pasted marker makes a list item of the text after it.
+        { "small paste of a circle", QStringLiteral("milk"), 0, Input::Paste,
+            QStringLiteral("\u25CB "), true },
+        { "typing after a digit", QStringLiteral("7"), 1, Input::Type, QStringLiteral("1. a"),
+            true },
+        { "typing behind a bullet", QStringLiteral("x\n\u2022"), 3, Input::Type,
+            QStringLiteral(" b"), true },
+        // The pass re-fonts only what came in.
+        { "small paste on a line of its own", QStringLiteral("plain line\n"), 11, Input::Paste,
+            QStringLiteral("1. item"), false },
+        { "large paste on a line of its own", QStringLiteral("plain line\n"), 11, Input::Paste,
+            largeList, false },
+        { "typing on a line of its own", QStringLiteral("plain line\n"), 11, Input::Type,
+            QStringLiteral("1. a"), false },
+    };
+    for (const bool inStyle : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(inStyle ? "text in the note's style" : "text in another style");
+            // In the note's style: a stored page, normalised as every load is.
+            // In another: the note's style changed under the loaded text.
+            Editor editor(
+                inStyle ? normalizeNoteText(plain(c.note), NoteFontStyle::Serif) : plain(c.note),
+                inStyle ? NoteFontStyle::Serif : NoteFontStyle::Standard);
+            if (!inStyle) {
+                editor.model.setFontStyle(NoteFontStyle::Serif);
+                editor.view().setFontStyle(NoteFontStyle::Serif);
+                editor.model.setContent(editor.view().content());
+            }
+            editor.view().setSelection({ c.at, 0 });
+            editor.settle();
+            const RichText original = editor.view().content();
+            const auto expectConsistent = [&editor](const char* when) {
+                SCOPED_TRACE(when);
+                const ChecklistTextView& view = editor.view();
+                EXPECT_EQ(view.content(), view.richText().read({ 0, 1 << 20 }));
+                EXPECT_EQ(editor.model.content(), view.content());
+                for (QTextBlock block = view.document()->begin(); block.isValid();
+                     block = block.next())
+                    ASSERT_EQ(block.blockFormat(), view.richText().blockFormat(block))
+                        << block.position();
+            };
+            expectConsistent("before");
+
+            if (c.input == Input::Paste) {
+                QGuiApplication::clipboard()->setText(c.text);
+                QTest::keyClick(&editor.view(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(&editor.view(), c.text);
+            }
+            editor.settle();
+            const RichText edited = editor.view().content();
+            ASSERT_EQ(edited.text(), QString(original.text()).insert(c.at, c.text));
+            const RichText otherBefore = original.mid({ 0, c.at });
+            const RichText otherAfter = original.mid({ c.at, original.length() - c.at });
+            const bool restyled = edited.mid({ 0, c.at }) != otherBefore
+                || edited.mid({ c.at + int(c.text.size()), otherAfter.length() }) != otherAfter;
+            if (inStyle) {
+                EXPECT_EQ(restyled, c.restylesOther);
+            }
+            EXPECT_EQ(edited.attributesAt(c.at + int(c.text.size()) - 1).font->design,
+                FontDescriptor::Design::Serif);
+            expectConsistent("edited");
+
+            editor.undo();
+            editor.settle();
             EXPECT_EQ(editor.view().content(), original);
+            EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+            expectConsistent("undone");
+
+            editor.redo();
+            editor.settle();
+            EXPECT_EQ(editor.view().content(), edited);
+            EXPECT_FALSE(editor.view().document()->isRedoAvailable());
+            expectConsistent("redone");
         }
     }
+}
+
+// Undoing a change of the note's font style leaves the note in its new
+// style (the next text typed takes it) but must show the text as it was:
+// the tidy pass does not restyle what undo gave back, however undo came.
+TEST(NoteTextView, UndoOfTheNoteStyleIsNotTidiedAgain)
+{
+    const auto keys
+        = [](ChecklistTextView& view) { QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier); };
+    const auto contextMenu = [](ChecklistTextView& view) {
+        const std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+        QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+        ASSERT_NE(undo, nullptr);
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+    };
+    const std::pair<const char*, std::function<void(ChecklistTextView&)>> undoWays[]
+        = { { "keys", keys }, { "context menu", contextMenu } };
+    for (const auto& [way, undo] : undoWays) {
+        SCOPED_TRACE(way);
+        Editor editor(plain(QStringLiteral("7\n\u2022 item")));
+        editor.model.setContent(editor.view().content());
+        const RichText loaded = editor.view().content();
+        editor.view().applyFontStyle(NoteFontStyle::Serif, editor.model);
+        editor.settle();
+        const RichText styled = editor.view().content();
+        ASSERT_NE(styled, loaded);
+
+        undo(editor.view());
+        editor.settle();
+        EXPECT_EQ(editor.view().content(), loaded);
+        EXPECT_EQ(editor.model.content(), loaded);
+        EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+
+        editor.redo();
+        editor.settle();
+        EXPECT_EQ(editor.view().content(), styled);
+        EXPECT_EQ(editor.model.content(), styled);
+    }
+}
+
+// Input that comes before the tidy pass of the last edit has run (keys
+// arrive in a burst): the pass still joins its own edit's step, so undoing
+// the later input leaves the earlier edit tidied, in view and model.
+TEST(NoteTextView, ATidyPassJoinsItsOwnEditWhenInputFollowsAtOnce)
+{
+    const RichText note = normalizeNoteText(plain(QStringLiteral("7")), NoteFontStyle::Serif);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1. item"));
+
+    Editor unhurried(note, NoteFontStyle::Serif);
+    unhurried.view().setSelection({ 1, 0 });
+    QTest::keyClick(&unhurried.view(), Qt::Key_V, Qt::ControlModifier);
+    unhurried.settle();
+    const RichText pasted = unhurried.view().content();
+
+    Editor editor(note, NoteFontStyle::Serif);
+    const RichText original = editor.view().content();
+    editor.view().setSelection({ 1, 0 });
+    // Straight to the view, as QTest's key clicks give the event loop a turn.
+    const auto press = [&editor](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&editor.view(), &event);
+    };
+    press(Qt::Key_V, Qt::ControlModifier, QString());
+    press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    ASSERT_EQ(editor.view().content().text(), QStringLiteral("71. item\n72. "));
+    editor.settle();
+    EXPECT_EQ(editor.model.content(), editor.view().content());
+
+    editor.undo();
+    editor.settle();
+    EXPECT_EQ(editor.view().content(), pasted);
+    EXPECT_EQ(editor.model.content(), pasted);
+    editor.undo();
+    editor.settle();
+    EXPECT_EQ(editor.view().content(), original);
+    EXPECT_EQ(editor.model.content(), original);
+    EXPECT_FALSE(editor.view().document()->isUndoAvailable());
 }
