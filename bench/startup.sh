@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up with 20 and 100 saved notes: the time from starting the program
 # until every note window is viewable, and its resident memory a second
-# later. Measures build/skylatch and, when it is installed, xpad with the same
+# later, with the CPU time the program, the window manager and the X server
+# spent until then. Measures build/skylatch and, when it is installed, xpad with the same
 # notes, alternating the two, and prints medians and ranges.
 # Runs under its own Xvfb with openbox and a private session bus.
 #   bench/startup.sh [build-dir] [runs]
@@ -29,6 +30,11 @@ wait_for_windows() {
 }
 
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# CPU time of process $1 in milliseconds.
+cpu_ms() {
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"
+}
+xserver=$(pgrep -n -f "Xvfb ${DISPLAY}( |$)" || pgrep -n Xvfb)
 
 # About 370 characters a note, a checklist in every other one.
 note_text() {
@@ -85,9 +91,11 @@ make_notes() {
   done
 }
 
-# Prints "milliseconds rss-MB" for one start of program $1 with $2 notes.
+# Prints "milliseconds rss-MB program-cpu wm-cpu x-cpu" for one start of
+# program $1 with $2 notes (CPU in milliseconds until every window showed).
 run_once() {
-  local program=$1 notes=$2 dir=$work/$2 start app ms rss
+  local program=$1 notes=$2 dir=$work/$2 start app ms rss wm0 x0 cpu
+  wm0=$(cpu_ms "$wm"); x0=$(cpu_ms "$xserver")
   start=$(date +%s%N)
   if [ "$program" = skylatch ]; then
     XDG_DATA_HOME=$dir/skylatch/data XDG_CONFIG_HOME=$dir/skylatch/config \
@@ -98,12 +106,13 @@ run_once() {
   fi
   app=$!
   ms=$(wait_for_windows "$app" "$notes" "$start") || ms=NaN
+  cpu="$(cpu_ms "$app") $(($(cpu_ms "$wm") - wm0)) $(($(cpu_ms "$xserver") - x0))"
   sleep 1
   rss=$(rss_mb "$app")
   kill -TERM "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   rm -f "$dir/xpad/config/xpad/server"
-  echo "$ms $rss"
+  echo "$ms $rss $cpu"
 }
 
 # "median (min–max)" of the numbers on standard input.
@@ -130,5 +139,9 @@ for notes in 20 100; do
     printf '%-8s %3d notes: shown after %s ms, RSS %s MB\n' "$program" "$notes" \
       "$(cut -d' ' -f1 "$work/$program-$notes" | summary)" \
       "$(cut -d' ' -f2 "$work/$program-$notes" | summary)"
+    printf '         CPU until shown: program %s, window manager %s, X server %s ms\n' \
+      "$(cut -d' ' -f3 "$work/$program-$notes" | summary)" \
+      "$(cut -d' ' -f4 "$work/$program-$notes" | summary)" \
+      "$(cut -d' ' -f5 "$work/$program-$notes" | summary)"
   done
 done
