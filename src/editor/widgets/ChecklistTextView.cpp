@@ -20,7 +20,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -99,6 +101,7 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     applyPalette();
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) m_coalescingTyping = false;
+        keepCaretParagraphShaped();
     });
     connect(document(), &QTextDocument::contentsChange, this,
         [this](int position, int, int added) { onContentsChange(position, added); });
@@ -417,6 +420,20 @@ void ChecklistTextView::onContentsChange(int position, int added)
         m_longWordCheck->start();
 }
 
+void ChecklistTextView::keepCaretParagraphShaped()
+{
+    // Without its glyphs kept, Qt shapes the paragraph being typed in again
+    // for every caret rectangle and paint after each layout of it.
+    const QTextBlock caret = textCursor().block();
+    if (caret.blockNumber() == m_shapedBlockNumber) return;
+    // Looked up by number: the block itself may be gone.
+    if (const QTextBlock left = document()->findBlockByNumber(m_shapedBlockNumber);
+        left.isValid() && left.layout())
+        left.layout()->setCacheEnabled(false);
+    if (caret.isValid() && caret.layout()) caret.layout()->setCacheEnabled(true);
+    m_shapedBlockNumber = caret.blockNumber();
+}
+
 void ChecklistTextView::recheckLongWords()
 {
     setWrapAnywhere(LongWords::contains(content().text()));
@@ -542,6 +559,11 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
         && isInsideLineBreakPair(textCursor().position()))
         QTextEdit::keyPressEvent(event);
     m_inKeyPress = false;
+    // The paragraphs the key edited take their formats (their direction
+    // above all) inside its edit block, so they are laid out once.
+    const int after = textCursor().position();
+    const int from = std::min(selectionBefore.location, after);
+    m_richText->refreshBlocks(block, { from, after - from });
     block.endEditBlock();
     if (m_documentChanges != changes) rememberSelections(selectionBefore, selection());
     m_coalescingTyping = typing;

@@ -135,6 +135,7 @@ private:
     void onContentsChange(int position, int added);
     void recheckLongWords();
     void setWrapAnywhere(bool anywhere);
+    void keepCaretParagraphShaped();
 
     class SelectionStep;
 
@@ -148,6 +149,8 @@ private:
     // Counts document changes, to tell an edit block that changed nothing.
     int m_documentChanges = 0;
     std::optional<TextRange> m_selectionToRestore;
+    // The paragraph whose glyphs its layout keeps: the caret's.
+    int m_shapedBlockNumber = -1;
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
 };
