@@ -9,6 +9,7 @@
 #include "notes/NoteModel.h"
 #include "richtext/rtf/RtfCodec.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
 #include <QClipboard>
 #include <QFileDialog>
@@ -90,6 +91,11 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 
+    // Without a paint device the layout takes the screens' common logical
+    // DPI once, instead of asking the viewport for its screen's twice for
+    // every line it moves below an edit. X11 gives every screen the same
+    // logical DPI, so fonts and margins measure the same.
+    document()->documentLayout()->setPaintDevice(nullptr);
     document()->setDocumentMargin(0);
     QTextFrameFormat frame = document()->rootFrame()->frameFormat();
     frame.setLeftMargin(kInsetHorizontal);
