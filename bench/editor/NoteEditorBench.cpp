@@ -165,6 +165,24 @@ void BM_KeystrokeInLongParagraph(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One keystroke in the middle of a shown 100 KB note, with the layout of
+// the rest of the document and the paint that follows.
+void BM_KeystrokeIn100KbShownNote(benchmark::State& state)
+{
+    ShownNote note(largeNote());
+    ChecklistTextView& view = note.view();
+    view.setSelection({ view.content().length() / 2, 0 });
+    note.settle();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&view, &press);
+        QCoreApplication::processEvents();
+    }
+    if (note.model.content().length() != view.content().length())
+        state.SkipWithError("model and editor differ");
+}
+BENCHMARK(BM_KeystrokeIn100KbShownNote)->Unit(benchmark::kMicrosecond);
+
 // Opening a note that holds a 200,000-character paragraph, until shown.
 void BM_OpenLongParagraph(benchmark::State& state)
 {

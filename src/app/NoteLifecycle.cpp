@@ -44,9 +44,14 @@ Clock& clockOf(const NoteLifecycle::Environment& env)
 NoteLifecycle::NoteLifecycle(Environment environment, ShellState& state)
     : m_env(std::move(environment)),
       m_state(state),
+      m_titleCheck(new QTimer(this)),
       m_store(m_env.dataFolder, clockOf(m_env)),
       m_trash(m_env.dataFolder, clockOf(m_env))
-{ }
+{
+    m_titleCheck->setSingleShot(true);
+    m_titleCheck->setInterval(0);
+    connect(m_titleCheck, &QTimer::timeout, this, &NoteLifecycle::checkTitles);
+}
 
 // The note store goes with its owner and takes its pending save along, so a
 // save never runs without the notes it should write.
@@ -225,9 +230,12 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     window->setTearOff([this, window](const RichText& page) { return tearOffPage(page, window); });
     window->applyHideAllFromCapture(m_state.hideFromCapture);
     m_panels.append(window);
-    m_watchers.insert(id, connect(note, &NoteModel::aboutToChange, this, [this] {
+    m_watchers.insert(id, connect(note, &NoteModel::aboutToChange, this, [this, note] {
         scheduleSave();
-        Q_EMIT changed();
+        if (note->isAnnouncingContent())
+            watchTitle(*note);
+        else
+            Q_EMIT changed();
     }));
     if (activate)
         window->showAsKey();
@@ -310,16 +318,37 @@ QList<NoteRecord> NoteLifecycle::noteRecords() const
     return records;
 }
 
+QString NoteLifecycle::shownTitle(const NoteModel& note)
+{
+    return summaryTitle(
+        note.customTitle(), note.isLocked() && !note.isUnlocked(), note.automaticTitle());
+}
+
 QList<NoteSummary> NoteLifecycle::noteSummaries() const
 {
     QList<NoteSummary> summaries;
-    for (const NoteWindow* w : m_panels) {
-        const NoteModel& note = w->model();
-        summaries.append({ note.id(),
-            summaryTitle(note.customTitle(), note.isLocked() && !note.isUnlocked(),
-                note.automaticTitle()) });
-    }
+    for (const NoteWindow* w : m_panels)
+        summaries.append({ w->model().id(), shownTitle(w->model()) });
     return summaries;
+}
+
+void NoteLifecycle::watchTitle(const NoteModel& note)
+{
+    // Of a note's text the shell shows only the title; typing tells it
+    // nothing else, and the check runs once the text is written.
+    if (!m_titlesBefore.contains(note.id())) m_titlesBefore.insert(note.id(), shownTitle(note));
+    m_titleCheck->start();
+}
+
+void NoteLifecycle::checkTitles()
+{
+    bool titleChanged = false;
+    for (auto it = m_titlesBefore.cbegin(); it != m_titlesBefore.cend(); ++it) {
+        const NoteWindow* w = window(it.key());
+        titleChanged = titleChanged || (w && shownTitle(w->model()) != it.value());
+    }
+    m_titlesBefore.clear();
+    if (titleChanged) Q_EMIT changed();
 }
 
 void NoteLifecycle::scheduleSave()

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 
 #include <functional>
@@ -91,6 +92,11 @@ Q_SIGNALS:
 private:
     void showHiddenNotes();
     void scheduleSave();
+    // After the editor wrote a note's text back: changed() once a title
+    // the shell shows is no longer what it was.
+    void watchTitle(const NoteModel& note);
+    void checkTitles();
+    static QString shownTitle(const NoteModel& note);
     void openNextBatch();
     NoteWindow* window(const QUuid& id) const;
     // The one place the "no screen" case is decided: no screens at all.
@@ -103,6 +109,9 @@ private:
     QList<NoteRecord> m_pending;
     qsizetype m_nextPending = 0;
     QHash<QUuid, QMetaObject::Connection> m_watchers;
+    // Titles before the text edits that await checkTitles().
+    QHash<QUuid, QString> m_titlesBefore;
+    QTimer* m_titleCheck;
     NoteStore m_store;
     QPointer<NoteWindow> m_lastActivePanel;
     TrashStore m_trash;

@@ -38,7 +38,9 @@ public:
     const RichText& content() const { return m_content; }
     void setContent(const RichText& value)
     {
+        m_announcingContent = true;
         Q_EMIT aboutToChange();
+        m_announcingContent = false;
         m_content = value;
         if (m_pageIndex < m_savedPages.size()) m_savedPages[m_pageIndex].reset();
     }
@@ -50,6 +52,9 @@ public:
     // writes): a view that shows the text itself redraws nothing else
     // while this and displayTitle() stay the same.
     int stateRevision() const { return m_stateRevision; }
+    // While aboutToChange() is under way: whether it announces the text of
+    // the page shown alone, which the editor writes back on every key.
+    bool isAnnouncingContent() const { return m_announcingContent; }
 
     std::optional<QDateTime> expiresAt() const;
     void setExpiresAt(const std::optional<QDateTime>& value)
@@ -153,6 +158,7 @@ private:
     int m_pageIndex = 0;
     int m_contentRevision = 0;
     int m_stateRevision = 0;
+    bool m_announcingContent = false;
     // As read, so a saved date keeps its fraction.
     std::optional<StoredDate> m_expiresAt;
     std::optional<QDateTime> m_expiryStart;

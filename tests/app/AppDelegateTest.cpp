@@ -292,6 +292,41 @@ TEST_F(AppDelegateTest, EveryChangeOfAnOpenNoteSchedulesOneSave)
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"b"_qs });
 }
 
+// The editor writes a note's text back on every key: the shell hears of it
+// once the title it shows changes, and the save follows every write.
+TEST_F(AppDelegateTest, TextWritesTellTheShellOnlyOfANewTitle)
+{
+    saveNotes({ u"a"_qs });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    NoteModel& note = delegate->notes().panels()[0]->model();
+    // The title then comes from the text.
+    note.setCustomTitle(QString());
+    note.setContent(RichText(u"a"_qs));
+    QCoreApplication::processEvents();
+    int changes = 0;
+    QObject::connect(delegate.get(), &AppDelegate::changed, [&changes] { ++changes; });
+    const auto write = [&](const QStringList& texts) {
+        for (const QString& text : texts)
+            note.setContent(RichText(text));
+        QCoreApplication::processEvents();
+    };
+    write({ u"a\nmore"_qs, u"a\nmore text"_qs });
+    EXPECT_EQ(changes, 0) << "same title";
+    write({ u"ab\nmore"_qs, u"abc\nmore"_qs });
+    EXPECT_EQ(changes, 1) << "one new title for the burst";
+    EXPECT_EQ(delegate->notes().noteSummaries()[0].title, u"abc"_qs);
+    write({ u"abcd"_qs, u"abc"_qs });
+    EXPECT_EQ(changes, 1) << "back to the title it had";
+    note.setColorIndex(2);
+    EXPECT_EQ(changes, 2) << "other fields tell at once";
+    clock.advance(0.5);
+    FakeClock reading;
+    const QList<NoteRecord> saved = NoteStore(dir.path(), reading).load();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(NoteModel(saved[0]).content().text(), u"abc"_qs);
+}
+
 TEST_F(AppDelegateTest, APendingSaveDiesWithItsOwnerInsteadOfWritingNoNotes)
 {
     saveNotes({ u"a"_qs, u"b"_qs });

@@ -28,8 +28,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -709,3 +711,64 @@ TEST_F(NoteViewTest, LongTitlesEndInAnEllipsis)
 }
 
 } // namespace
+
+// A key typed in the middle of a long note repaints the line it edited and
+// the caret, in the editor and in whatever lies under or over it, and
+// nothing further down while the text below stays where it was.
+TEST_F(NotePanelTest, TypingRepaintsOnlyTheEditedLine)
+{
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines.append(QStringLiteral("%1 the quick brown fox").arg(i));
+    auto panel = open(makeModel(lines.join(u'\n')));
+    ChecklistTextView* editor = panel->textView();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    // The caret at the end of the fifth line.
+    editor->setSelection({ int(lines.mid(0, 5).join(u'\n').size()), 0 });
+    class PaintRecorder final : public QObject {
+    public:
+        explicit PaintRecorder(QWidget& window) : m_window(window) { }
+        QRegion painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                auto* widget = static_cast<QWidget*>(watched);
+                const QRegion region = static_cast<QPaintEvent*>(event)->region();
+                painted += region.translated(widget->mapTo(&m_window, QPoint()));
+            }
+            return false;
+        }
+
+    private:
+        QWidget& m_window;
+    } recorder(*panel);
+    for (QWidget* widget : panel->findChildren<QWidget*>())
+        widget->installEventFilter(&recorder);
+    // Paints until none has come for a while.
+    const auto settlePaints = [&] {
+        QRegion seen;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 100) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (recorder.painted != seen) {
+                seen = recorder.painted;
+                quiet.start();
+            }
+        }
+    };
+    settlePaints();
+    recorder.painted = QRegion();
+
+    QTest::keyClick(editor, Qt::Key_X);
+    settlePaints();
+    ASSERT_TRUE(panel->model().content().text().contains(u"4 the quick brown foxx\n"_qs));
+    const QRect caret(editor->viewport()->mapTo(panel.get(), editor->cursorRect().topLeft()),
+        editor->cursorRect().size());
+    const QRect bounds = recorder.painted.boundingRect();
+    EXPECT_FALSE(recorder.painted.isEmpty());
+    EXPECT_TRUE(bounds.intersects(caret));
+    // The edited line, with a few pixels of the caret's and line's edges.
+    EXPECT_LE(bounds.height(), 2 * caret.height()) << bounds.top() << ".." << bounds.bottom();
+}

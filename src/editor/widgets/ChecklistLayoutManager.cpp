@@ -247,8 +247,21 @@ void ChecklistLayoutManager::drawViewCheckboxes(
     QPainter& painter, const QRectF& clip, Appearance appearance) const
 {
     const QTextDocument* document = m_view->document();
-    for (const QTextEdit::ExtraSelection& selection : m_hidden) {
-        const QTextBlock block = document->findBlock(selection.cursor.selectionStart());
+    // The markers are in document order, so top to bottom: start at the
+    // paragraph before the first one the clip shows (a box may stand out
+    // of a low line), and stop below the clip, before measuring any glyph.
+    QTextBlock first = document->findBlock(
+        std::max(0, document->documentLayout()->hitTest(clip.topLeft(), Qt::FuzzyHit)));
+    if (first.previous().isValid()) first = first.previous();
+    const int from = first.isValid() ? first.position() : 0;
+    auto it = std::lower_bound(m_hidden.begin(), m_hidden.end(), from,
+        [](const QTextEdit::ExtraSelection& selection, int position) {
+            return selection.cursor.selectionStart() < position;
+        });
+    for (; it != m_hidden.end(); ++it) {
+        const QTextBlock block = document->findBlock(it->cursor.selectionStart());
+        const QTextLayout* layout = block.layout();
+        if (layout && layout->position().y() > clip.bottom() + kBoxSize) break;
         const ChecklistState state = markerState(block);
         if (state == ChecklistState::None) continue;
         const QRectF square = checkboxRect(block);

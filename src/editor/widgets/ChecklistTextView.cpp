@@ -9,6 +9,7 @@
 #include "notes/NoteModel.h"
 #include "richtext/rtf/RtfCodec.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
 #include <QClipboard>
 #include <QFileDialog>
@@ -20,7 +21,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -93,6 +96,11 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 
+    // Without a paint device the layout takes the screens' common logical
+    // DPI once, instead of asking the viewport for its screen's twice for
+    // every line it moves below an edit. X11 gives every screen the same
+    // logical DPI, so fonts and margins measure the same.
+    document()->documentLayout()->setPaintDevice(nullptr);
     document()->setDocumentMargin(0);
     QTextFrameFormat frame = document()->rootFrame()->frameFormat();
     frame.setLeftMargin(kInsetHorizontal);
@@ -104,6 +112,7 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     applyPalette();
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) m_coalescingTyping = false;
+        keepCaretParagraphShaped();
     });
     // Connected after the bridge, whose listeners see a replayed change first.
     connect(document(), &QTextDocument::contentsChange, this,
@@ -428,6 +437,20 @@ void ChecklistTextView::onContentsChange(int position, int added)
         m_longWordCheck->start();
 }
 
+void ChecklistTextView::keepCaretParagraphShaped()
+{
+    // Without its glyphs kept, Qt shapes the paragraph being typed in again
+    // for every caret rectangle and paint after each layout of it.
+    const QTextBlock caret = textCursor().block();
+    if (caret.blockNumber() == m_shapedBlockNumber) return;
+    // Looked up by number: the block itself may be gone.
+    if (const QTextBlock left = document()->findBlockByNumber(m_shapedBlockNumber);
+        left.isValid() && left.layout())
+        left.layout()->setCacheEnabled(false);
+    if (caret.isValid() && caret.layout()) caret.layout()->setCacheEnabled(true);
+    m_shapedBlockNumber = caret.blockNumber();
+}
+
 void ChecklistTextView::recheckLongWords()
 {
     setWrapAnywhere(LongWords::contains(content().text()));
@@ -571,6 +594,11 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
         && isInsideLineBreakPair(textCursor().position()))
         QTextEdit::keyPressEvent(event);
     m_inKeyPress = false;
+    // The paragraphs the key edited take their formats (their direction
+    // above all) inside its edit block, so they are laid out once.
+    const int after = textCursor().position();
+    const int from = std::min(selectionBefore.location, after);
+    m_richText->refreshBlocks(block, { from, after - from });
     block.endEditBlock();
     if (m_documentChanges != changes) rememberSelections(selectionBefore, selection());
     m_coalescingTyping = typing;

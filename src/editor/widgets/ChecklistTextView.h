@@ -142,6 +142,7 @@ private:
     void onContentsChange(int position, int added);
     void recheckLongWords();
     void setWrapAnywhere(bool anywhere);
+    void keepCaretParagraphShaped();
 
     class SelectionStep;
 
@@ -156,6 +157,8 @@ private:
     int m_documentChanges = 0;
     std::optional<TextRange> m_selectionToRestore;
     bool m_replayingHistory = false;
+    // The paragraph whose glyphs its layout keeps: the caret's.
+    int m_shapedBlockNumber = -1;
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
 };

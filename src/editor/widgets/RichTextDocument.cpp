@@ -43,6 +43,30 @@ bool isBreak(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar(0x2029);
 }
 
+// The direction of the paragraph's first strong character, as Qt would find
+// it for a block without one of its own. Stored in the block's format, so
+// Qt does not scan the paragraph on every layout pass over the document.
+Qt::LayoutDirection paragraphDirection(const QTextBlock& block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QString text = it.fragment().text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            switch (QChar::direction(c)) {
+            case QChar::DirL: return Qt::LeftToRight;
+            case QChar::DirR:
+            case QChar::DirAL: return Qt::RightToLeft;
+            default: break;
+            }
+        }
+    }
+    return Qt::LeftToRight;
+}
+
 QVariant encodeColor(const TextColor& color)
 {
     return QVariantList { color.isNamed(), int(color.name()), color.red(), color.green(),
@@ -221,6 +245,7 @@ QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block) const
         && (character == QChar(0x25CB) || character == QChar(0x25CF));
 
     QTextBlockFormat format;
+    format.setLayoutDirection(paragraphDirection(block));
     if (isInsideLineBreakPair(block)) {
         // CR LF is one line break: the block between the two takes no room.
         format.setLineHeight(0, QTextBlockFormat::FixedHeight);

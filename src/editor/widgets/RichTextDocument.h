@@ -54,7 +54,8 @@ public:
     // characters), touching only the runs and blocks that differ.
     void applyAttributes(QTextCursor& cursor, int position, const RichText& desired);
     // Brings the display formats of the blocks `range` touches up to date
-    // (indents, spacing below checklist items); touches only those that differ.
+    // (indents, spacing below checklist items,
+    // text direction); touches only those that differ.
     void refreshBlocks(QTextCursor& cursor, TextRange range);
 
     // Converts straight from the document.

@@ -156,6 +156,21 @@ void drawCornerCurl(
     painter.restore();
 }
 
+QRectF cornerCurlBounds(QSizeF size, double c)
+{
+    const QRectF lifted = shape(PeelShape::Kind::Lifted, size, c).boundingRect();
+    const QPainterPath flap = shape(PeelShape::Kind::Flap, size, c);
+    if (flap.isEmpty()) return lifted;
+    const FlapShading shading = flapShading(size, c);
+    // The flap's soft shadow spreads by twice its blur, plus the rounding
+    // of its scaled-down image; its outline by half a pen.
+    const double spread = 2 * shading.shadowBlur + 4;
+    return lifted | flap.boundingRect().adjusted(-1, -1, 1, 1)
+        | flap.boundingRect()
+              .translated(shading.shadowOffset)
+              .adjusted(-spread, -spread, spread, spread);
+}
+
 void drawPageTurn(
     QPainter& painter, const PageTurn& turn, const QColor& paper, double c, QSizeF size)
 {

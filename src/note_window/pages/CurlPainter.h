@@ -23,6 +23,8 @@ void drawFlap(QPainter& painter, const QColor& paper, double c, QSizeF size);
 // flap's shadow on it, then the flap.
 void drawCornerCurl(
     QPainter& painter, QSizeF size, double c, const QColor& paper, const QColor& beneath);
+// What drawCornerCurl() can touch: a paint elsewhere leaves the corner be.
+QRectF cornerCurlBounds(QSizeF size, double c);
 // The sheet of a page turn at fold `c`.
 void drawPageTurn(
     QPainter& painter, const PageTurn& turn, const QColor& paper, double c, QSizeF size);

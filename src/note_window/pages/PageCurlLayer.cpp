@@ -8,6 +8,7 @@
 #include "note_window/pages/PageOperations.h"
 #include "notes/NoteModel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 PageCurlLayer::PageCurlLayer(NoteModel& model, QWidget* parent, Clock& clock)
@@ -165,10 +166,16 @@ void PageCurlLayer::onFrame()
     if (!turning && !m_interaction.isAnimating()) m_frameTimer.stop();
 }
 
-void PageCurlLayer::paintEvent(QPaintEvent*)
+void PageCurlLayer::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
     const QSizeF pageSize(size());
+    // The layer lies over the whole note: text repainted under it away
+    // from the corner needs nothing of it.
+    if (!m_turn
+        && !event->rect().intersects(
+            CurlPainter::cornerCurlBounds(pageSize, m_interaction.fold(pageSize)).toAlignedRect()))
+        return;
+    QPainter painter(this);
     if (m_turn) {
         CurlPainter::drawPageTurn(painter, m_turn->turn(), paletteColor(m_turn->turn().paperIndex),
             m_turn->fold(), pageSize);

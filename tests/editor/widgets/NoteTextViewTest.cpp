@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -814,4 +815,76 @@ TEST(NoteTextView, ATidyPassJoinsItsOwnEditWhenInputFollowsAtOnce)
     EXPECT_EQ(editor.view().content(), original);
     EXPECT_EQ(editor.model.content(), original);
     EXPECT_FALSE(editor.view().document()->isUndoAvailable());
+}
+
+// Each paragraph keeps the direction of its first strong character, as Qt
+// finds it, from the layout of the key that changed it on, and undo gives
+// the old direction back.
+TEST(NoteTextView, ParagraphsTakeTheDirectionOfTheirFirstStrongCharacter)
+{
+    const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
+    // Qt's own reading of a paragraph that has no direction of its own.
+    const auto qtDirection = [](const QString& paragraph) {
+        QTextDocument document;
+        document.setPlainText(paragraph);
+        return document.begin().textDirection();
+    };
+    const auto expectAsQt = [&](const Editor& editor, const char* when) {
+        for (QTextBlock block = editor.view().document()->begin(); block.isValid();
+             block = block.next()) {
+            const Qt::LayoutDirection wanted = qtDirection(block.text());
+            EXPECT_EQ(block.textDirection(), wanted) << when << " block " << block.blockNumber();
+            // The direction the paragraph was last laid out in.
+            if (block.layout() && block.layout()->lineCount() > 0) {
+                EXPECT_EQ(block.layout()->textOption().textDirection(), wanted)
+                    << when << " block " << block.blockNumber();
+            }
+        }
+    };
+    const auto directions = [](const Editor& editor) {
+        QList<Qt::LayoutDirection> found;
+        for (QTextBlock b = editor.view().document()->begin(); b.isValid(); b = b.next())
+            found.append(b.textDirection());
+        return found;
+    };
+    struct Case {
+        QString text;
+        int caret;
+        std::optional<QString> typed; // otherwise Backspace
+        QList<Qt::LayoutDirection> after;
+    };
+    const QList<Case> cases {
+        { u"abc\n"_qs + hebrew + u"\n123 "_qs + hebrew + u"\n"_qs, 3, u"x"_qs,
+            { Qt::LeftToRight, Qt::RightToLeft, Qt::RightToLeft, Qt::LeftToRight } },
+        { u"abc\n\ndef"_qs, 4, hebrew, { Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight } },
+        { hebrew + u" abc"_qs, 0, u"a"_qs, { Qt::LeftToRight } },
+        { u"12 "_qs + hebrew, 3, u"b"_qs, { Qt::LeftToRight } },
+        { u"\n"_qs + hebrew, 1, std::nullopt, { Qt::RightToLeft } },
+        { u"a\n"_qs + hebrew, 2, std::nullopt, { Qt::LeftToRight } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Editor editor(plain(c.text));
+        expectAsQt(editor, "loaded");
+        const QList<Qt::LayoutDirection> before = directions(editor);
+        editor.view().setSelection({ c.caret, 0 });
+        if (c.typed) {
+            // Key events carrying the characters, as a keyboard layout sends them.
+            for (const QChar character : *c.typed) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+                QCoreApplication::sendEvent(&editor.view(), &press);
+            }
+        } else
+            QTest::keyClick(&editor.view(), Qt::Key_Backspace);
+        // Laid out by the key itself, before any deferred pass.
+        expectAsQt(editor, "typed");
+        EXPECT_EQ(directions(editor), c.after);
+        editor.settle();
+        expectAsQt(editor, "tidied");
+        editor.undo();
+        editor.settle();
+        EXPECT_EQ(editor.view().content().text(), c.text);
+        EXPECT_EQ(directions(editor), before);
+        expectAsQt(editor, "undone");
+    }
 }

@@ -1,6 +1,7 @@
 #include "note_window/pages/PageCurlLayer.h"
 
 #include "note_window/chrome/SymbolButton.h"
+#include "note_window/pages/CurlPainter.h"
 #include "note_window/pages/PageBarWidget.h"
 #include "note_window/pages/PageCornerArea.h"
 #include "notes/NoteModel.h"
@@ -245,6 +246,48 @@ TEST_F(PageCurlLayerTest, TypingRepaintsNothingOverTheNote)
         0);
     EXPECT_GT(paintsAfter([&] { layer->setPaper(Qt::red); }), 0);
     EXPECT_EQ(paintsAfter([&] { layer->setPaper(Qt::red); }), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The curl draws nothing outside the bounds the layer's partial repaints
+// are checked against, resting or pulled.
+TEST_F(PageCurlLayerTest, TheCornerCurlStaysInsideItsBounds)
+{
+    const auto expectInsideBounds = [&](const char* state) {
+        QImage whole(layer->size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        layer->render(&whole, QPoint(), QRegion(layer->rect()), {});
+        const QSizeF size(layer->size());
+        const QRect bounds
+            = CurlPainter::cornerCurlBounds(size, layer->interaction().fold(size)).toAlignedRect();
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (qAlpha(whole.pixel(x, y)) == 0) continue;
+                ++(bounds.contains(x, y) ? inside : outside);
+            }
+        }
+        EXPECT_GT(inside, 0) << state;
+        EXPECT_EQ(outside, 0) << state;
+        EXPECT_LT(bounds.width() * bounds.height(), whole.width() * whole.height() / 2) << state;
+    };
+    expectInsideBounds("resting");
+    // Pulled by the pointer, further than the resting corner reaches.
+    PageCornerArea* corner = layer->cornerArea();
+    QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(34, 34));
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at(34 - 10 * step, 34 - 10 * step);
+        QMouseEvent move(QEvent::MouseMove, at, corner->mapToGlobal(at), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(corner, &move);
+    }
+    ASSERT_GT(layer->interaction().pull(), 0);
+    expectInsideBounds("pulled");
+    QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(-6, -6));
 }
 
 } // namespace
