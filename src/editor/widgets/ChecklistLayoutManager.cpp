@@ -63,12 +63,21 @@ ChecklistLayoutManager::ChecklistLayoutManager(QTextEdit* view) : QObject(view),
 
 ChecklistState ChecklistLayoutManager::markerState(const QTextBlock& block)
 {
-    if (block.length() <= 1 || !RichTextDocument::isMarkerLineStart(block))
+    return markerState(block, block.position());
+}
+
+ChecklistState ChecklistLayoutManager::markerState(const QTextBlock& block, int position)
+{
+    if (block.length() <= 1) return ChecklistState::None;
+    const QChar first = block.document()->characterAt(position);
+    ChecklistState state = ChecklistState::None;
+    if (first == QChar(0x25CB))
+        state = ChecklistState::Open;
+    else if (first == QChar(0x25CF))
+        state = ChecklistState::Ticked;
+    if (state == ChecklistState::None || !RichTextDocument::isMarkerLineStart(block, position))
         return ChecklistState::None;
-    const QChar first = block.document()->characterAt(block.position());
-    if (first == QChar(0x25CB)) return ChecklistState::Open;
-    if (first == QChar(0x25CF)) return ChecklistState::Ticked;
-    return ChecklistState::None;
+    return state;
 }
 
 QList<ChecklistLayoutManager::Marker> ChecklistLayoutManager::markers(const QTextDocument& document)
@@ -209,9 +218,11 @@ void ChecklistLayoutManager::rescan(int from, int to)
 {
     QTextDocument* document = m_view->document();
     QList<int> found;
-    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
-        if (markerState(block) != ChecklistState::None) found.append(block.position());
+    QTextBlock block = document->findBlock(from);
+    // Positions are counted along: asking a block for its own walks Qt's tree.
+    for (int position = block.isValid() ? block.position() : 0; block.isValid() && position < to;
+         position += block.length(), block = block.next()) {
+        if (markerState(block, position) != ChecklistState::None) found.append(position);
     }
     // What the range held before (and circles whose character is gone).
     QList<int> held;
@@ -247,18 +258,18 @@ void ChecklistLayoutManager::drawViewCheckboxes(
     QPainter& painter, const QRectF& clip, Appearance appearance) const
 {
     const QTextDocument* document = m_view->document();
-    // The markers are in document order, so top to bottom: start at the
-    // paragraph before the first one the clip shows (a box may stand out
-    // of a low line), and stop below the clip, before measuring any glyph.
-    QTextBlock first = document->findBlock(
-        std::max(0, document->documentLayout()->hitTest(clip.topLeft(), Qt::FuzzyHit)));
-    if (first.previous().isValid()) first = first.previous();
-    const int from = first.isValid() ? first.position() : 0;
-    auto it = std::lower_bound(m_hidden.begin(), m_hidden.end(), from,
+    // The boxes are in document order, so top to bottom: start at the block
+    // before the one a box's height above the clip (a box may stand out of
+    // its line), and stop below the clip before measuring any glyph.
+    QTextBlock top = document->findBlock(std::max(
+        0, document->documentLayout()->hitTest(QPointF(0, clip.top() - kBoxSize), Qt::FuzzyHit)));
+    if (top.isValid() && top.previous().isValid()) top = top.previous();
+    const int from = top.isValid() ? top.position() : 0;
+    const auto first = std::lower_bound(m_hidden.cbegin(), m_hidden.cend(), from,
         [](const QTextEdit::ExtraSelection& selection, int position) {
             return selection.cursor.selectionStart() < position;
         });
-    for (; it != m_hidden.end(); ++it) {
+    for (auto it = first; it != m_hidden.cend(); ++it) {
         const QTextBlock block = document->findBlock(it->cursor.selectionStart());
         const QTextLayout* layout = block.layout();
         if (layout && layout->position().y() > clip.bottom() + kBoxSize) break;

@@ -31,6 +31,7 @@ public:
 
     // The checklist state of `block`'s first character as a line-start marker.
     static ChecklistState markerState(const QTextBlock& block);
+    static ChecklistState markerState(const QTextBlock& block, int position);
     static QList<Marker> markers(const QTextDocument& document);
     // The 14 x 14 square of the marker starting `block`, in document
     // coordinates: centred on the glyph horizontally and on the used part of

@@ -230,6 +230,7 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     // Qt's own undo puts the caret where the block's cursor stood; the
     // remembered selection then refines it.
     QTextCursor cursor = textCursor();
+    std::optional<QSizeF> pageSizeToRestore;
     cursor.beginEditBlock();
     if (edit.attributesOnly)
         m_richText->applyAttributes(cursor, edit.range.location, edit.replacement);
@@ -238,11 +239,20 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
             = TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle);
         m_tidiedEdit
             = TextRange { std::clamp(edit.range.location, 0, content().length()), tidied.length() };
+        // Text that makes up most of the note is laid out afresh, and only
+        // as far as the view needs: without a page size the edit itself lays
+        // nothing out, and setting it back starts Qt's lazy layout.
+        const int after = content().length() - edit.range.length + tidied.length();
+        if (tidied.length() * 2 >= after) {
+            pageSizeToRestore = document()->pageSize();
+            document()->setPageSize(QSizeF(0, 0));
+        }
         m_richText->replace(cursor, edit.range, tidied);
     } else {
         m_richText->replace(cursor, edit.range, edit.replacement);
     }
     cursor.endEditBlock();
+    if (pageSizeToRestore) document()->setPageSize(*pageSizeToRestore);
     m_tidiedEdit.reset();
     if (selectionAfter) setSelection(*selectionAfter);
     if (m_documentChanges != changes) rememberSelections(before, selection());

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -142,22 +143,42 @@ void RichTextDocument::replace(QTextCursor& cursor, TextRange range, const RichT
 
 void RichTextDocument::insert(QTextCursor& cursor, const RichText& text)
 {
-    for (const AttributeRun& run : text.runs()) {
-        const QString characters = text.text().mid(run.range.location, run.range.length);
-        QTextCharFormat format = charFormat(run.attributes);
+    const QStringView all = text.text();
+    // A large paste switches among a few sets of attributes: each one's
+    // format is made once.
+    struct Known {
+        const TextAttributes* attributes;
+        QTextCharFormat format;
+    };
+    constexpr std::size_t kRecent = 8;
+    std::vector<Known> recent;
+    const auto formatOf = [&](const TextAttributes& attributes) -> const QTextCharFormat& {
+        for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
+            if (it->attributes == &attributes || *it->attributes == attributes) return it->format;
+        }
+        if (recent.size() == kRecent) recent.erase(recent.begin());
+        recent.push_back({ &attributes, charFormat(attributes) });
+        return recent.back().format;
+    };
+    text.forEachRun({ 0, text.length() }, [&](TextRange run, const TextAttributes& attributes) {
+        const QStringView characters = all.mid(run.location, run.length);
+        const QTextCharFormat format = formatOf(attributes);
+        // A run goes in as one piece up to each CR or U+2029: Qt makes a
+        // block of every LF with the run's format on its separator, as we
+        // would; the other breaks keep their character on theirs.
         qsizetype from = 0;
         for (qsizetype i = 0; i <= characters.size(); ++i) {
-            if (i < characters.size() && !isBreak(characters[i])) continue;
-            if (i > from) cursor.insertText(characters.mid(from, i - from), format);
+            if (i < characters.size() && (!isBreak(characters[i]) || characters[i] == u'\n'))
+                continue;
+            if (i > from) cursor.insertText(characters.mid(from, i - from).toString(), format);
             if (i < characters.size()) {
                 QTextCharFormat separator = format;
-                if (characters[i] != u'\n')
-                    separator.setProperty(Terminator, int(characters[i].unicode()));
+                separator.setProperty(Terminator, int(characters[i].unicode()));
                 cursor.insertBlock(cursor.blockFormat(), separator);
             }
             from = i + 1;
         }
-    }
+    });
 }
 
 void RichTextDocument::applyAttributes(QTextCursor& cursor, int position, const RichText& desired)
@@ -200,27 +221,40 @@ void RichTextDocument::refreshBlocks(QTextCursor& cursor, TextRange range)
 {
     const int documentLength = m_document->characterCount() - 1;
     const int end = std::clamp(range.end(), 0, documentLength);
-    for (QTextBlock block = m_document->findBlock(std::clamp(range.location, 0, documentLength));
-         block.isValid(); block = block.next()) {
-        const QTextBlockFormat wanted = blockFormat(block);
+    QTextBlock block = m_document->findBlock(std::clamp(range.location, 0, documentLength));
+    // Positions are counted along: asking a block for its own walks Qt's tree.
+    int position = block.isValid() ? block.position() : 0;
+    for (; block.isValid(); block = block.next()) {
+        const QTextBlockFormat wanted = blockFormat(block, position);
         if (block.blockFormat() != wanted) {
-            cursor.setPosition(block.position());
+            cursor.setPosition(position);
             cursor.setBlockFormat(wanted);
         }
-        if (block.position() + block.length() - 1 >= end) break;
+        position += block.length();
+        if (position - 1 >= end) break;
     }
 }
 
 bool RichTextDocument::isMarkerLineStart(const QTextBlock& block)
 {
-    if (block.position() == 0) return true;
+    return isMarkerLineStart(block, block.position());
+}
+
+bool RichTextDocument::isMarkerLineStart(const QTextBlock& block, int position)
+{
+    if (position == 0) return true;
     const QTextCharFormat separator = block.charFormat();
     return !separator.hasProperty(Terminator) || separator.intProperty(Terminator) == u'\r';
 }
 
 bool RichTextDocument::isInsideLineBreakPair(const QTextBlock& block)
 {
-    if (block.length() != 1 || block.position() == 0) return false;
+    return isInsideLineBreakPair(block, block.position());
+}
+
+bool RichTextDocument::isInsideLineBreakPair(const QTextBlock& block, int position)
+{
+    if (block.length() != 1 || position == 0) return false;
     const QTextBlock next = block.next();
     return next.isValid() && block.charFormat().intProperty(Terminator) == u'\r'
         && !next.charFormat().hasProperty(Terminator);
@@ -228,25 +262,33 @@ bool RichTextDocument::isInsideLineBreakPair(const QTextBlock& block)
 
 QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block) const
 {
+    return blockFormat(block, block.position());
+}
+
+QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block, int position) const
+{
     // The paragraph's attributes are those of its first character, or of
     // its separator when it is empty.
-    TextAttributes first;
-    if (!block.begin().atEnd()) {
-        const QTextFragment fragment = block.begin().fragment();
-        first = cachedAttributes(fragment.charFormatIndex(), fragment.charFormat());
+    const TextAttributes* first = nullptr;
+    if (const QTextBlock::iterator begin = block.begin(); !begin.atEnd()) {
+        first = &cachedFormat(begin.fragment()).attributes;
     } else if (const QTextBlock next = block.next(); next.isValid()) {
-        first = cachedAttributes(next.charFormatIndex(), next.charFormat());
+        first = &cachedFormat(next).attributes;
     }
-    const ParagraphStyle style = first.paragraph.value_or(ParagraphStyle());
+    const ParagraphStyle style
+        = first ? first->paragraph.value_or(ParagraphStyle()) : ParagraphStyle();
 
     // A circle counts at a line start: the document's start or after CR or LF.
-    const QChar character = m_document->characterAt(block.position());
-    const bool checklist = block.length() > 1 && isMarkerLineStart(block)
-        && (character == QChar(0x25CB) || character == QChar(0x25CF));
+    bool checklist = false;
+    if (block.length() > 1) {
+        const QChar character = m_document->characterAt(position);
+        checklist = (character == QChar(0x25CB) || character == QChar(0x25CF))
+            && isMarkerLineStart(block, position);
+    }
 
     QTextBlockFormat format;
     format.setLayoutDirection(paragraphDirection(block));
-    if (isInsideLineBreakPair(block)) {
+    if (isInsideLineBreakPair(block, position)) {
         // CR LF is one line break: the block between the two takes no room.
         format.setLineHeight(0, QTextBlockFormat::FixedHeight);
         return format;
@@ -354,12 +396,27 @@ TextAttributes RichTextDocument::attributes(const QTextFormat& format)
     return result;
 }
 
-const TextAttributes& RichTextDocument::cachedAttributes(
-    int formatIndex, const QTextFormat& format) const
+const RichTextDocument::CachedFormat& RichTextDocument::cachedFormat(
+    const QTextFragment& fragment) const
 {
-    auto it = m_formatCache.find(formatIndex);
-    if (it == m_formatCache.end()) it = m_formatCache.insert(formatIndex, attributes(format));
+    const int index = fragment.charFormatIndex();
+    auto it = m_formatCache.constFind(index);
+    if (it == m_formatCache.cend()) it = m_formatCache.insert(index, decode(fragment.charFormat()));
     return *it;
+}
+
+const RichTextDocument::CachedFormat& RichTextDocument::cachedFormat(const QTextBlock& block) const
+{
+    const int index = block.charFormatIndex();
+    auto it = m_formatCache.constFind(index);
+    if (it == m_formatCache.cend()) it = m_formatCache.insert(index, decode(block.charFormat()));
+    return *it;
+}
+
+RichTextDocument::CachedFormat RichTextDocument::decode(const QTextCharFormat& format)
+{
+    return { attributes(format),
+        format.hasProperty(Terminator) ? QChar(format.intProperty(Terminator)) : QChar(u'\n') };
 }
 
 RichText RichTextDocument::read(TextRange range) const
@@ -368,24 +425,31 @@ RichText RichTextDocument::read(TextRange range) const
     const int start = std::clamp(range.location, 0, documentLength);
     const int end = std::clamp(range.end(), start, documentLength);
     RichTextBuilder builder;
-    for (QTextBlock block = m_document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
+    QTextBlock block = m_document->findBlock(start);
+    // Positions are counted along: asking a block or fragment for its own
+    // walks Qt's tree.
+    int blockPosition = block.isValid() ? block.position() : 0;
+    for (; block.isValid() && blockPosition < end; block = block.next()) {
+        int position = blockPosition;
+        for (auto it = block.begin(); !it.atEnd() && position < end; ++it) {
             const QTextFragment fragment = it.fragment();
-            const int from = std::max(fragment.position(), start);
-            const int to = std::min(fragment.position() + fragment.length(), end);
-            if (from >= to) continue;
-            builder.append(fragment.text().mid(from - fragment.position(), to - from),
-                cachedAttributes(fragment.charFormatIndex(), fragment.charFormat()));
+            const int length = fragment.length();
+            const int from = std::max(position, start);
+            const int to = std::min(position + length, end);
+            if (from < to) {
+                const QString text = fragment.text();
+                builder.append(QStringView(text).mid(from - position, to - from),
+                    cachedFormat(fragment).attributes);
+            }
+            position += length;
         }
-        const int separator = block.position() + block.length() - 1;
+        const int separator = blockPosition + block.length() - 1;
         const QTextBlock next = block.next();
         if (next.isValid() && separator >= start && separator < end) {
-            const QTextCharFormat format = next.charFormat();
-            const QChar character
-                = format.hasProperty(Terminator) ? QChar(format.intProperty(Terminator)) : u'\n';
-            builder.append(QString(character), cachedAttributes(next.charFormatIndex(), format));
+            const CachedFormat& format = cachedFormat(next);
+            builder.append(QStringView(&format.terminator, 1), format.attributes);
         }
+        blockPosition = separator + 1;
     }
     return std::move(builder).build();
 }

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 class QTextBlock;
+class QTextFragment;
 class QTextDocument;
 
 // The one bridge between our rich text and a QTextDocument.
@@ -66,10 +67,14 @@ public:
     // Whether `block` begins a line in the sense of the line-start markers:
     // the document's start, or after a CR or LF break (not U+2029).
     static bool isMarkerLineStart(const QTextBlock& block);
+    // The same for a block whose position the caller knows.
+    static bool isMarkerLineStart(const QTextBlock& block, int position);
     // Whether `block` is the empty one between the CR and the LF of a pair.
     static bool isInsideLineBreakPair(const QTextBlock& block);
+    static bool isInsideLineBreakPair(const QTextBlock& block, int position);
     // The display format `block` should have.
     QTextBlockFormat blockFormat(const QTextBlock& block) const;
+    QTextBlockFormat blockFormat(const QTextBlock& block, int position) const;
 
 Q_SIGNALS:
     // After every change of the document: the changed range as it is now,
@@ -79,7 +84,17 @@ Q_SIGNALS:
 
 private:
     void onContentsChange(int position, int removed, int added);
-    const TextAttributes& cachedAttributes(int formatIndex, const QTextFormat& format) const;
+    // What a character format stands for: its attributes and, on a block
+    // separator, the break character.
+    struct CachedFormat {
+        TextAttributes attributes;
+        QChar terminator;
+    };
+    // By format index, so each format is decoded once.
+    const CachedFormat& cachedFormat(const QTextFragment& fragment) const;
+    // The format of the separator before `block`.
+    const CachedFormat& cachedFormat(const QTextBlock& block) const;
+    static CachedFormat decode(const QTextCharFormat& format);
     void insert(QTextCursor& cursor, const RichText& text);
     QString imageResource(const ImageAttachment& attachment) const;
 
@@ -87,5 +102,5 @@ private:
     RichText m_content;
     Appearance m_appearance = Appearance::Light;
     bool m_loading = false;
-    mutable QHash<int, TextAttributes> m_formatCache;
+    mutable QHash<int, CachedFormat> m_formatCache;
 };

@@ -196,6 +196,19 @@ const QList<InlineRule>& inlineRules()
     return rules;
 }
 
+namespace {
+
+// Whether `text` holds a character every inline rule's match contains.
+bool hasInlineMark(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return std::any_of(kInlineRuleSources.cbegin(), kInlineRuleSources.cend(),
+            [c](const InlineRuleSource& rule) { return c == QChar(rule.mark); });
+    });
+}
+
+} // namespace
+
 RichText attributedString(const QString& markdown)
 {
     QString source = markdown;
@@ -204,51 +217,42 @@ RichText attributedString(const QString& markdown)
 
     const TextAttributes plain = plainAttributes();
     const TextAttributes code = codeAttributes(defaultNoteFont().pointSize);
-    // Lines are made and list-styled one by one, then joined once their runs
-    // are counted: growing and restyling the runs of a whole long note costs
-    // more than the lines. Each piece ends with its paragraph's terminator,
-    // so styling a piece alone gives what styling the whole text would.
-    std::vector<RichText> pieces;
-    pieces.reserve(std::size_t(lines.size()));
+    // Lines go into one builder, which shares the few sets of attributes
+    // they use, and are list-styled together once.
+    RichTextBuilder whole;
     bool inCode = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        const QString separator = i + 1 < lines.size() ? QStringLiteral("\n") : QString();
+        const QStringView separator = i + 1 < lines.size() ? u"\n" : u"";
         if (isFenceLine(line)) {
             inCode = !inCode;
             continue;
         }
-        RichTextBuilder builder;
         if (inCode) {
-            builder.append(line + separator, code);
-            pieces.push_back(std::move(builder).build());
-            restyleListParagraphs(pieces.back(), { 0, pieces.back().length() });
+            whole.append(line, code);
+            whole.append(separator, code);
             continue;
         }
         const ImportedLine imported = importLine(line);
-        RichText text(imported.text, imported.textAttributes);
-        applyInlineMarkdown(text);
-        if (imported.ticked) {
-            TextAttributes done;
-            done.foreground = doneInkColor();
-            done.strikethrough = 1;
-            text.addAttributes(done, { 0, text.length() });
+        whole.append(imported.marker, plain);
+        if (!imported.ticked && !hasInlineMark(imported.text)) {
+            whole.append(imported.text, imported.textAttributes);
+        } else {
+            RichText text(imported.text, imported.textAttributes);
+            applyInlineMarkdown(text);
+            if (imported.ticked) {
+                TextAttributes done;
+                done.foreground = doneInkColor();
+                done.strikethrough = 1;
+                text.addAttributes(done, { 0, text.length() });
+            }
+            whole.append(text);
         }
-        builder.append(imported.marker, plain);
-        builder.append(text);
-        builder.append(separator, plain);
-        pieces.push_back(std::move(builder).build());
-        restyleListParagraphs(pieces.back(), { 0, pieces.back().length() });
+        whole.append(separator, plain);
     }
-    int runs = 0;
-    for (const RichText& piece : pieces)
-        runs += piece.runCount();
-    RichTextBuilder whole;
-    whole.reserveRuns(runs);
-    for (const RichText& piece : pieces)
-        whole.append(piece);
-    pieces.clear();
-    return std::move(whole).build();
+    RichText result = std::move(whole).build();
+    restyleListParagraphs(result, { 0, result.length() });
+    return result;
 }
 
 void applyInlineMarkdown(RichText& text)

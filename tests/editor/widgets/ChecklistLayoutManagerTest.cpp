@@ -5,8 +5,10 @@
 #include "richtext/TextStyles.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -163,4 +165,38 @@ TEST(ChecklistLayoutManager, CardDrawingReplacesMarkersWithBoxes)
     document.documentLayout()->draw(&painter, {});
     painter.end();
     EXPECT_EQ(text, reference);
+}
+
+TEST(ChecklistLayoutManager, ScrolledViewDrawsTheBoxesItShows)
+{
+    ChecklistTextView view;
+    view.resize(200, 200);
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += i % 4 == 3 ? QStringLiteral("plain %1\n").arg(i)
+                           : QStringLiteral("\u25CB %1\n").arg(i);
+    view.richText().load(RichText(text, plainAttributes()));
+    view.show();
+    QCoreApplication::processEvents();
+    QScrollBar* scroll = view.verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    for (const int offset : { scroll->maximum() / 2 + 5, scroll->maximum() }) {
+        SCOPED_TRACE(offset);
+        scroll->setValue(offset);
+        const QImage shot = view.viewport()->grab().toImage();
+        const QRect visible = view.viewport()->rect();
+        int seen = 0;
+        for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+            if (ChecklistLayoutManager::markerState(block) == ChecklistState::None) continue;
+            const QPoint centre
+                = (ChecklistLayoutManager::checkboxRect(block).center() - QPointF(0, offset))
+                      .toPoint();
+            if (!visible.contains(centre)) continue;
+            ++seen;
+            // The box's well, against the paper beside it.
+            EXPECT_NE(shot.pixel(centre), shot.pixel(visible.right() - 2, centre.y()))
+                << block.position();
+        }
+        EXPECT_GE(seen, 5);
+    }
 }

@@ -10,6 +10,7 @@
 #include "richtext/TextStyles.h"
 #include "support/TemporaryDirectory.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -886,5 +887,49 @@ TEST(NoteTextView, ParagraphsTakeTheDirectionOfTheirFirstStrongCharacter)
         EXPECT_EQ(editor.view().content().text(), c.text);
         EXPECT_EQ(directions(editor), before);
         expectAsQt(editor, "undone");
+    }
+}
+
+TEST(NoteTextView, ALargePasteIsLaidOutForTheViewAndShowsTheCaret)
+{
+    QString lines;
+    for (int i = 0; lines.size() < 30000; ++i)
+        lines
+            += QStringLiteral("- [ ] item %1 with words enough to wrap in a narrow note\n").arg(i);
+    QString longNote;
+    while (longNote.size() < 70000)
+        longNote += QStringLiteral("\u25CB an item already in the note\n");
+    struct Case {
+        const char* name;
+        QString note;
+        int at;
+        int replaced = 0;
+    };
+    // Most of the note, or a part of it; with a scroll bar before or not.
+    const QList<Case> cases { { "into an empty note", QString(), 0 },
+        { "before a line", QStringLiteral("last line"), 0 },
+        { "over most of a long note", longNote, 31, int(longNote.size()) - 62 },
+        { "into a long note", longNote, 31 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor(plain(c.note));
+        ChecklistTextView& view = editor.view();
+        QTextDocument* document = view.document();
+        // The loaded note is laid out to its end first, as it is once shown
+        // for a moment: Qt loses track of a lazy layout still under way
+        // when text goes in before it.
+        document->documentLayout()->documentSize();
+        QGuiApplication::clipboard()->setText(lines);
+        view.setSelection({ c.at, c.replaced });
+        view.runCommand(EditorCommand::Paste);
+        editor.settle();
+        EXPECT_EQ(view.selection(), (TextRange { c.at + int(lines.size()), 0 }));
+        EXPECT_EQ(view.content().length(), c.note.size() - c.replaced + lines.size());
+        EXPECT_EQ(document->pageSize(), QSizeF(view.viewport()->width(), -1));
+        EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect()));
+        // Laid out as the same text laid out afresh at the same width.
+        const std::unique_ptr<QTextDocument> fresh(document->clone());
+        EXPECT_EQ(
+            document->documentLayout()->documentSize(), fresh->documentLayout()->documentSize());
     }
 }

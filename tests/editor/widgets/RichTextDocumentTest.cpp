@@ -196,3 +196,63 @@ TEST(RichTextDocument, ReplaceAndApplyAttributesMatchTheRichTextOperations)
     cursor.endEditBlock();
     EXPECT_EQ(document.availableUndoSteps(), steps);
 }
+
+TEST(RichTextDocument, TextGoesInAsItWouldACharacterAtATime)
+{
+    // More sets of attributes than are kept at hand, equal sets held apart
+    // and shared, runs holding every kind of break, and an image.
+    RichText text;
+    QString body;
+    for (int i = 0; i < 40; ++i)
+        body += QStringLiteral("r%1 a\nb\r\nc\u2029d\re\u2028f").arg(i);
+    text.append(body, plainAttributes());
+    for (int i = 0; i < 40; ++i) {
+        TextAttributes attributes = plainAttributes();
+        attributes.kern = i % 11;
+        if (i % 3 == 0) attributes.paragraph = ParagraphStyle { double(i % 4) * 9, 0, 0 };
+        text.setAttributes(attributes, { i * 23 + 2, 12 });
+    }
+    for (const auto& [name, sample] : samples())
+        text.append(sample);
+
+    for (const int at : { 0, 7 }) {
+        SCOPED_TRACE(at);
+        const RichText before(QStringLiteral("0123456789\nend"), plainAttributes());
+        RichText expected = before;
+        expected.insert(at, text);
+
+        QTextDocument whole;
+        RichTextDocument wholeBridge(&whole);
+        wholeBridge.load(before);
+        QTextCursor cursor(&whole);
+        cursor.beginEditBlock();
+        wholeBridge.replace(cursor, { at, 0 }, text);
+        cursor.endEditBlock();
+
+        QTextDocument single;
+        RichTextDocument singleBridge(&single);
+        singleBridge.load(before);
+        QTextCursor step(&single);
+        for (int i = 0; i < text.length(); ++i) {
+            step.beginEditBlock();
+            singleBridge.replace(step, { at + i, 0 }, text.mid({ i, 1 }));
+            step.endEditBlock();
+        }
+
+        EXPECT_EQ(wholeBridge.content(), expected);
+        EXPECT_EQ(wholeBridge.read({ 0, 1 << 20 }), expected);
+        EXPECT_EQ(singleBridge.content(), expected);
+        ASSERT_EQ(whole.blockCount(), single.blockCount());
+        for (QTextBlock a = whole.begin(), b = single.begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            ASSERT_EQ(a.text(), b.text()) << a.position();
+            EXPECT_EQ(a.charFormat(), b.charFormat()) << a.position();
+            EXPECT_EQ(a.blockFormat(), b.blockFormat()) << a.position();
+            EXPECT_EQ(a.blockFormat(), wholeBridge.blockFormat(a)) << a.position();
+            EXPECT_EQ(a.textFormats(), b.textFormats()) << a.position();
+        }
+        // One undo step takes the whole insertion back.
+        whole.undo();
+        EXPECT_EQ(wholeBridge.content(), before);
+    }
+}
