@@ -149,6 +149,29 @@ void BM_PasteMarkdownMegabyte(benchmark::State& state)
 }
 BENCHMARK(BM_PasteMarkdownMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Undo of a Paste Markdown of `kilobytes` of checklist lines, until shown.
+void BM_UndoChecklistPaste(benchmark::State& state)
+{
+    QString text;
+    while (text.size() < state.range(0) * 1000)
+        text += QStringLiteral("- [ ] todo\n");
+    putOnClipboard(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto note = std::make_unique<ShownNote>(RichText());
+        note->view().runCommand(EditorCommand::PasteMarkdown);
+        note->settle();
+        state.ResumeTiming();
+        note->view().runCommand(EditorCommand::Undo);
+        note->settle();
+        state.PauseTiming();
+        if (note->view().content().length() != 0) state.SkipWithError("undo left text");
+        note.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoChecklistPaste)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // One typed key at the end of a 200,000-character paragraph, until shown.
 void BM_KeystrokeInLongParagraph(benchmark::State& state)
 {

@@ -214,6 +214,17 @@ void ChecklistLayoutManager::onContentsChange(int position, int removed, int add
     rescan(first.position(), last.position() + last.length());
 }
 
+void ChecklistLayoutManager::releaseHidden()
+{
+    m_hidden.clear();
+    m_view->setExtraSelections(m_hidden);
+}
+
+void ChecklistLayoutManager::findAllAgain()
+{
+    rescan(0, m_view->document()->characterCount());
+}
+
 void ChecklistLayoutManager::rescan(int from, int to)
 {
     QTextDocument* document = m_view->document();

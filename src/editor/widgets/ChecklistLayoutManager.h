@@ -51,6 +51,13 @@ public:
     // coordinates); the view calls it after its text is drawn.
     void drawViewCheckboxes(QPainter& painter, const QRectF& clip, Appearance appearance) const;
 
+    // Qt moves every hidden circle's cursor at each step of an edit, so a
+    // large edit or undo in a note with many checklists would take minutes:
+    // around one, the circles let their cursors go and are found again.
+    qsizetype hiddenCount() const { return m_hidden.size(); }
+    void releaseHidden();
+    void findAllAgain();
+
 private:
     // Re-reads the markers of the blocks a change touched (and the block
     // after them, whose line start the change may have made or unmade).

@@ -200,3 +200,44 @@ TEST(ChecklistLayoutManager, ScrolledViewDrawsTheBoxesItShows)
         EXPECT_GE(seen, 5);
     }
 }
+
+// With many checklist lines the hidden circles let their cursors go around
+// a large edit and its undo and redo; every circle is hidden again after.
+TEST(ChecklistLayoutManager, ManyCirclesStayHiddenThroughALargeEditItsUndoAndRedo)
+{
+    const auto hiddenPositions = [](const ChecklistTextView& view) {
+        QList<int> positions;
+        for (const QTextEdit::ExtraSelection& selection : view.extraSelections())
+            positions.append(selection.cursor.selectionStart());
+        return positions;
+    };
+    const auto markerPositions = [](const ChecklistTextView& view) {
+        QList<int> positions;
+        for (const Marker& marker : ChecklistLayoutManager::markers(*view.document()))
+            positions.append(marker.position);
+        return positions;
+    };
+    QString lines;
+    for (int i = 0; i < 400; ++i)
+        lines += (i % 3 ? QStringLiteral("\u25CB item\n") : QStringLiteral("plain\n"));
+    ChecklistTextView view;
+    view.richText().load(RichText(lines, plainAttributes()));
+    const QList<int> before = markerPositions(view);
+    ASSERT_GT(before.size(), 256);
+    EXPECT_EQ(hiddenPositions(view), before);
+
+    // A paste over the middle lines that brings circles of its own.
+    QString pasted;
+    for (int i = 0; i < 600; ++i)
+        pasted += (i % 2 ? QStringLiteral("\u25CF done\n") : QStringLiteral("text\n"));
+    ASSERT_TRUE(view.applyEdit({ TextRange { 600, 300 }, RichText(pasted, plainAttributes()) }));
+    const QList<int> edited = markerPositions(view);
+    ASSERT_NE(edited, before);
+    EXPECT_EQ(hiddenPositions(view), edited);
+
+    view.undoEdit();
+    EXPECT_EQ(view.content().text(), lines);
+    EXPECT_EQ(hiddenPositions(view), before);
+    view.redoEdit();
+    EXPECT_EQ(hiddenPositions(view), edited);
+}
