@@ -7,12 +7,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -56,9 +59,18 @@ QPainterPath oval(const QRectF& rect)
 
 ChecklistLayoutManager::ChecklistLayoutManager(QTextEdit* view) : QObject(view), m_view(view)
 {
-    connect(view->document(), &QTextDocument::contentsChange, this,
-        &ChecklistLayoutManager::onContentsChange);
-    rescan(0, view->document()->characterCount());
+    QTextDocument* document = view->document();
+    connect(
+        document, &QTextDocument::contentsChange, this, &ChecklistLayoutManager::onContentsChange);
+    // The layout reports each change once it has laid it out: what is near
+    // the view is known then, and the view has not painted it yet.
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+        &ChecklistLayoutManager::hideCirclesNearView);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        &ChecklistLayoutManager::hideCirclesNearView);
+    view->viewport()->installEventFilter(this);
+    rescan(0, document->characterCount());
+    hideCirclesNearView();
 }
 
 ChecklistState ChecklistLayoutManager::markerState(const QTextBlock& block)
@@ -200,9 +212,20 @@ void ChecklistLayoutManager::draw(
     drawCheckboxes(painter, document, clip, appearance);
 }
 
+bool ChecklistLayoutManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) hideCirclesNearView();
+    return QObject::eventFilter(watched, event);
+}
+
 void ChecklistLayoutManager::onContentsChange(int position, int removed, int added)
 {
-    Q_UNUSED(removed);
+    m_mustHideFrom = m_mustHideTo = -1;
+    const auto gone = std::lower_bound(m_markers.begin(), m_markers.end(), position);
+    const auto kept = std::lower_bound(gone, m_markers.end(), position + removed);
+    for (auto it = m_markers.erase(gone, kept); it != m_markers.end(); ++it)
+        *it += added - removed;
+
     const QTextDocument* document = m_view->document();
     const QTextBlock first = document->findBlock(position);
     QTextBlock last = document->findBlock(position + added);
@@ -214,59 +237,90 @@ void ChecklistLayoutManager::onContentsChange(int position, int removed, int add
     rescan(first.position(), last.position() + last.length());
 }
 
-void ChecklistLayoutManager::releaseHidden()
-{
-    m_hidden.clear();
-    m_view->setExtraSelections(m_hidden);
-}
-
-void ChecklistLayoutManager::findAllAgain()
-{
-    rescan(0, m_view->document()->characterCount());
-}
-
 void ChecklistLayoutManager::rescan(int from, int to)
 {
-    QTextDocument* document = m_view->document();
+    const QTextDocument* document = m_view->document();
     QList<int> found;
     QTextBlock block = document->findBlock(from);
     // Positions are counted along: asking a block for its own walks Qt's tree.
-    for (int position = block.isValid() ? block.position() : 0; block.isValid() && position < to;
-         position += block.length(), block = block.next()) {
+    int position = block.isValid() ? block.position() : 0;
+    const int start = position;
+    for (; block.isValid() && position < to; position += block.length(), block = block.next()) {
         if (markerState(block, position) != ChecklistState::None) found.append(position);
     }
-    // What the range held before (and circles whose character is gone).
-    QList<int> held;
-    bool lost = false;
-    for (const QTextEdit::ExtraSelection& selection : std::as_const(m_hidden)) {
-        const int at = selection.cursor.selectionStart();
-        lost = lost || !selection.cursor.hasSelection();
-        if (selection.cursor.hasSelection() && at >= from && at < to) held.append(at);
-    }
-    if (!lost && held == found) return;
+    const auto first = std::lower_bound(m_markers.begin(), m_markers.end(), start);
+    const auto last
+        = block.isValid() ? std::lower_bound(first, m_markers.end(), position) : m_markers.end();
+    const qsizetype at = first - m_markers.begin();
+    m_markers.erase(first, last);
+    m_markers.insert(at, found.size(), 0);
+    std::copy(found.cbegin(), found.cend(), m_markers.begin() + at);
+}
 
-    m_hidden.removeIf([from, to](const QTextEdit::ExtraSelection& selection) {
-        const int at = selection.cursor.selectionStart();
-        return !selection.cursor.hasSelection() || (at >= from && at < to);
-    });
+void ChecklistLayoutManager::hideCirclesNearView()
+{
+    if (m_hiding) return;
+    // Changing the extra selections asks for a paint: never from inside one
+    // (the layout may report lines it lays out while the view paints them).
+    if (m_view->viewport()->paintingActive()) {
+        hideCirclesNearViewLater();
+        return;
+    }
+    const QScopedValueRollback hiding(m_hiding, true);
+    const QTextDocument* document = m_view->document();
+    const double height = m_view->viewport()->height();
+    const double top = m_view->verticalScrollBar()->value() - height;
+    const double bottom = top + 3 * height;
+    // Where a marker's line is, from the layout Qt has already made; a line
+    // it has not laid out yet counts as below the view.
+    const auto lineTop = [document](int position) {
+        const QTextLayout* layout = document->findBlock(position).layout();
+        return layout && layout->lineCount() > 0 ? layout->position().y()
+                                                 : std::numeric_limits<double>::infinity();
+    };
+    auto first = std::partition_point(m_markers.cbegin(), m_markers.cend(),
+        [&](int position) { return lineTop(position) + kBoxSize < top; });
+    auto last = std::partition_point(
+        first, m_markers.cend(), [&](int position) { return lineTop(position) <= bottom; });
+    if (m_mustHideFrom >= 0) {
+        first = std::min(
+            first, std::lower_bound(m_markers.cbegin(), m_markers.cend(), m_mustHideFrom));
+        last = std::max(last, std::upper_bound(m_markers.cbegin(), m_markers.cend(), m_mustHideTo));
+        m_mustHideFrom = m_mustHideTo = -1;
+    }
+
+    const auto hides = [](const QTextEdit::ExtraSelection& selection, int position) {
+        return selection.cursor.hasSelection() && selection.cursor.selectionStart() == position
+            && selection.cursor.selectionEnd() == position + 1;
+    };
+    if (std::equal(m_hidden.cbegin(), m_hidden.cend(), first, last, hides)) return;
     QTextCharFormat hidden;
     hidden.setForeground(Qt::transparent);
-    const auto at = std::lower_bound(m_hidden.begin(), m_hidden.end(), from,
-        [](const QTextEdit::ExtraSelection& selection, int position) {
-            return selection.cursor.selectionStart() < position;
-        });
-    qsizetype index = at - m_hidden.begin();
-    for (const int position : found) {
-        QTextCursor cursor(document);
-        cursor.setPosition(position);
-        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-        m_hidden.insert(index++, { cursor, hidden });
+    m_hidden.clear();
+    for (auto it = first; it != last; ++it) {
+        QTextCursor cursor(m_view->document());
+        cursor.setPosition(*it);
+        cursor.setPosition(*it + 1, QTextCursor::KeepAnchor);
+        m_hidden.append({ cursor, hidden });
     }
     m_view->setExtraSelections(m_hidden);
 }
 
+void ChecklistLayoutManager::hideCirclesNearViewLater()
+{
+    if (m_hideQueued) return;
+    m_hideQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_hideQueued = false;
+            hideCirclesNearView();
+        },
+        Qt::QueuedConnection);
+}
+
 void ChecklistLayoutManager::drawViewCheckboxes(
-    QPainter& painter, const QRectF& clip, Appearance appearance) const
+    QPainter& painter, const QRectF& clip, Appearance appearance)
 {
     const QTextDocument* document = m_view->document();
     // The boxes are in document order, so top to bottom: start at the block
@@ -276,12 +330,11 @@ void ChecklistLayoutManager::drawViewCheckboxes(
         0, document->documentLayout()->hitTest(QPointF(0, clip.top() - kBoxSize), Qt::FuzzyHit)));
     if (top.isValid() && top.previous().isValid()) top = top.previous();
     const int from = top.isValid() ? top.position() : 0;
-    const auto first = std::lower_bound(m_hidden.cbegin(), m_hidden.cend(), from,
-        [](const QTextEdit::ExtraSelection& selection, int position) {
-            return selection.cursor.selectionStart() < position;
-        });
-    for (auto it = first; it != m_hidden.cend(); ++it) {
-        const QTextBlock block = document->findBlock(it->cursor.selectionStart());
+    const int firstHidden = m_hidden.isEmpty() ? -1 : m_hidden.first().cursor.selectionStart();
+    const int lastHidden = m_hidden.isEmpty() ? -1 : m_hidden.last().cursor.selectionStart();
+    for (auto it = std::lower_bound(m_markers.cbegin(), m_markers.cend(), from);
+         it != m_markers.cend(); ++it) {
+        const QTextBlock block = document->findBlock(*it);
         const QTextLayout* layout = block.layout();
         if (layout && layout->position().y() > clip.bottom() + kBoxSize) break;
         const ChecklistState state = markerState(block);
@@ -289,6 +342,11 @@ void ChecklistLayoutManager::drawViewCheckboxes(
         const QRectF square = checkboxRect(block);
         if (square.top() > clip.bottom()) break;
         if (square.isEmpty() || !square.intersects(clip)) continue;
+        if (*it < firstHidden || *it > lastHidden) {
+            m_mustHideFrom = m_mustHideFrom < 0 ? *it : std::min(m_mustHideFrom, *it);
+            m_mustHideTo = std::max(m_mustHideTo, *it);
+            hideCirclesNearViewLater();
+        }
         if (state == ChecklistState::Ticked)
             drawCheckedBox(painter, square, appearance);
         else

@@ -49,22 +49,34 @@ public:
 
     // Draws the boxes of the view's markers that meet `clip` (document
     // coordinates); the view calls it after its text is drawn.
-    void drawViewCheckboxes(QPainter& painter, const QRectF& clip, Appearance appearance) const;
+    void drawViewCheckboxes(QPainter& painter, const QRectF& clip, Appearance appearance);
 
-    // Qt moves every hidden circle's cursor at each step of an edit, so a
-    // large edit or undo in a note with many checklists would take minutes:
-    // around one, the circles let their cursors go and are found again.
-    qsizetype hiddenCount() const { return m_hidden.size(); }
-    void releaseHidden();
-    void findAllAgain();
+    // Where the view's markers are, in text order.
+    const QList<int>& markerPositions() const { return m_markers; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Re-reads the markers of the blocks a change touched (and the block
-    // after them, whose line start the change may have made or unmade).
+    // Moves the markers after a change by what it added and re-reads the
+    // blocks it touched (and the block after them, whose line start the
+    // change may have made or unmade).
     void onContentsChange(int position, int removed, int added);
     void rescan(int from, int to);
+    // Qt moves every live cursor of a document at each step of an edit, so
+    // only the circles within a screen of the visible part keep one.
+    void hideCirclesNearView();
+    void hideCirclesNearViewLater();
 
     QTextEdit* m_view;
-    // The hidden circles, in text order; their cursors follow edits.
+    // The markers' positions; kept as numbers, not cursors, for the reason above.
+    QList<int> m_markers;
+    // The hidden circles, in text order: those of m_markers near the view.
     QList<QTextEdit::ExtraSelection> m_hidden;
+    // Markers a paint found shown but not hidden (their layout was not known
+    // when the hidden ones were chosen): hidden next, after that paint.
+    int m_mustHideFrom = -1;
+    int m_mustHideTo = -1;
+    bool m_hideQueued = false;
+    bool m_hiding = false;
 };

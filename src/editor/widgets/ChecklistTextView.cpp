@@ -247,7 +247,7 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
             pageSizeToRestore = document()->pageSize();
             document()->setPageSize(QSizeF(0, 0));
         }
-        withFewCursors([&] { m_richText->replace(cursor, edit.range, tidied); });
+        m_richText->replace(cursor, edit.range, tidied);
     } else {
         m_richText->replace(cursor, edit.range, edit.replacement);
     }
@@ -279,7 +279,7 @@ void ChecklistTextView::undoEdit()
     Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
-    withFewCursors([this] { undo(); });
+    undo();
     m_replayingHistory = false;
     restoreRememberedSelection();
 }
@@ -289,19 +289,9 @@ void ChecklistTextView::redoEdit()
     Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
-    withFewCursors([this] { redo(); });
+    redo();
     m_replayingHistory = false;
     restoreRememberedSelection();
-}
-
-void ChecklistTextView::withFewCursors(const std::function<void()>& change)
-{
-    // An undo step can hold thousands of steps of Qt's own, each moving
-    // every cursor in the document; finding the circles again is one pass.
-    const bool release = m_layoutManager->hiddenCount() >= kManyHiddenCircles;
-    if (release) m_layoutManager->releaseHidden();
-    change();
-    if (release) m_layoutManager->findAllAgain();
 }
 
 void ChecklistTextView::applyEditorEdit(const EditorEdit& edit)

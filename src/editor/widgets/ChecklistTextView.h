@@ -143,10 +143,6 @@ private:
     void recheckLongWords();
     void setWrapAnywhere(bool anywhere);
     void keepCaretParagraphShaped();
-    // Runs a change that may be large with the hidden circles' cursors let
-    // go when there are many of them.
-    void withFewCursors(const std::function<void()>& change);
-    static constexpr qsizetype kManyHiddenCircles = 256;
 
     class SelectionStep;
 

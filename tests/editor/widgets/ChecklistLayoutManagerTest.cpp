@@ -55,7 +55,10 @@ TEST(ChecklistLayoutManager, MarkersOnlyAtLineStarts)
 TEST(ChecklistLayoutManager, EditorHidesTheCircleGlyphs)
 {
     ChecklistTextView view;
+    view.resize(300, 200);
     view.richText().load(RichText(QStringLiteral("\u25CB a\nplain\n\u25CF b"), plainAttributes()));
+    view.show();
+    QCoreApplication::processEvents();
     QList<int> hidden;
     for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
         EXPECT_EQ(selection.cursor.selectedText().size(), 1);
@@ -69,6 +72,59 @@ TEST(ChecklistLayoutManager, EditorHidesTheCircleGlyphs)
     cursor.setPosition(10);
     cursor.deletePreviousChar();
     EXPECT_EQ(view.extraSelections().size(), 1);
+}
+
+// The markers are plain positions moved along by each change, not cursors:
+// after every kind of edit they are where a fresh look finds them.
+TEST(ChecklistLayoutManager, MarkerPositionsFollowEdits)
+{
+    ChecklistTextView view;
+    view.richText().load(RichText(
+        QStringLiteral("\u25CB one\ntext\n\u25CF two\n\u25CB three\nend"), plainAttributes()));
+    const ChecklistLayoutManager* manager = view.findChild<ChecklistLayoutManager*>();
+    ASSERT_NE(manager, nullptr);
+    const auto expected = [&view] {
+        QList<int> positions;
+        for (const Marker& marker : ChecklistLayoutManager::markers(*view.document()))
+            positions.append(marker.position);
+        return positions;
+    };
+    ASSERT_EQ(manager->markerPositions(), (QList<int> { 0, 11, 17 }));
+
+    struct Step {
+        const char* what;
+        int position;
+        int removed;
+        QString inserted;
+    } steps[] = {
+        { "typing before the first circle", 0, 0, QStringLiteral("ab") },
+        { "deleting what was typed", 0, 2, {} },
+        { "typing inside a line moves the circles below", 3, 0, QStringLiteral("xyz") },
+        { "a new line that starts with a circle", 7, 0, QStringLiteral("\n\u25CB new") },
+        { "joining a checklist line onto the one above", 13, 1, {} },
+        { "ticking a circle", 14, 1, QStringLiteral("\u25CF") },
+        { "removing a circle", 0, 1, {} },
+        { "replacing lines with more checklist lines", 5, 12,
+            QStringLiteral("\n\u25CB a\n\u25CB b\n\u25CF c\n") },
+        { "deleting everything", 0, -1, {} },
+        { "typing a checklist line into the empty note", 0, 0, QStringLiteral("\u25CB again") },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QTextCursor cursor(view.document());
+        cursor.setPosition(step.position);
+        cursor.setPosition(
+            step.removed < 0 ? view.document()->characterCount() - 1 : step.position + step.removed,
+            QTextCursor::KeepAnchor);
+        cursor.insertText(step.inserted);
+        EXPECT_EQ(manager->markerPositions(), expected());
+    }
+    EXPECT_EQ(manager->markerPositions(), (QList<int> { 0 }));
+    view.document()->undo();
+    EXPECT_EQ(manager->markerPositions(), expected());
+    view.document()->undo();
+    view.document()->undo();
+    EXPECT_EQ(manager->markerPositions(), expected());
 }
 
 TEST(ChecklistLayoutManager, ChecklistItemsGetSixPointsBelowTheirLastLine)
@@ -201,16 +257,39 @@ TEST(ChecklistLayoutManager, ScrolledViewDrawsTheBoxesItShows)
     }
 }
 
-// With many checklist lines the hidden circles let their cursors go around
-// a large edit and its undo and redo; every circle is hidden again after.
-TEST(ChecklistLayoutManager, ManyCirclesStayHiddenThroughALargeEditItsUndoAndRedo)
+namespace {
+
+// Every circle with a box in the visible part of the view is hidden, and
+// only a few screens' worth of circles have a cursor.
+void expectVisibleCirclesHidden(const ChecklistTextView& view)
 {
-    const auto hiddenPositions = [](const ChecklistTextView& view) {
-        QList<int> positions;
-        for (const QTextEdit::ExtraSelection& selection : view.extraSelections())
-            positions.append(selection.cursor.selectionStart());
-        return positions;
-    };
+    QList<int> hidden;
+    for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        EXPECT_EQ(selection.cursor.selectionEnd() - selection.cursor.selectionStart(), 1);
+        EXPECT_EQ(selection.format.foreground().color().alpha(), 0);
+        hidden.append(selection.cursor.selectionStart());
+    }
+    const QRectF visible
+        = QRectF(view.viewport()->rect()).translated(0, view.verticalScrollBar()->value());
+    int seen = 0;
+    for (const Marker& marker : ChecklistLayoutManager::markers(*view.document())) {
+        const QTextBlock block = view.document()->findBlock(marker.position);
+        view.document()->documentLayout()->blockBoundingRect(block);
+        if (!ChecklistLayoutManager::checkboxRect(block).intersects(visible)) continue;
+        ++seen;
+        EXPECT_TRUE(hidden.contains(marker.position)) << marker.position;
+    }
+    EXPECT_GE(seen, 4);
+    // Three screens of lines at most: the view and one above and below.
+    EXPECT_LE(hidden.size(), 3 * view.viewport()->height() / 16);
+}
+
+} // namespace
+
+// With thousands of checklist lines only the circles near the view keep a
+// cursor: scrolling, a large edit, its undo and redo keep those hidden.
+TEST(ChecklistLayoutManager, CirclesNearTheViewStayHiddenThroughScrollsAndLargeEdits)
+{
     const auto markerPositions = [](const ChecklistTextView& view) {
         QList<int> positions;
         for (const Marker& marker : ChecklistLayoutManager::markers(*view.document()))
@@ -218,26 +297,58 @@ TEST(ChecklistLayoutManager, ManyCirclesStayHiddenThroughALargeEditItsUndoAndRed
         return positions;
     };
     QString lines;
-    for (int i = 0; i < 400; ++i)
-        lines += (i % 3 ? QStringLiteral("\u25CB item\n") : QStringLiteral("plain\n"));
+    for (int i = 0; i < 3000; ++i)
+        lines += (i % 3 ? QStringLiteral("\u25CB item %1\n").arg(i) : QStringLiteral("plain\n"));
     ChecklistTextView view;
+    view.resize(240, 300);
     view.richText().load(RichText(lines, plainAttributes()));
+    view.show();
+    QCoreApplication::processEvents();
+    const ChecklistLayoutManager* manager = view.findChild<ChecklistLayoutManager*>();
+    ASSERT_NE(manager, nullptr);
     const QList<int> before = markerPositions(view);
-    ASSERT_GT(before.size(), 256);
-    EXPECT_EQ(hiddenPositions(view), before);
+    ASSERT_EQ(manager->markerPositions(), before);
+    QScrollBar* scroll = view.verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 10 * view.viewport()->height());
 
-    // A paste over the middle lines that brings circles of its own.
+    // Scrolling, without a paint in between: a line, a page, a jump.
+    for (const int offset : { 0, 20, scroll->maximum() / 3, scroll->maximum() / 3 + 300,
+             scroll->maximum() - 40, scroll->maximum(), scroll->maximum() / 2 }) {
+        SCOPED_TRACE(offset);
+        scroll->setValue(offset);
+        expectVisibleCirclesHidden(view);
+    }
+
+    // A paste over lines in view that brings circles of its own.
     QString pasted;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 3000; ++i)
         pasted += (i % 2 ? QStringLiteral("\u25CF done\n") : QStringLiteral("text\n"));
-    ASSERT_TRUE(view.applyEdit({ TextRange { 600, 300 }, RichText(pasted, plainAttributes()) }));
+    const QTextBlock inView = view.cursorForPosition(QPoint(10, 10)).block();
+    ASSERT_TRUE(view.applyEdit(
+        { TextRange { inView.position(), 300 }, RichText(pasted, plainAttributes()) }));
     const QList<int> edited = markerPositions(view);
     ASSERT_NE(edited, before);
-    EXPECT_EQ(hiddenPositions(view), edited);
-
+    EXPECT_EQ(manager->markerPositions(), edited);
+    {
+        SCOPED_TRACE("after the paste");
+        expectVisibleCirclesHidden(view);
+    }
     view.undoEdit();
     EXPECT_EQ(view.content().text(), lines);
-    EXPECT_EQ(hiddenPositions(view), before);
+    EXPECT_EQ(manager->markerPositions(), before);
+    {
+        SCOPED_TRACE("after undo");
+        expectVisibleCirclesHidden(view);
+    }
     view.redoEdit();
-    EXPECT_EQ(hiddenPositions(view), edited);
+    EXPECT_EQ(manager->markerPositions(), edited);
+    {
+        SCOPED_TRACE("after redo");
+        expectVisibleCirclesHidden(view);
+    }
+    // A taller view hides the circles that came into it.
+    view.resize(240, 700);
+    QCoreApplication::processEvents();
+    SCOPED_TRACE("after a resize");
+    expectVisibleCirclesHidden(view);
 }
