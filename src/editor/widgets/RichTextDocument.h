@@ -96,6 +96,9 @@ private:
     const CachedFormat& cachedFormat(const QTextBlock& block) const;
     static CachedFormat decode(const QTextCharFormat& format);
     void insert(QTextCursor& cursor, const RichText& text);
+    // refreshBlocks() for the first and last paragraph `range` touches, after
+    // insert() gave those between their formats.
+    void refreshEnds(QTextCursor& cursor, TextRange range);
     QString imageResource(const ImageAttachment& attachment) const;
 
     QTextDocument* m_document;

@@ -205,6 +205,8 @@ TEST(RichTextDocument, TextGoesInAsItWouldACharacterAtATime)
     QString body;
     for (int i = 0; i < 40; ++i)
         body += QStringLiteral("r%1 a\nb\r\nc\u2029d\re\u2028f").arg(i);
+    // Circles after each kind of break, and paragraphs right to left.
+    body += QStringLiteral("\n\u25CB g\u2029\u25CF h\r\u25CB\n\u05D0 i\n. \u05D1\r\n\r\n\n");
     text.append(body, plainAttributes());
     for (int i = 0; i < 40; ++i) {
         TextAttributes attributes = plainAttributes();
