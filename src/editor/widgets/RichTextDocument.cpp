@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,6 +149,7 @@ void RichTextDocument::load(const RichText& text)
 {
     m_document->setUndoRedoEnabled(false);
     m_loading = true;
+    m_inserted.reset();
     m_formatCache.clear();
     QTextCursor cursor(m_document);
     cursor.beginEditBlock();
@@ -162,12 +164,22 @@ void RichTextDocument::load(const RichText& text)
     m_document->setUndoRedoEnabled(true);
 }
 
-void RichTextDocument::replace(QTextCursor& cursor, TextRange range, const RichText& replacement)
+void RichTextDocument::replace(
+    QTextCursor& cursor, TextRange range, const RichText& replacement, Afterwards afterwards)
 {
     cursor.setPosition(std::clamp(range.location, 0, length()));
     cursor.setPosition(std::clamp(range.end(), 0, length()), QTextCursor::KeepAnchor);
     const int start = cursor.selectionStart();
     cursor.removeSelectedText();
+    // Qt makes a block of these rather than keep them, so they are read
+    // back. Set before the insertion: without an edit block around it the
+    // document reports each piece as it goes in, and a report takes it.
+    const bool keptAsGiven = !replacement.text().contains(QChar(0xFDD0))
+        && !replacement.text().contains(QChar(0xFDD1));
+    if (afterwards == Afterwards::ChangesNothingElse && keptAsGiven && !replacement.isEmpty())
+        m_inserted = Inserted { start, replacement };
+    else
+        m_inserted.reset();
     insert(cursor, replacement);
     refreshEnds(cursor, { start, replacement.length() });
 }
@@ -282,6 +294,7 @@ void RichTextDocument::refreshEnds(QTextCursor& cursor, TextRange range)
 
 void RichTextDocument::applyAttributes(QTextCursor& cursor, int position, const RichText& desired)
 {
+    m_inserted.reset();
     const TextRange range { position, desired.length() };
     const RichText current = read(range);
     if (current.text() != desired.text()) return;
@@ -543,7 +556,23 @@ void RichTextDocument::onContentsChange(int position, int removed, int added)
     position = std::clamp(position, 0, m_content.length());
     removed = std::clamp(removed, 0, m_content.length() - position);
     added = std::clamp(added, 0, documentLength - position);
-    const RichText now = read({ position, added });
+    RichText now;
+    const std::optional<Inserted> inserted = std::exchange(m_inserted, std::nullopt);
+    if (inserted && inserted->position >= position
+        && inserted->position + inserted->text.length() <= position + added) {
+        const int after = inserted->position + inserted->text.length();
+        if (inserted->position == position && after == position + added) {
+            now = inserted->text;
+        } else {
+            RichTextBuilder builder;
+            builder.append(read({ position, inserted->position - position }));
+            builder.append(inserted->text);
+            builder.append(read({ after, position + added - after }));
+            now = std::move(builder).build();
+        }
+    } else {
+        now = read({ position, added });
+    }
     const bool charactersEdited
         = removed != added || QStringView(m_content.text()).mid(position, removed) != now.text();
     m_content.replace({ position, removed }, now);
