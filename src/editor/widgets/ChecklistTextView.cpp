@@ -247,9 +247,11 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
             pageSizeToRestore = document()->pageSize();
             document()->setPageSize(QSizeF(0, 0));
         }
-        m_richText->replace(cursor, edit.range, tidied);
+        m_richText->replace(
+            cursor, edit.range, tidied, RichTextDocument::Afterwards::ChangesNothingElse);
     } else {
-        m_richText->replace(cursor, edit.range, edit.replacement);
+        m_richText->replace(
+            cursor, edit.range, edit.replacement, RichTextDocument::Afterwards::ChangesNothingElse);
     }
     cursor.endEditBlock();
     if (pageSizeToRestore) document()->setPageSize(*pageSizeToRestore);

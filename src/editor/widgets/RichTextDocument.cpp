@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,28 +46,58 @@ bool isBreak(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar(0x2029);
 }
 
+// The direction of the first strong character of `text`, if it has one.
+std::optional<Qt::LayoutDirection> directionOf(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL: return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL: return Qt::RightToLeft;
+        default: break;
+        }
+    }
+    return std::nullopt;
+}
+
 // The direction of the paragraph's first strong character, as Qt would find
 // it for a block without one of its own. Stored in the block's format, so
 // Qt does not scan the paragraph on every layout pass over the document.
 Qt::LayoutDirection paragraphDirection(const QTextBlock& block)
 {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QString text = it.fragment().text();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t c = text[i].unicode();
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                ++i;
-            }
-            switch (QChar::direction(c)) {
-            case QChar::DirL: return Qt::LeftToRight;
-            case QChar::DirR:
-            case QChar::DirAL: return Qt::RightToLeft;
-            default: break;
-            }
-        }
+        if (const auto direction = directionOf(it.fragment().text())) return *direction;
     }
     return Qt::LeftToRight;
+}
+
+// The display format of a paragraph, from what decides it.
+QTextBlockFormat displayFormat(const ParagraphStyle& style, bool checklist,
+    bool insideLineBreakPair, Qt::LayoutDirection direction)
+{
+    QTextBlockFormat format;
+    format.setLayoutDirection(direction);
+    if (insideLineBreakPair) {
+        // CR LF is one line break: the block between the two takes no room.
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        return format;
+    }
+    if (style.headIndent != 0) format.setLeftMargin(style.headIndent);
+    if (style.firstLineHeadIndent != style.headIndent)
+        format.setTextIndent(style.firstLineHeadIndent - style.headIndent);
+    const double below = style.paragraphSpacing + (checklist ? kChecklistSpacing : 0.0);
+    if (below != 0) format.setBottomMargin(below);
+    return format;
+}
+
+bool isCircle(QChar c)
+{
+    return c == QChar(0x25CB) || c == QChar(0x25CF);
 }
 
 QVariant encodeColor(const TextColor& color)
@@ -117,6 +149,7 @@ void RichTextDocument::load(const RichText& text)
 {
     m_document->setUndoRedoEnabled(false);
     m_loading = true;
+    m_inserted.reset();
     m_formatCache.clear();
     QTextCursor cursor(m_document);
     cursor.beginEditBlock();
@@ -125,32 +158,52 @@ void RichTextDocument::load(const RichText& text)
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(charFormat(text.attributesAt(0)));
     insert(cursor, text);
-    refreshBlocks(cursor, { 0, text.length() });
+    refreshEnds(cursor, { 0, text.length() });
     cursor.endEditBlock();
     m_loading = false;
     m_document->setUndoRedoEnabled(true);
 }
 
-void RichTextDocument::replace(QTextCursor& cursor, TextRange range, const RichText& replacement)
+void RichTextDocument::replace(
+    QTextCursor& cursor, TextRange range, const RichText& replacement, Afterwards afterwards)
 {
     cursor.setPosition(std::clamp(range.location, 0, length()));
     cursor.setPosition(std::clamp(range.end(), 0, length()), QTextCursor::KeepAnchor);
     const int start = cursor.selectionStart();
     cursor.removeSelectedText();
+    // Qt makes a block of these rather than keep them, so they are read
+    // back. Set before the insertion: without an edit block around it the
+    // document reports each piece as it goes in, and a report takes it.
+    const bool keptAsGiven = !replacement.text().contains(QChar(0xFDD0))
+        && !replacement.text().contains(QChar(0xFDD1));
+    if (afterwards == Afterwards::ChangesNothingElse && keptAsGiven && !replacement.isEmpty())
+        m_inserted = Inserted { start, replacement };
+    else
+        m_inserted.reset();
     insert(cursor, replacement);
-    refreshBlocks(cursor, { start, replacement.length() });
+    refreshEnds(cursor, { start, replacement.length() });
 }
 
 void RichTextDocument::insert(QTextCursor& cursor, const RichText& text)
 {
     const QStringView all = text.text();
-    // A large paste switches among a few sets of attributes: each one's
-    // format is made once.
+    struct Piece {
+        TextRange range;
+        const TextAttributes* attributes;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(std::size_t(text.runCount()));
+    text.forEachRun({ 0, text.length() }, [&](TextRange run, const TextAttributes& attributes) {
+        pieces.push_back({ run, &attributes });
+    });
+
+    // A large paste switches among a few sets of attributes and paragraph
+    // formats: each one's format is made once.
+    constexpr std::size_t kRecent = 8;
     struct Known {
         const TextAttributes* attributes;
         QTextCharFormat format;
     };
-    constexpr std::size_t kRecent = 8;
     std::vector<Known> recent;
     const auto formatOf = [&](const TextAttributes& attributes) -> const QTextCharFormat& {
         for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
@@ -160,29 +213,88 @@ void RichTextDocument::insert(QTextCursor& cursor, const RichText& text)
         recent.push_back({ &attributes, charFormat(attributes) });
         return recent.back().format;
     };
-    text.forEachRun({ 0, text.length() }, [&](TextRange run, const TextAttributes& attributes) {
+    struct KnownBlock {
+        ParagraphStyle style;
+        bool checklist;
+        bool insideLineBreakPair;
+        Qt::LayoutDirection direction;
+        QTextBlockFormat format;
+    };
+    std::vector<KnownBlock> recentBlocks;
+
+    // A paragraph that ends inside `text` gets its display format as it
+    // goes in, as blockFormat() would give it, so no second pass sets it;
+    // the last one runs on into what follows and is left to the caller.
+    // `piece` holds the break before the paragraph.
+    const auto paragraphFormat = [&](int start, std::size_t piece) -> QTextBlockFormat {
+        int end = start;
+        while (end < all.size() && !isBreak(all[end]))
+            ++end;
+        if (end == all.size()) return cursor.blockFormat();
+        while (pieces[piece].range.end() <= start)
+            ++piece;
+        // The paragraph's first character, or its break when it is empty.
+        const ParagraphStyle style = pieces[piece].attributes->paragraph.value_or(ParagraphStyle());
+        const bool checklist
+            = end > start && isCircle(all[start]) && all[start - 1] != QChar(0x2029);
+        const bool insideLineBreakPair
+            = end == start && all[start - 1] == u'\r' && all[end] == u'\n';
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        for (; piece < pieces.size() && pieces[piece].range.location < end; ++piece) {
+            const int from = std::max(pieces[piece].range.location, start);
+            const int to = std::min(pieces[piece].range.end(), end);
+            if (const auto found = directionOf(all.mid(from, to - from))) {
+                direction = *found;
+                break;
+            }
+        }
+        for (auto it = recentBlocks.rbegin(); it != recentBlocks.rend(); ++it) {
+            if (it->style == style && it->checklist == checklist
+                && it->insideLineBreakPair == insideLineBreakPair && it->direction == direction)
+                return it->format;
+        }
+        if (recentBlocks.size() == kRecent) recentBlocks.erase(recentBlocks.begin());
+        recentBlocks.push_back({ style, checklist, insideLineBreakPair, direction,
+            displayFormat(style, checklist, insideLineBreakPair, direction) });
+        return recentBlocks.back().format;
+    };
+
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const TextRange run = pieces[p].range;
         const QStringView characters = all.mid(run.location, run.length);
-        const QTextCharFormat format = formatOf(attributes);
-        // A run goes in as one piece up to each CR or U+2029: Qt makes a
-        // block of every LF with the run's format on its separator, as we
-        // would; the other breaks keep their character on theirs.
+        const QTextCharFormat format = formatOf(*pieces[p].attributes);
+        // A run goes in as one piece up to each break; the separator takes
+        // the run's format, and a break other than LF keeps its character.
         qsizetype from = 0;
         for (qsizetype i = 0; i <= characters.size(); ++i) {
-            if (i < characters.size() && (!isBreak(characters[i]) || characters[i] == u'\n'))
-                continue;
+            if (i < characters.size() && !isBreak(characters[i])) continue;
             if (i > from) cursor.insertText(characters.mid(from, i - from).toString(), format);
             if (i < characters.size()) {
-                QTextCharFormat separator = format;
-                separator.setProperty(Terminator, int(characters[i].unicode()));
-                cursor.insertBlock(cursor.blockFormat(), separator);
+                const QTextBlockFormat next = paragraphFormat(run.location + int(i) + 1, p);
+                if (characters[i] == u'\n') {
+                    cursor.insertBlock(next, format);
+                } else {
+                    QTextCharFormat separator = format;
+                    separator.setProperty(Terminator, int(characters[i].unicode()));
+                    cursor.insertBlock(next, separator);
+                }
             }
             from = i + 1;
         }
-    });
+    }
+}
+
+void RichTextDocument::refreshEnds(QTextCursor& cursor, TextRange range)
+{
+    // The paragraphs between were given their formats as they went in.
+    refreshBlocks(cursor, { range.location, 0 });
+    if (m_document->findBlock(range.location) != m_document->findBlock(range.end()))
+        refreshBlocks(cursor, { range.end(), 0 });
 }
 
 void RichTextDocument::applyAttributes(QTextCursor& cursor, int position, const RichText& desired)
 {
+    m_inserted.reset();
     const TextRange range { position, desired.length() };
     const RichText current = read(range);
     if (current.text() != desired.text()) return;
@@ -279,26 +391,10 @@ QTextBlockFormat RichTextDocument::blockFormat(const QTextBlock& block, int posi
         = first ? first->paragraph.value_or(ParagraphStyle()) : ParagraphStyle();
 
     // A circle counts at a line start: the document's start or after CR or LF.
-    bool checklist = false;
-    if (block.length() > 1) {
-        const QChar character = m_document->characterAt(position);
-        checklist = (character == QChar(0x25CB) || character == QChar(0x25CF))
-            && isMarkerLineStart(block, position);
-    }
-
-    QTextBlockFormat format;
-    format.setLayoutDirection(paragraphDirection(block));
-    if (isInsideLineBreakPair(block, position)) {
-        // CR LF is one line break: the block between the two takes no room.
-        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
-        return format;
-    }
-    if (style.headIndent != 0) format.setLeftMargin(style.headIndent);
-    if (style.firstLineHeadIndent != style.headIndent)
-        format.setTextIndent(style.firstLineHeadIndent - style.headIndent);
-    const double below = style.paragraphSpacing + (checklist ? kChecklistSpacing : 0.0);
-    if (below != 0) format.setBottomMargin(below);
-    return format;
+    const bool checklist = block.length() > 1 && isCircle(m_document->characterAt(position))
+        && isMarkerLineStart(block, position);
+    return displayFormat(
+        style, checklist, isInsideLineBreakPair(block, position), paragraphDirection(block));
 }
 
 QString RichTextDocument::imageResource(const ImageAttachment& attachment) const
@@ -460,7 +556,23 @@ void RichTextDocument::onContentsChange(int position, int removed, int added)
     position = std::clamp(position, 0, m_content.length());
     removed = std::clamp(removed, 0, m_content.length() - position);
     added = std::clamp(added, 0, documentLength - position);
-    const RichText now = read({ position, added });
+    RichText now;
+    const std::optional<Inserted> inserted = std::exchange(m_inserted, std::nullopt);
+    if (inserted && inserted->position >= position
+        && inserted->position + inserted->text.length() <= position + added) {
+        const int after = inserted->position + inserted->text.length();
+        if (inserted->position == position && after == position + added) {
+            now = inserted->text;
+        } else {
+            RichTextBuilder builder;
+            builder.append(read({ position, inserted->position - position }));
+            builder.append(inserted->text);
+            builder.append(read({ after, position + added - after }));
+            now = std::move(builder).build();
+        }
+    } else {
+        now = read({ position, added });
+    }
     const bool charactersEdited
         = removed != added || QStringView(m_content.text()).mid(position, removed) != now.text();
     m_content.replace({ position, removed }, now);

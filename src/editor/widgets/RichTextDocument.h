@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <optional>
+
 class QTextBlock;
 class QTextFragment;
 class QTextDocument;
@@ -49,8 +51,13 @@ public:
     void load(const RichText& text);
     bool isLoading() const { return m_loading; }
 
+    // Whether the caller changes the document in other ways before its edit
+    // block ends. When it does not, the mirror takes the replacement as it
+    // is rather than reading it back.
+    enum class Afterwards { MayChangeMore, ChangesNothingElse };
     // Edits through `cursor`, inside the caller's edit block.
-    void replace(QTextCursor& cursor, TextRange range, const RichText& replacement);
+    void replace(QTextCursor& cursor, TextRange range, const RichText& replacement,
+        Afterwards afterwards = Afterwards::MayChangeMore);
     // Gives the characters from `position` the attributes of `desired` (same
     // characters), touching only the runs and blocks that differ.
     void applyAttributes(QTextCursor& cursor, int position, const RichText& desired);
@@ -96,6 +103,9 @@ private:
     const CachedFormat& cachedFormat(const QTextBlock& block) const;
     static CachedFormat decode(const QTextCharFormat& format);
     void insert(QTextCursor& cursor, const RichText& text);
+    // refreshBlocks() for the first and last paragraph `range` touches, after
+    // insert() gave those between their formats.
+    void refreshEnds(QTextCursor& cursor, TextRange range);
     QString imageResource(const ImageAttachment& attachment) const;
 
     QTextDocument* m_document;
@@ -103,4 +113,11 @@ private:
     Appearance m_appearance = Appearance::Light;
     bool m_loading = false;
     mutable QHash<int, CachedFormat> m_formatCache;
+    // What the last replace() put in, until the document reports the change:
+    // the mirror takes it as it is rather than reading it back.
+    struct Inserted {
+        int position;
+        RichText text;
+    };
+    std::optional<Inserted> m_inserted;
 };

@@ -104,11 +104,14 @@ struct ImportedLine {
     bool ticked = false;
 };
 
-// Whether any block rule can match: each starts with "#", or with a list
-// marker or digit after the rules' white space (tab, LF, FF, CR, \p{Z}).
-bool mayStartBlock(const QString& line)
+// Which block rules can match: a heading starts with "#"; the others have
+// a list marker or a digit as their first character after the rules' white
+// space (tab, LF, FF, CR, \p{Z}), so that character rules out the rest.
+enum class Candidates { None, Heading, Marker, Number };
+
+Candidates candidatesFor(const QString& line)
 {
-    if (line.startsWith(u'#')) return true;
+    if (line.startsWith(u'#')) return Candidates::Heading;
     for (const QChar c : line) {
         const char16_t u = c.unicode();
         if (u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r') continue;
@@ -116,21 +119,30 @@ bool mayStartBlock(const QString& line)
         if (category == QChar::Separator_Space || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph)
             continue;
-        return u == u'-' || u == u'*' || u == u'+' || c.isDigit() || c.isSurrogate();
+        if (u == u'-' || u == u'*' || u == u'+') return Candidates::Marker;
+        return c.isDigit() || c.isSurrogate() ? Candidates::Number : Candidates::None;
+    }
+    return Candidates::None;
+}
+
+bool mayMatch(BlockKind kind, Candidates candidates)
+{
+    switch (kind) {
+    case BlockKind::Heading: return candidates == Candidates::Heading;
+    case BlockKind::Checklist:
+    case BlockKind::Bullet: return candidates == Candidates::Marker;
+    case BlockKind::Numbered: return candidates == Candidates::Number;
     }
     return false;
 }
 
 ImportedLine importLine(const QString& line)
 {
-    if (!mayStartBlock(line)) {
-        ImportedLine plain;
-        plain.text = line;
-        return plain;
-    }
+    const Candidates candidates = candidatesFor(line);
     const auto& rules = blockRules();
     const auto& compiled = compiledBlockRules();
-    for (std::size_t i = 0; i < rules.size(); ++i) {
+    for (std::size_t i = 0; i < rules.size() && candidates != Candidates::None; ++i) {
+        if (!mayMatch(rules[i].kind, candidates)) continue;
         const std::optional<QStringList> groups = groupsOf(compiled[i], line);
         if (!groups) continue;
         ImportedLine result;

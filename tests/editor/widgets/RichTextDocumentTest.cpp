@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray tinyPng()
@@ -197,6 +199,84 @@ TEST(RichTextDocument, ReplaceAndApplyAttributesMatchTheRichTextOperations)
     EXPECT_EQ(document.availableUndoSteps(), steps);
 }
 
+TEST(RichTextDocument, MirrorTakesWhatAReplaceLeftInTheDocument)
+{
+    // The mirror takes a replacement as given when the caller changes
+    // nothing else; each case leaves the document holding something else or
+    // more, which the mirror must follow.
+    constexpr auto only = RichTextDocument::Afterwards::ChangesNothingElse;
+    const RichText insertion(QStringLiteral("in\nserted\r\ntext"), everything());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    struct Case {
+        const char* name;
+        std::function<void(RichTextDocument&, QTextCursor&)> edit;
+    };
+    const QList<Case> cases {
+        { "inside an edit block",
+            [&](RichTextDocument& bridge, QTextCursor& cursor) {
+                cursor.beginEditBlock();
+                bridge.replace(cursor, { 2, 10 }, insertion, only);
+                cursor.endEditBlock();
+            } },
+        { "with no edit block",
+            [&](RichTextDocument& bridge, QTextCursor& cursor) {
+                bridge.replace(cursor, { 2, 10 }, insertion, only);
+            } },
+        { "frame characters Qt turns into breaks",
+            [&](RichTextDocument& bridge, QTextCursor& cursor) {
+                cursor.beginEditBlock();
+                bridge.replace(cursor, { 2, 0 },
+                    RichText(QStringLiteral("a\uFDD0b\uFDD1c"), plainAttributes()), only);
+                cursor.endEditBlock();
+            } },
+        { "two replaces in one block",
+            [&](RichTextDocument& bridge, QTextCursor& cursor) {
+                cursor.beginEditBlock();
+                bridge.replace(cursor, { 20, 3 }, insertion);
+                bridge.replace(cursor, { 1, 2 }, insertion, only);
+                cursor.endEditBlock();
+            } },
+        { "attributes changed after, in the same block",
+            [&](RichTextDocument& bridge, QTextCursor& cursor) {
+                cursor.beginEditBlock();
+                bridge.replace(cursor, { 2, 0 }, insertion, only);
+                RichText restyled = insertion;
+                restyled.setAttributes(headingAttributes(2), { 0, 4 });
+                bridge.applyAttributes(cursor, 2, restyled);
+                cursor.endEditBlock();
+            } },
+        { "a direct edit of the document after, in the same block",
+            [&](RichTextDocument& bridge, QTextCursor& cursor) {
+                cursor.beginEditBlock();
+                bridge.replace(cursor, { 2, 0 }, insertion);
+                cursor.setPosition(4);
+                cursor.setPosition(8, QTextCursor::KeepAnchor);
+                cursor.mergeCharFormat(bold);
+                cursor.setPosition(0);
+                cursor.insertText(QStringLiteral("z"));
+                cursor.endEditBlock();
+            } },
+        { "undone and redone",
+            [&](RichTextDocument& bridge, QTextCursor& cursor) {
+                cursor.beginEditBlock();
+                bridge.replace(cursor, { 2, 10 }, insertion, only);
+                cursor.endEditBlock();
+                bridge.document()->undo();
+                bridge.document()->redo();
+            } },
+    };
+    for (const Case& c : cases) {
+        QTextDocument document;
+        RichTextDocument bridge(&document);
+        bridge.load(samples()[4].second);
+        QTextCursor cursor(&document);
+        c.edit(bridge, cursor);
+        EXPECT_EQ(bridge.content(), bridge.read({ 0, 1 << 20 })) << c.name;
+        EXPECT_EQ(bridge.length(), document.characterCount() - 1) << c.name;
+    }
+}
+
 TEST(RichTextDocument, TextGoesInAsItWouldACharacterAtATime)
 {
     // More sets of attributes than are kept at hand, equal sets held apart
@@ -205,6 +285,8 @@ TEST(RichTextDocument, TextGoesInAsItWouldACharacterAtATime)
     QString body;
     for (int i = 0; i < 40; ++i)
         body += QStringLiteral("r%1 a\nb\r\nc\u2029d\re\u2028f").arg(i);
+    // Circles after each kind of break, and paragraphs right to left.
+    body += QStringLiteral("\n\u25CB g\u2029\u25CF h\r\u25CB\n\u05D0 i\n. \u05D1\r\n\r\n\n");
     text.append(body, plainAttributes());
     for (int i = 0; i < 40; ++i) {
         TextAttributes attributes = plainAttributes();
@@ -226,7 +308,8 @@ TEST(RichTextDocument, TextGoesInAsItWouldACharacterAtATime)
         wholeBridge.load(before);
         QTextCursor cursor(&whole);
         cursor.beginEditBlock();
-        wholeBridge.replace(cursor, { at, 0 }, text);
+        wholeBridge.replace(
+            cursor, { at, 0 }, text, RichTextDocument::Afterwards::ChangesNothingElse);
         cursor.endEditBlock();
 
         QTextDocument single;

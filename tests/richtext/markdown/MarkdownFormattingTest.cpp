@@ -151,6 +151,10 @@ TEST(MarkdownFormatting, BlockRules)
         { u"1) one", u"1) one", plainAttributes(), 0, 0 },
         { u"1.one", u"1.one", plainAttributes(), 0, 0 },
         { u"   indented", u"   indented", plainAttributes(), 0, 0 },
+        { u"\u3000- wide space", u"• wide space", plainAttributes(), 2, 14 },
+        { u"\u0661. arabic", u"\u0661. arabic", plainAttributes(), 3, 21 },
+        { u" # spaced", u" # spaced", plainAttributes(), 0, 0 },
+        { u"#1. x", u"#1. x", plainAttributes(), 0, 0 },
         { u"", u"", std::nullopt, 0, 0 },
     };
     for (const Case& c : cases) {
