@@ -13,6 +13,7 @@ runs=${2:-5}
 
 bench_args=("$build" "$runs")
 . bench/support/desktop.sh
+. bench/support/measure.sh
 
 # Waits until process $1 shows $2 windows; prints milliseconds since $3 (ns).
 wait_for_windows() {
@@ -30,10 +31,6 @@ wait_for_windows() {
 }
 
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
-# CPU time of process $1 in milliseconds.
-cpu_ms() {
-  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"
-}
 xserver=$(pgrep -n -f "Xvfb ${DISPLAY}( |$)" || pgrep -n Xvfb)
 
 # About 370 characters a note, a checklist in every other one.
@@ -113,13 +110,6 @@ run_once() {
   wait "$app" 2>/dev/null || true
   rm -f "$dir/xpad/config/xpad/server"
   echo "$ms $rss $cpu"
-}
-
-# "median (min–max)" of the numbers on standard input.
-summary() {
-  sort -g | awk '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%g (%g-%g)", m, v[1], v[NR] }'
 }
 
 programs=(skylatch)

@@ -14,11 +14,8 @@ keys=200
 
 bench_args=("$build" "$runs")
 . bench/support/desktop.sh
+. bench/support/measure.sh
 
-# CPU time of process $1 in milliseconds.
-cpu_ms() {
-  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"
-}
 
 # Waits until process $1 has used no CPU for half a second.
 wait_idle() {
@@ -116,12 +113,6 @@ run_once() {
     return 1
   fi
   awk -v ms=$((after - before)) -v keys=$keys 'BEGIN { printf "%.2f\n", ms / keys }'
-}
-
-summary() {
-  sort -g | awk '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%g (%g-%g)", m, v[1], v[NR] }'
 }
 
 programs=(skylatch)

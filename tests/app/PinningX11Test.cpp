@@ -4,6 +4,7 @@
 // pinned from the clipboard with xclip, live until its source closes.
 // SKYLATCH_SCREENSHOT_DIR keeps screenshots of the pins.
 #include "../images/PatternWindow.h"
+#include "../images/PickerReady.h"
 #include "ShellFakes.h"
 
 #include "app/CurrentScreens.h"
@@ -148,15 +149,7 @@ protected:
         app->images().pinScreenArea();
         RegionPicker& picker = desktop.real.picker();
         ASSERT_TRUE(picker.isPicking());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (SelectionOverlayWindow* overlay : picker.overlays())
-                    if (!overlay->isVisible() || !overlay->windowHandle()->isExposed())
-                        return false;
-                return std::any_of(picker.overlays().begin(), picker.overlays().end(),
-                    [](auto* overlay) { return overlay->hasKeyboardGrab(); });
-            },
-            5000));
+        ASSERT_TRUE(waitUntilPickerReady(picker));
         xdotool({ u"mousemove"_s, number(area.x()), number(area.y()), u"mousedown"_s, u"1"_s,
             u"mousemove"_s, number(area.right() + 1), number(area.bottom() + 1) });
         SelectionView& view = picker.overlays().first()->view();

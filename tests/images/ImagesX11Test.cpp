@@ -2,6 +2,7 @@
 // with openbox: the real picker driven by xdotool, the pixels compared with
 // the pattern the window shows.
 #include "PatternWindow.h"
+#include "PickerReady.h"
 
 #include "images/LiveCapture.h"
 #include "images/widgets/RegionPicker.h"
@@ -87,15 +88,7 @@ protected:
     {
         picker.begin([this](std::optional<QRectF> frame) { results.push_back(frame); });
         ASSERT_TRUE(picker.isPicking());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (SelectionOverlayWindow* overlay : picker.overlays())
-                    if (!overlay->isVisible() || !overlay->windowHandle()->isExposed())
-                        return false;
-                return std::any_of(picker.overlays().begin(), picker.overlays().end(),
-                    [](auto* overlay) { return overlay->hasKeyboardGrab(); });
-            },
-            5000));
+        ASSERT_TRUE(waitUntilPickerReady(picker));
     }
 
     bool waitForResult(size_t count = 1)
