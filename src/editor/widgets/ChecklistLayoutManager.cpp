@@ -57,7 +57,8 @@ QPainterPath oval(const QRectF& rect)
 
 } // namespace
 
-ChecklistLayoutManager::ChecklistLayoutManager(QTextEdit* view) : QObject(view), m_view(view)
+ChecklistLayoutManager::ChecklistLayoutManager(QTextEdit* view)
+    : QObject(view), m_view(view), m_viewport(view->viewport())
 {
     QTextDocument* document = view->document();
     connect(
@@ -68,7 +69,7 @@ ChecklistLayoutManager::ChecklistLayoutManager(QTextEdit* view) : QObject(view),
         &ChecklistLayoutManager::hideCirclesNearView);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this,
         &ChecklistLayoutManager::hideCirclesNearView);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     rescan(0, document->characterCount());
     hideCirclesNearView();
 }
@@ -214,7 +215,7 @@ void ChecklistLayoutManager::draw(
 
 bool ChecklistLayoutManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize) hideCirclesNearView();
+    if (event->type() == QEvent::Resize && watched == m_viewport) hideCirclesNearView();
     return QObject::eventFilter(watched, event);
 }
 
@@ -262,13 +263,13 @@ void ChecklistLayoutManager::hideCirclesNearView()
     if (m_hiding) return;
     // Changing the extra selections asks for a paint: never from inside one
     // (the layout may report lines it lays out while the view paints them).
-    if (m_view->viewport()->paintingActive()) {
+    if (m_viewport->paintingActive()) {
         hideCirclesNearViewLater();
         return;
     }
     const QScopedValueRollback hiding(m_hiding, true);
     const QTextDocument* document = m_view->document();
-    const double height = m_view->viewport()->height();
+    const double height = m_viewport->height();
     const double top = m_view->verticalScrollBar()->value() - height;
     const double bottom = top + 3 * height;
     // Where a marker's line is, from the layout Qt has already made; a line

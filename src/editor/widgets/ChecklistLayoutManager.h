@@ -69,6 +69,8 @@ private:
     void hideCirclesNearViewLater();
 
     QTextEdit* m_view;
+    // Kept apart: the filter still sees events while the view is destroyed.
+    QWidget* m_viewport;
     // The markers' positions; kept as numbers, not cursors, for the reason above.
     QList<int> m_markers;
     // The hidden circles, in text order: those of m_markers near the view.
