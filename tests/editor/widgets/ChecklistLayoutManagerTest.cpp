@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Marker = ChecklistLayoutManager::Marker;
@@ -31,6 +33,12 @@ QImage boxImage(bool ticked, Appearance appearance, const QColor& paper)
     else
         ChecklistLayoutManager::drawUncheckedBox(painter, square, appearance);
     return image;
+}
+
+// Qt 6.4 compares two empty lists with a null memcmp: compare copies.
+std::vector<int> asVector(const QList<int>& list)
+{
+    return { list.begin(), list.end() };
 }
 
 int brightness(const QImage& image, double x, double y)
@@ -117,14 +125,14 @@ TEST(ChecklistLayoutManager, MarkerPositionsFollowEdits)
             step.removed < 0 ? view.document()->characterCount() - 1 : step.position + step.removed,
             QTextCursor::KeepAnchor);
         cursor.insertText(step.inserted);
-        EXPECT_EQ(manager->markerPositions(), expected());
+        EXPECT_EQ(asVector(manager->markerPositions()), asVector(expected()));
     }
     EXPECT_EQ(manager->markerPositions(), (QList<int> { 0 }));
     view.document()->undo();
-    EXPECT_EQ(manager->markerPositions(), expected());
+    EXPECT_EQ(asVector(manager->markerPositions()), asVector(expected()));
     view.document()->undo();
     view.document()->undo();
-    EXPECT_EQ(manager->markerPositions(), expected());
+    EXPECT_EQ(asVector(manager->markerPositions()), asVector(expected()));
 }
 
 TEST(ChecklistLayoutManager, ChecklistItemsGetSixPointsBelowTheirLastLine)
