@@ -142,17 +142,24 @@ int main(int argc, char** argv)
     env.pinning = &pinning;
     // Set once the delegate exists; the tip's setting lives in its table.
     Config* config = nullptr;
-    env.makeImageWindow = [&config](std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
-                              FloatingImageStore& store, QObject* parent) -> ImageWindow* {
+    env.makeImageWindow
+        = [&config, &pinning](std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
+              FloatingImageStore& store, QObject* parent) -> ImageWindow* {
         FloatingImagePanel::Services services;
         services.streams = ScreenCapture::liveStreams();
         services.clickThroughTipShown
             = [&config] { return config && config->boolValue(Config::Key::ClickThroughTipShown); };
-        services.setClickThroughTipShown = [&config] {
-            if (config) config->setBool(Config::Key::ClickThroughTipShown, true);
-        };
-        return new FloatingImagePanelWindow(
+        auto* window = new FloatingImagePanelWindow(
             std::move(model), store, frame, std::move(services), parent);
+        QObject::connect(
+            &window->panel(), &FloatingImagePanel::clickThroughTipSeen, window, [&config] {
+                if (config) config->setBool(Config::Key::ClickThroughTipShown, true);
+            });
+        QObject::connect(&window->panel(), &FloatingImagePanel::liveViewFailed, window,
+            [&pinning](const QString& error) {
+                pinning.alert(FloatingImageRules::liveFailedTitle(), error);
+            });
+        return window;
     };
     env.movesIgnored = [] {
         const QDateTime until = NotePanel::ignoreMovesUntil;

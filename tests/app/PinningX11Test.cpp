@@ -107,11 +107,13 @@ protected:
             FloatingImagePanel::Services services;
             services.streams = ScreenCapture::liveStreams();
             services.confirmClickThrough = [] { return true; };
-            services.alert = [this](const QString& message, const QString& text) {
-                desktop.alerts.append(message + u": "_s + text);
-            };
-            return new FloatingImagePanelWindow(
+            auto* window = new FloatingImagePanelWindow(
                 std::move(model), store, frame, std::move(services), parent);
+            QObject::connect(&window->panel(), &FloatingImagePanel::liveViewFailed, window,
+                [this](const QString& error) {
+                    desktop.alert(FloatingImageRules::liveFailedTitle(), error);
+                });
+            return window;
         };
         env.pinning = &desktop;
         app = std::make_unique<AppDelegate>(std::move(env));

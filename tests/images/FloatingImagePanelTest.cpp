@@ -80,16 +80,18 @@ protected:
             return stream;
         };
         services.clickThroughTipShown = [this] { return tipShown; };
-        services.setClickThroughTipShown = [this] { tipShown = true; };
         services.confirmClickThrough = [this] {
             ++tipsAsked;
             return turnOn;
         };
-        services.alert = [this](const QString& title, const QString& text) {
-            alerts.append(title + u": "_s + text);
-        };
         auto panel = std::make_unique<FloatingImagePanel>(
             std::move(model), store, contentRect, std::move(services));
+        QObject::connect(
+            panel.get(), &FloatingImagePanel::clickThroughTipSeen, [this] { tipShown = true; });
+        QObject::connect(
+            panel.get(), &FloatingImagePanel::liveViewFailed, [this](const QString& error) {
+                alerts.append(FloatingImageRules::liveFailedTitle() + u": "_s + error);
+            });
         panel->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         return panel;

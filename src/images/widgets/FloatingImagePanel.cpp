@@ -116,7 +116,7 @@ void FloatingImagePanel::enableClickThrough()
 {
     const bool shown = m_services.clickThroughTipShown && m_services.clickThroughTipShown();
     if (!shown) {
-        if (m_services.setClickThroughTipShown) m_services.setClickThroughTipShown();
+        Q_EMIT clickThroughTipSeen();
         bool turnOn = false;
         if (m_services.confirmClickThrough) {
             turnOn = m_services.confirmClickThrough();
@@ -189,15 +189,7 @@ void FloatingImagePanel::liveStarted()
 void FloatingImagePanel::liveFailed(const QString& error)
 {
     qCWarning(lcImages) << "live view did not start:" << error;
-    if (m_services.alert) {
-        m_services.alert(FloatingImageRules::liveFailedTitle(), error);
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, FloatingImageRules::liveFailedTitle(),
-        FloatingImageRules::liveFailedTitle(), QMessageBox::Ok, this);
-    box.setInformativeText(error);
-    box.activateWindow();
-    box.exec();
+    Q_EMIT liveViewFailed(error);
 }
 
 void FloatingImagePanel::showLiveFrame(const QImage& frame)

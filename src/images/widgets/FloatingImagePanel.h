@@ -16,20 +16,17 @@ class FloatingImageView;
 
 // A pinned image's window: frameless, on every workspace, above other
 // windows, never in the taskbar. It carries out the view's actions and
-// tells the shell what changed through `changed` and `removed`.
+// tells the shell what happened through its signals.
 class FloatingImagePanel final : public QWidget {
     Q_OBJECT
 public:
     struct Services {
         Clock* clock = nullptr;
         LiveCapture::StreamFactory streams;
-        // The one-time click-through tip, kept in the settings.
+        // Whether the one-time click-through tip was shown (a setting).
         std::function<bool()> clickThroughTipShown;
-        std::function<void()> setClickThroughTipShown;
         // Asks the tip's question; true for "Turn On". Unset: a message box.
         std::function<bool()> confirmClickThrough;
-        // Shows an alert with its informative text. Unset: a message box.
-        std::function<void(const QString& title, const QString& text)> alert;
     };
 
     // `contentRect`: global points, y up.
@@ -63,6 +60,10 @@ public:
 Q_SIGNALS:
     void changed();
     void removed();
+    // The one-time click-through tip has just been shown.
+    void clickThroughTipSeen();
+    // The live view could not start; the shell tells the user.
+    void liveViewFailed(const QString& error);
 
 protected:
     void showEvent(QShowEvent* event) override;
