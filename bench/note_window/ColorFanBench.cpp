@@ -59,7 +59,7 @@ struct OpenFan {
             const ColorFanController& open = panel->colorFan();
             return open.center() + open.arc().point(2);
         });
-        fan.show();
+        panel->showColorFan();
         // Until the swatches have sprung in and the hovered one has grown.
         QElapsedTimer waited;
         waited.start();

@@ -123,7 +123,7 @@ bool NoteLifecycle::createNote(const QString& text, bool activate)
     return true;
 }
 
-bool NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)
+void NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)
 {
     showHiddenNotes();
     const NoteModel& from = source->model();
@@ -139,7 +139,6 @@ bool NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)
     model->setLinkedApp(from.linkedApp());
     openPanel(std::move(model), false);
     scheduleSave();
-    return true;
 }
 
 void NoteLifecycle::duplicateNote(NoteWindow* source)
@@ -227,7 +226,8 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
         window, &NoteWindow::duplicateRequested, this, [this, window] { duplicateNote(window); });
     connect(window, &NoteWindow::closed, this, [this, window] { panelClosed(window); });
     connect(window, &NoteWindow::peeledAway, this, &NoteLifecycle::notePeeledAway);
-    window->setTearOff([this, window](const RichText& page) { return tearOffPage(page, window); });
+    connect(window, &NoteWindow::pageTornOff, this,
+        [this, window](const RichText& page) { tearOffPage(page, window); });
     window->applyHideAllFromCapture(m_state.hideFromCapture);
     m_panels.append(window);
     m_watchers.insert(id, connect(note, &NoteModel::aboutToChange, this, [this, note] {

@@ -49,7 +49,7 @@ public:
     void newNote();
     void createWelcomeNote();
     bool createNote(const QString& text, bool activate);
-    bool tearOffPage(const RichText& page, NoteWindow* source);
+    void tearOffPage(const RichText& page, NoteWindow* source);
     void duplicateNote(NoteWindow* source);
     // A stored note: from the notes file at launch, or from Recently Deleted.
     void openRecord(const NoteRecord& record, bool activate);

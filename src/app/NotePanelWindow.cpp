@@ -15,8 +15,6 @@ NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF&
     : NoteWindow(parent)
 {
     NotePanel::Services services;
-    // The panel lives inside this window, so `this` outlives every call.
-    services.tearOffPage = [this](const RichText& page) { return tearOff(page); };
     services.authenticator = authenticator;
     services.compositing = compositing;
     m_panel = std::make_unique<NotePanel>(
@@ -26,6 +24,7 @@ NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF&
     connect(m_panel.get(), &NotePanel::duplicateRequested, this, &NoteWindow::duplicateRequested);
     connect(m_panel.get(), &NotePanel::closed, this, &NoteWindow::closed);
     connect(m_panel.get(), &NotePanel::peeledAway, this, &NoteWindow::peeledAway);
+    connect(m_panel.get(), &NotePanel::pageTornOff, this, &NoteWindow::pageTornOff);
 }
 
 NotePanelWindow::~NotePanelWindow() = default;

@@ -1,24 +1,21 @@
 #pragma once
 
+#include "richtext/RichText.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QRectF>
 
-#include <functional>
 #include <optional>
 
 class NoteModel;
-class RichText;
 
 // What the shell needs of one note's window. The window owns its note; the
 // shell owns the window (as its Qt parent) and keeps it in `panels`.
 class NoteWindow : public QObject {
     Q_OBJECT
 public:
-    // Takes a torn-off page into a note of its own; true when it did.
-    using TearOff = std::function<bool(const RichText& page)>;
-
     using QObject::QObject;
 
     virtual NoteModel& model() const = 0;
@@ -59,10 +56,6 @@ public:
     // Moves the window over 0.3 s; the window reports the move as any other.
     virtual void animateFrame(const QRectF& frame) = 0;
 
-    // The one place a page torn off this window goes; unset, nothing is torn.
-    void setTearOff(TearOff tearOff) { m_tearOff = std::move(tearOff); }
-    bool tearOff(const RichText& page) const { return m_tearOff && m_tearOff(page); }
-
 Q_SIGNALS:
     // The user moved or resized the window and its frame is in the note.
     void frameChangedByUser();
@@ -70,7 +63,6 @@ Q_SIGNALS:
     void duplicateRequested();
     void closed();
     void peeledAway(const QString& title);
-
-private:
-    TearOff m_tearOff;
+    // The page shown was torn off; the shell opens a note holding it.
+    void pageTornOff(const RichText& page);
 };

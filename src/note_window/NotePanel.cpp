@@ -15,6 +15,7 @@
 #include "note_window/lock/NoteLock.h"
 #include "note_window/lock/PasswordUnlock.h"
 #include "note_window/menu/NoteMenuController.h"
+#include "note_window/menu/NoteMenuShell.h"
 #include "note_window/pages/CurlAnimations.h"
 #include "note_window/pages/PageOperations.h"
 #include "note_window/pages/PageSnapshotGrab.h"
@@ -69,71 +70,48 @@ NotePanel::NotePanel(
     applyAppearance();
     connect(m_model.get(), &NoteModel::aboutToChange, this, &NotePanel::scheduleAppearanceUpdate);
 
-    PageOperations::Host pageHost;
-    pageHost.hasEditor = [this] { return textView() != nullptr; };
-    pageHost.snapshotPage = [this] { return snapshotPage(); };
-    pageHost.reloadText = [this] {
+    m_pages = new PageOperations(*m_model, *this, this);
+    connect(m_pages, &PageOperations::pageReplaced, this, [this] {
         m_view->textView()->updateFromModel();
         if (ChecklistTextView* editor = textView()) editor->document()->clearUndoRedoStacks();
-    };
-    pageHost.beep = [] { QApplication::beep(); };
-    pageHost.tearOffPage = [this](const RichText& page) {
-        return m_services.tearOffPage && m_services.tearOffPage(page);
-    };
-    pageHost.askToDeletePage = [this](
-                                   const DeletePageSheet& sheet, std::function<void()> onDelete) {
-        auto* box = new QMessageBox(
-            QMessageBox::Warning, sheet.message, sheet.message, QMessageBox::NoButton, this);
-        box->setInformativeText(sheet.informativeText);
-        presentAsSheet(*box, *this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        QPushButton* remove = box->addButton(sheet.deleteButton, QMessageBox::DestructiveRole);
-        QPushButton* cancel = box->addButton(sheet.cancelButton, QMessageBox::RejectRole);
-        box->setDefaultButton(cancel);
-        box->setEscapeButton(cancel);
-        connect(box, &QMessageBox::finished, this, [box, remove, onDelete] {
-            if (box->clickedButton() == remove && onDelete) onDelete();
-        });
-        box->open();
-    };
-    m_pages = std::make_unique<PageOperations>(*m_model, std::move(pageHost));
+    });
+    connect(m_pages, &PageOperations::beepRequested, this, [] { QApplication::beep(); });
+    connect(m_pages, &PageOperations::pageTornOff, this, &NotePanel::pageTornOff);
+    connect(
+        m_pages, &PageOperations::deleteConfirmationRequested, this, &NotePanel::askToDeletePage);
 
-    NoteLock::Host lockHost;
-    lockHost.isAvailable
-        = [this] { return m_services.authenticator && m_services.authenticator->isAvailable(); };
-    lockHost.dismissColorFan = [this] { dismissColorFan(); };
-    lockHost.resignKeyboard = [this] {
+    m_lock = new NoteLock(*m_model, m_services.authenticator, this);
+    connect(m_lock, &NoteLock::closed, this, [this] {
+        dismissColorFan();
+        // When the panel is the active window, no view keeps the keyboard.
         if (isActiveWindow()) setFocus(Qt::OtherFocusReason);
-    };
-    lockHost.bringToFront = [this] {
+    });
+    connect(m_lock, &NoteLock::opened, this, [this] {
         activateWindow();
         raise();
         focusTextSoon();
-    };
-    lockHost.authenticate = [this](const QString& reason, std::function<void(bool)> reply) {
-        if (!m_services.authenticator) {
-            reply(false);
-            return;
-        }
-        PasswordUnlock::ask(this, *m_services.authenticator, reason, std::move(reply));
-    };
-    m_lock = std::make_unique<NoteLock>(*m_model, std::move(lockHost));
-    m_menu = new NoteMenuController(*this);
+    });
+    connect(m_lock, &NoteLock::passwordRequested, this, [this](const QString& reason) {
+        if (!m_services.authenticator) return;
+        PasswordUnlock::ask(this, *m_services.authenticator, reason,
+            [lock = QPointer<NoteLock>(m_lock)](bool success) {
+                if (lock) lock->finishUnlock(success);
+            });
+    });
+    m_menu = new NoteMenuController(*m_model, *m_lock, *m_pages, m_clock, this);
+    connect(m_menu, &NoteMenuController::commandChosen, this, &NotePanel::performMenuCommand);
 
-    NotePeeler::Host peelHost;
-    peelHost.isVisible = [this] { return isVisible() && !isMinimized(); };
-    peelHost.snapshotPage = [this] { return snapshotPage(); };
-    peelHost.followShape = [this](bool on) { followPeelShape(on); };
-    peelHost.fadeOut = [this](double seconds) {
+    m_peeler = new NotePeeler(*m_model, m_clock, this);
+    connect(m_peeler, &NotePeeler::followShapeChanged, this, &NotePanel::followPeelShape);
+    connect(m_peeler, &NotePeeler::fadeOutRequested, this, [this](double seconds) {
         if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
         m_fade->stop();
         m_fade->setDuration(int(seconds * 1000));
         m_fade->setStartValue(windowOpacity());
         m_fade->setEndValue(0.0);
         m_fade->start();
-    };
-    m_peeler = std::make_unique<NotePeeler>(*m_model, m_clock, std::move(peelHost));
-    connect(m_peeler.get(), &NotePeeler::peeled, this, [this](const QString& title) {
+    });
+    connect(m_peeler, &NotePeeler::peeled, this, [this](const QString& title) {
         // Closing lets the window go later, not inside this call.
         deleteConfirmed = true;
         close();
@@ -166,7 +144,8 @@ NotePanel::NotePanel(
 
 NotePanel::~NotePanel()
 {
-    m_peeler.reset();
+    delete m_peeler;
+    m_peeler = nullptr;
     // An open fan clears the model's preview as it closes.
     delete m_colorFan;
     m_colorFan = nullptr;
@@ -175,6 +154,28 @@ NotePanel::~NotePanel()
     const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
     m_view = nullptr;
+}
+
+bool NotePanel::hasEditor() const
+{
+    return textView() != nullptr;
+}
+
+void NotePanel::askToDeletePage(const DeletePageSheet& dialog, int revision)
+{
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, dialog.message, dialog.message, QMessageBox::NoButton, this);
+    box->setInformativeText(dialog.informativeText);
+    presentAsSheet(*box, *this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = box->addButton(dialog.deleteButton, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(dialog.cancelButton, QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, m_pages, [this, box, remove, revision] {
+        if (box->clickedButton() == remove) m_pages->commitDeletePage(revision);
+    });
+    box->open();
 }
 
 void NotePanel::connectView()
@@ -193,12 +194,6 @@ void NotePanel::connectView()
     connect(view, &NoteView::tearOffRequested, this, &NotePanel::tearOffPage);
     connect(view, &NoteView::deletePageRequested, this, &NotePanel::deletePage);
     connect(view, &NoteView::peelMenuRequested, this, &NotePanel::showPeelMenu);
-}
-
-QString NotePanel::hideFromCaptureUnavailableReason()
-{
-    return tr("The desktop session cannot hide windows from screenshots or screen "
-              "sharing.");
 }
 
 void NotePanel::applySizeLimits()
@@ -361,19 +356,85 @@ void NotePanel::applyFormat(FormatAction action)
     }
 }
 
+std::optional<QList<NoteMenuEntry>> NotePanel::prepareNoteMenu()
+{
+    std::optional<NoteMenuInput::Shell> shell;
+    if (m_menuShell)
+        shell = NoteMenuInput::Shell { m_menuShell->currentLayout(), m_menuShell->canSetLayout() };
+    if (m_model->isLocked() && !m_model->isUnlocked()) return m_menu->rows({}, shell);
+    if (m_model->isCollapsed()) toggleCollapse();
+    ChecklistTextView* editor = textView();
+    if (!editor) return std::nullopt;
+    activateWindow();
+    raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    return m_menu->rows(editor->formattingState(), shell);
+}
+
 void NotePanel::showNoteMenu(std::optional<QPoint> point)
 {
-    m_menu->show(point);
+    if (const auto rows = prepareNoteMenu()) m_menu->popUp(*rows, point);
+}
+
+void NotePanel::performMenuCommand(const NoteMenuChoice& entry)
+{
+    ChecklistTextView* editor = textView();
+    using C = NoteMenuCommand;
+    switch (entry.command) {
+    case C::NextPage:
+    case C::NewPage: turnPage(PageDirection::Next); break;
+    case C::PreviousPage: turnPage(PageDirection::Previous); break;
+    case C::Duplicate: Q_EMIT duplicateRequested(); break;
+    case C::KeepOnTop:
+        m_model->setPinned(!m_model->isPinned());
+        applyLevel();
+        raise();
+        break;
+    case C::HideFromScreenSharing:
+        m_model->setPrivate(!m_model->isPrivate());
+        applySharingType();
+        break;
+    case C::AllApps:
+    case C::LinkApp:
+        m_model->setLinkedApp(
+            entry.command == C::LinkApp ? std::optional<LinkedApp>(entry.app) : std::nullopt);
+        if (m_menuShell) m_menuShell->updateLinkedAppVisibility();
+        break;
+    case C::SetLayout:
+        if (m_menuShell && m_menuShell->canSetLayout()) m_menuShell->setLayout(entry.layout);
+        break;
+    default:
+        if (editor) performEditorCommand(*editor, entry);
+        break;
+    }
+}
+
+void NotePanel::performEditorCommand(ChecklistTextView& editor, const NoteMenuChoice& entry)
+{
+    using C = NoteMenuCommand;
+    switch (entry.command) {
+    case C::Bold: editor.toggleTrait(FormattingCommands::Trait::Bold); break;
+    case C::Italic: editor.toggleTrait(FormattingCommands::Trait::Italic); break;
+    case C::Underline: editor.toggleUnderline(); break;
+    case C::Bigger: editor.increaseFontSize(); break;
+    case C::Smaller: editor.decreaseFontSize(); break;
+    case C::SetFontSize: editor.setFontSize(entry.fontSize); break;
+    case C::SetFontStyle: editor.applyFontStyle(entry.fontStyle, *m_model); break;
+    case C::Checklist: editor.toggleChecklist(); break;
+    case C::PasteMarkdown: editor.pasteMarkdown(); break;
+    case C::ClearFormatting: editor.clearFormatting(); break;
+    default: break;
+    }
 }
 
 void NotePanel::showColorFan()
 {
-    colorFan().show();
+    colorFan().show(windowFrame());
 }
 
 ColorFanController& NotePanel::colorFan()
 {
-    if (!m_colorFan) m_colorFan = new ColorFanController(*this);
+    if (!m_colorFan) m_colorFan = new ColorFanController(*m_model, this);
     return *m_colorFan;
 }
 
@@ -392,7 +453,7 @@ std::optional<QRectF> NotePanel::colorFanFrame() const
 void NotePanel::showPeelMenu()
 {
     if (m_model->isLocked() && !m_model->isUnlocked()) return;
-    PeelAwayMenu::popUp(*this, NotePanelRules::peelMenuPoint(width()).toPoint());
+    PeelAwayMenu::popUp(*m_model, m_clock, this, NotePanelRules::peelMenuPoint(width()).toPoint());
 }
 
 void NotePanel::setPeelAway(const std::optional<QDateTime>& date)
@@ -407,17 +468,18 @@ void NotePanel::keepNote()
 
 void NotePanel::choosePeelTime()
 {
-    PeelTimeSheet::open(*this);
+    PeelTimeSheet::open(*m_model, m_clock, this);
 }
 
 QMenu* NotePanel::peelAwayMenu(QWidget* parent)
 {
-    return PeelAwayMenu::build(*this, parent);
+    return PeelAwayMenu::build(*m_model, m_clock, this, parent);
 }
 
 void NotePanel::peelAway()
 {
-    m_peeler->peelAway();
+    const bool visible = isVisible() && !isMinimized();
+    m_peeler->peelAway(visible, m_peeler->wantsSnapshot(visible) ? snapshotPage() : std::nullopt);
 }
 
 std::optional<PageSnapshot> NotePanel::snapshotPage()

@@ -2,7 +2,9 @@
 
 #include "note_window/NotePanelRules.h"
 #include "note_window/chrome/FormatAction.h"
+#include "note_window/menu/NoteMenuContent.h"
 #include "note_window/pages/PageDirection.h"
+#include "note_window/pages/PageOperations.h"
 #include "richtext/RichText.h"
 
 #include <QDateTime>
@@ -10,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,6 @@ class Clock;
 class ColorFanController;
 class NotePeeler;
 struct PageSnapshot;
-class QMenu;
 class NoteLock;
 class NoteMenuController;
 class NoteMenuShell;
@@ -38,15 +38,12 @@ class ResizeEdges;
 // on every workspace, above other windows while the note is kept on top,
 // shown without taking the focus. It owns the note's model and turns every
 // request of the note view into an action.
-class NotePanel : public QWidget {
+class NotePanel : public QWidget, private PageView {
     Q_OBJECT
 public:
-    // Actions other windows own: the note menu, the colour fan, the
-    // peel-away menu, the shell's tear-off, password checks. Unset ones do
-    // nothing.
+    // What the shell lends every note: the password check (none: notes
+    // offer no lock) and what it knows of the compositor.
     struct Services {
-        // Hands a page to the shell for a note of its own; true when taken.
-        std::function<bool(const RichText& page)> tearOffPage;
         Authenticator* authenticator = nullptr;
         // Whether a compositor runs, when the caller already knows (one
         // look for all notes); otherwise the panel asks the X server.
@@ -84,11 +81,14 @@ public:
     void applyLevel();
     void applyAppearance();
     void scheduleAppearanceUpdate();
-    // X11 cannot keep a window out of other programs' captures: the note
-    // keeps its wish, and the mirror reports the state the window has.
+    // The note keeps its wish to be hidden from captures; the window shows
+    // the state it can have.
     void applySharingType();
-    static bool canHideFromCapture() { return false; }
-    static QString hideFromCaptureUnavailableReason();
+    static bool canHideFromCapture() { return NotePanelRules::canHideFromCapture(); }
+    static QString hideFromCaptureUnavailableReason()
+    {
+        return NotePanelRules::hideFromCaptureUnavailableReason();
+    }
 
     void toggleCollapse();
     // Runs the idle fade towards `faded`; jumps without a compositor.
@@ -106,6 +106,9 @@ public:
     void focusTextSoon();
 
     void applyFormat(FormatAction action);
+    // Makes the note ready for its menu (expands a collapsed note, makes it
+    // active, focuses the editor) and gives the rows; absent when no menu opens.
+    std::optional<QList<NoteMenuEntry>> prepareNoteMenu();
     void showNoteMenu(std::optional<QPoint> point);
     void showColorFan();
     void showPeelMenu();
@@ -152,6 +155,8 @@ Q_SIGNALS:
     void closed();
     // A peel-away closed the note; `title` is its title when it began.
     void peeledAway(const QString& title);
+    // The page shown was torn off; the shell opens a note holding it.
+    void pageTornOff(const RichText& page);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -167,7 +172,11 @@ private:
     void applyWindowHints();
     void updateMask();
     void connectView();
-    std::optional<PageSnapshot> snapshotPage();
+    bool hasEditor() const override;
+    std::optional<PageSnapshot> snapshotPage() override;
+    void askToDeletePage(const DeletePageSheet& dialog, int revision);
+    void performMenuCommand(const NoteMenuChoice& choice);
+    void performEditorCommand(ChecklistTextView& editor, const NoteMenuChoice& choice);
     void followPeelShape(bool on);
 
     std::unique_ptr<NoteModel> m_model;
@@ -175,8 +184,8 @@ private:
     Clock& m_clock;
     NoteView* m_view = nullptr;
     ResizeEdges* m_edges = nullptr;
-    std::unique_ptr<PageOperations> m_pages;
-    std::unique_ptr<NoteLock> m_lock;
+    PageOperations* m_pages = nullptr;
+    NoteLock* m_lock = nullptr;
     NoteMenuController* m_menu = nullptr;
     NoteMenuShell* m_menuShell = nullptr;
     QPointer<QMessageBox> m_deleteSheet;
@@ -184,7 +193,7 @@ private:
     QPointer<QTextEdit> m_focusWhenShown;
     QPropertyAnimation* m_fade = nullptr;
     ColorFanController* m_colorFan = nullptr;
-    std::unique_ptr<NotePeeler> m_peeler;
+    NotePeeler* m_peeler = nullptr;
     QTimer* m_peelShapeTimer = nullptr;
     bool m_compositing = true;
     bool m_hintsWritten = false;

@@ -66,4 +66,10 @@ QPointF peelMenuPoint(double contentWidth)
     return QPointF(std::max(8.0, contentWidth - 170), 54);
 }
 
+QString hideFromCaptureUnavailableReason()
+{
+    return QCoreApplication::translate(
+        "NotePanel", "The desktop session cannot hide windows from screenshots or screen sharing.");
+}
+
 } // namespace NotePanelRules

@@ -67,4 +67,12 @@ inline int windowLevel(bool isPinned)
     return isPinned ? kKeepOnTopLevel : 0;
 }
 
+// X11 cannot keep a window out of other programs' captures: the note keeps
+// its wish, and the menu says why the item is off.
+inline constexpr bool canHideFromCapture()
+{
+    return false;
+}
+QString hideFromCaptureUnavailableReason();
+
 } // namespace NotePanelRules

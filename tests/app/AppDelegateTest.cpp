@@ -363,7 +363,9 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
     from.addPage(u"second"_qs);
 
     // The window's own ways in: its tear-off and its duplicate request.
-    ASSERT_TRUE(source->tearOff(from.content()));
+    const qsizetype before = delegate->notes().panels().size();
+    Q_EMIT source->pageTornOff(from.content());
+    ASSERT_EQ(delegate->notes().panels().size(), before + 1);
     FakeNoteWindow* torn = fake(delegate->notes().panels().last());
     EXPECT_EQ(torn->rect, QRectF(378, 109, 221, 187));
     EXPECT_EQ(torn->model().colorIndex(), 4);

@@ -50,7 +50,7 @@ TEST(NotePanelWindowTest, OpenColorFanIsAChildWindowFrame)
     EXPECT_TRUE(window.childWindowFrames().isEmpty());
 
     ColorFanController& fan = window.panel().colorFan();
-    fan.show();
+    window.panel().showColorFan();
     ASSERT_TRUE(fan.isOpen());
     const QList<QRectF> children = window.childWindowFrames();
     ASSERT_EQ(children.size(), 1);

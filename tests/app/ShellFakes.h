@@ -28,10 +28,8 @@ public:
     {
         // The real peel-away on a window that is visible or not as the test
         // says; the curl-off is the note window's own business.
-        NotePeeler::Host host;
-        host.isVisible = [this] { return visible; };
-        host.fadeOut = [this](double) { faded = true; };
-        m_peeler = std::make_unique<NotePeeler>(*m_model, clock, host);
+        m_peeler = std::make_unique<NotePeeler>(*m_model, clock);
+        connect(m_peeler.get(), &NotePeeler::fadeOutRequested, this, [this] { faded = true; });
         connect(m_peeler.get(), &NotePeeler::peeled, this, [this](const QString& title) {
             close();
             Q_EMIT peeledAway(title);
@@ -55,7 +53,8 @@ public:
     // the page to the shell and drops it, as the note window does.
     bool tearOffPage() override
     {
-        if (refuseTearOff || !tearOff(m_model->content())) return false;
+        if (refuseTearOff) return false;
+        Q_EMIT pageTornOff(m_model->content());
         m_model->setPages({ NoteModel::emptyPage() }, std::nullopt, 0);
         return true;
     }
@@ -66,7 +65,7 @@ public:
     void peelAway() override
     {
         ++peelAways;
-        m_peeler->peelAway();
+        m_peeler->peelAway(visible);
     }
     void dismissColorFan() override { ++fanDismissals; }
     bool isShown() const override { return shown; }

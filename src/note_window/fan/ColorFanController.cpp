@@ -2,7 +2,6 @@
 
 #include "common/FirstMouseHostingView.h"
 #include "common/ScreenCoordinates.h"
-#include "note_window/NotePanel.h"
 #include "note_window/NotePanelRules.h"
 #include "note_window/fan/ColorFanState.h"
 #include "note_window/fan/ColorFanView.h"
@@ -18,7 +17,7 @@
 namespace {
 
 // The visible frame (y up) of the screen holding most of the note.
-std::optional<QRectF> visibleFrameFor(const NotePanel& note)
+std::optional<QRectF> visibleFrameFor(const QWidget& note)
 {
     const QScreen* screen = note.screen();
     if (!screen || !screen->geometry().intersects(note.geometry())) return std::nullopt;
@@ -27,8 +26,8 @@ std::optional<QRectF> visibleFrameFor(const NotePanel& note)
 
 } // namespace
 
-ColorFanController::ColorFanController(NotePanel& note)
-    : QObject(&note), m_note(&note), m_pointer(&ColorFanController::systemPointer)
+ColorFanController::ColorFanController(NoteModel& model, QWidget* note)
+    : QObject(note), m_model(model), m_note(note), m_pointer(&ColorFanController::systemPointer)
 {
     m_timer.setInterval(1000 / 60);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -50,14 +49,14 @@ std::optional<QPointF> ColorFanController::systemPointer()
     return QPointF(p.x(), primaryScreenBottom() - p.y());
 }
 
-void ColorFanController::show()
+void ColorFanController::show(const QRectF& noteFrame)
 {
-    if (m_window || !m_note) return;
-    NotePanel& note = *m_note;
-    m_center = ColorFanArc::center(note.windowFrame());
+    if (m_window) return;
+    QWidget& note = *m_note;
+    m_center = ColorFanArc::center(noteFrame);
     m_arc = ColorFanArc::choose(m_center, visibleFrameFor(note));
     const double side = m_arc.side();
-    NoteModel& model = note.model();
+    const NoteModel& model = m_model;
 
     // A tool window of the note's own: the window manager keeps it above
     // its note, and above other windows while the note is kept on top.
@@ -104,12 +103,12 @@ void ColorFanController::trackMouse()
     const std::optional<int> hit = m_arc.hit(m_center, *pointer);
     if (hit == m_state->hovered()) return;
     m_state->setHovered(hit);
-    if (m_note) m_note->model().setPreviewColorIndex(hit);
+    m_model.setPreviewColorIndex(hit);
 }
 
 void ColorFanController::pick(int swatch)
 {
-    if (m_note) m_note->model().setColorIndex(swatch);
+    m_model.setColorIndex(swatch);
     dismiss();
 }
 
@@ -129,6 +128,5 @@ void ColorFanController::dismiss()
     m_window = nullptr;
     m_state = nullptr;
     m_view = nullptr;
-    if (m_note && m_note->model().previewColorIndex())
-        m_note->model().setPreviewColorIndex(std::nullopt);
+    if (m_model.previewColorIndex()) m_model.setPreviewColorIndex(std::nullopt);
 }

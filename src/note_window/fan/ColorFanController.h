@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QTimer>
 
 #include <functional>
@@ -12,7 +13,7 @@
 
 class ColorFanState;
 class ColorFanView;
-class NotePanel;
+class NoteModel;
 class QShortcut;
 class QWidget;
 
@@ -27,10 +28,12 @@ public:
     // The pointer in global points, y up; absent when it cannot be read.
     using PointerSource = std::function<std::optional<QPointF>()>;
 
-    explicit ColorFanController(NotePanel& note);
+    // `note` is the note's window: it owns the note and this fan.
+    ColorFanController(NoteModel& model, QWidget* note);
     ~ColorFanController() override;
 
-    void show();
+    // Opens around the bead of a note whose window has `noteFrame` (y up).
+    void show(const QRectF& noteFrame);
     void trackMouse();
     void pick(int swatch);
     // Safe when closed.
@@ -51,7 +54,8 @@ public:
 private:
     void applyMask();
 
-    QPointer<NotePanel> m_note;
+    NoteModel& m_model;
+    QWidget* m_note;
     QPointer<QWidget> m_window;
     QPointer<QShortcut> m_escape;
     ColorFanState* m_state = nullptr;

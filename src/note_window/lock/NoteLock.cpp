@@ -1,8 +1,11 @@
 #include "note_window/lock/NoteLock.h"
 
 #include "notes/NoteModel.h"
+#include "platform/Authenticator.h"
 
-NoteLock::NoteLock(NoteModel& model, Host host) : m_model(model), m_host(std::move(host)) { }
+NoteLock::NoteLock(NoteModel& model, Authenticator* authenticator, QObject* parent)
+    : QObject(parent), m_model(model), m_authenticator(authenticator)
+{ }
 
 NoteLock::~NoteLock() = default;
 
@@ -13,7 +16,7 @@ QString NoteLock::unlockReason(const QString& displayTitle)
 
 bool NoteLock::canLock() const
 {
-    return !m_model.isLocked() && m_host.isAvailable && m_host.isAvailable();
+    return !m_model.isLocked() && m_authenticator && m_authenticator->isAvailable();
 }
 
 bool NoteLock::isTextReadable() const
@@ -23,9 +26,8 @@ bool NoteLock::isTextReadable() const
 
 void NoteLock::close()
 {
-    if (m_host.dismissColorFan) m_host.dismissColorFan();
     m_model.setEditingTitle(false);
-    if (m_host.resignKeyboard) m_host.resignKeyboard();
+    Q_EMIT closed();
 }
 
 void NoteLock::lockWithPassword()
@@ -54,17 +56,13 @@ void NoteLock::lockNow()
 
 void NoteLock::unlockWithPassword()
 {
-    if (!m_model.isLocked() || m_model.isUnlocked() || !m_host.authenticate) return;
-    std::weak_ptr<int> alive = m_alive;
-    m_host.authenticate(unlockReason(m_model.displayTitle()), [this, alive](bool success) {
-        if (alive.expired()) return;
-        finishUnlock(success);
-    });
+    if (!m_model.isLocked() || m_model.isUnlocked()) return;
+    Q_EMIT passwordRequested(unlockReason(m_model.displayTitle()));
 }
 
 void NoteLock::finishUnlock(bool success)
 {
     if (!success || !m_model.isLocked()) return;
     m_model.setUnlocked(true);
-    if (m_host.bringToFront) m_host.bringToFront();
+    Q_EMIT opened();
 }

@@ -1,37 +1,24 @@
 #pragma once
 
 #include <QCoreApplication>
-
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
-#include <functional>
-#include <memory>
-
+class Authenticator;
 class NoteModel;
 
 // Locking a note behind the account password and opening it again. A locked
 // note is closed (its text covered) until the user authenticates; the shell
 // closes it again after a minute without use, on screen lock and on sleep.
-class NoteLock {
+class NoteLock final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NoteLock)
 public:
-    struct Host {
-        // Whether the password can be checked at all; without it no note is
-        // locked, since it could never be opened again.
-        std::function<bool()> isAvailable;
-        std::function<void()> dismissColorFan;
-        // When the panel is the key window, no view keeps the keyboard.
-        std::function<void()> resignKeyboard;
-        // Makes the panel key, brings it to the front and focuses the editor.
-        std::function<void()> bringToFront;
-        // Asks for the password with `reason` and checks it; `reply` runs
-        // later on the main thread (false for a wrong password or cancel).
-        std::function<void(const QString& reason, std::function<void(bool)> reply)> authenticate;
-    };
-
-    NoteLock(NoteModel& model, Host host);
-    ~NoteLock();
-    NoteLock(const NoteLock&) = delete;
-    NoteLock& operator=(const NoteLock&) = delete;
+    // Without an available `authenticator` no note is locked, since it could
+    // never be opened again.
+    NoteLock(NoteModel& model, Authenticator* authenticator, QObject* parent = nullptr);
+    ~NoteLock() override;
 
     static QString lockTitle()
     {
@@ -56,13 +43,22 @@ public:
     void lockWithPassword();
     void removePasswordLock();
     void lockNow();
+    // Emits passwordRequested(); the window answers with finishUnlock().
     void unlockWithPassword();
     void finishUnlock(bool success);
+
+Q_SIGNALS:
+    // The text was covered: no colour fan stays open and no view keeps the
+    // keyboard.
+    void closed();
+    // Ask for the password with `reason`, then call finishUnlock().
+    void passwordRequested(const QString& reason);
+    // The password opened the note: it comes to the front, editor focused.
+    void opened();
 
 private:
     void close();
 
     NoteModel& m_model;
-    Host m_host;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    QPointer<Authenticator> m_authenticator;
 };

@@ -12,11 +12,6 @@ class QWidget;
 // panel, then the authenticator off the main thread. A wrong password keeps
 // the sheet open to try again. `reply` runs once on the main thread: true
 // for the right password, false when the sheet is cancelled.
-//
-// Suits NoteLock::Host::authenticate:
-//   host.authenticate = [panel, auth](const QString& reason, auto reply) {
-//       PasswordUnlock::ask(panel, *auth, reason, std::move(reply));
-//   };
 namespace PasswordUnlock {
 
 void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,

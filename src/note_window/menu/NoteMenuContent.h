@@ -53,6 +53,15 @@ enum class NoteMenuCommand {
 
 // One row of the note menu as data: the menu is rendered from these, and
 // tests read them without a display.
+// A chosen command with its arguments, as the note's window carries it out.
+struct NoteMenuChoice {
+    NoteMenuCommand command = NoteMenuCommand::None;
+    double fontSize = 0;
+    NoteFontStyle fontStyle = NoteFontStyle::Standard;
+    LinkedApp app;
+    int layout = 0;
+};
+
 struct NoteMenuEntry {
     enum class Kind {
         Item,
@@ -77,6 +86,8 @@ struct NoteMenuEntry {
     QString iconName; // icon-theme name or path, for applications
     int layout = 0; // index into Free, Stack, Grid
     QList<NoteMenuEntry> children;
+
+    NoteMenuChoice choice() const { return { command, fontSize, fontStyle, app, layout }; }
 
     static NoteMenuEntry separator()
     {

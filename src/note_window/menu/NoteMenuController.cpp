@@ -1,15 +1,14 @@
 #include "note_window/menu/NoteMenuController.h"
 
 #include "common/FontResolver.h"
-#include "editor/widgets/ChecklistTextView.h"
-#include "note_window/NotePanel.h"
+#include "note_window/NotePanelRules.h"
 #include "note_window/lock/NoteLock.h"
 #include "note_window/menu/ActionMenuItem.h"
 #include "note_window/menu/AppIcon.h"
 #include "note_window/menu/AppPickerDialog.h"
-#include "note_window/menu/NoteMenuShell.h"
 #include "note_window/menu/SharePicker.h"
 #include "note_window/pages/PageOperations.h"
+#include "note_window/peel/PeelAwayMenu.h"
 #include "notes/NoteModel.h"
 #include "notes/export/NoteExport.h"
 #include "notes/export/widgets/NoteCard.h"
@@ -32,50 +31,41 @@ AppCandidate candidate(const DesktopEntries::Entry& entry)
 
 } // namespace
 
-NoteMenuController::NoteMenuController(NotePanel& panel) : QObject(&panel), m_panel(panel) { }
+NoteMenuController::NoteMenuController(
+    NoteModel& model, NoteLock& lock, PageOperations& pages, Clock& clock, QWidget* window)
+    : QObject(window),
+      m_model(model),
+      m_lock(lock),
+      m_pages(pages),
+      m_clock(clock),
+      m_window(window)
+{ }
 
-NoteMenuInput NoteMenuController::input() const
+QList<NoteMenuEntry> NoteMenuController::rows(
+    const FormattingState& formatting, std::optional<NoteMenuInput::Shell> shell) const
 {
-    const NoteModel& model = m_panel.model();
     NoteMenuInput in;
-    in.isLocked = model.isLocked();
-    in.isUnlocked = model.isUnlocked();
-    in.hasCustomTitle = model.hasCustomTitle();
-    in.pageCount = int(model.pages().size());
-    in.pageIndex = model.pageIndex();
-    if (const ChecklistTextView* editor = m_panel.textView())
-        in.formatting = editor->formattingState();
-    in.fontStyle = model.fontStyle();
-    in.isPinned = model.isPinned();
-    in.isPrivate = model.isPrivate();
-    in.canHideFromCapture = NotePanel::canHideFromCapture();
-    in.hideFromCaptureReason = NotePanel::hideFromCaptureUnavailableReason();
-    in.linkedApp = model.linkedApp();
-    if (!in.isLocked || in.isUnlocked) {
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            const auto running = X11RunningApplications::list(
-                DesktopEntries::installed(), kOwnDesktopId, QCoreApplication::applicationPid());
-            for (const DesktopEntries::Entry& entry : running)
-                in.runningApps << candidate(entry);
-        }
+    in.isLocked = m_model.isLocked();
+    in.isUnlocked = m_model.isUnlocked();
+    in.hasCustomTitle = m_model.hasCustomTitle();
+    in.pageCount = int(m_model.pages().size());
+    in.pageIndex = m_model.pageIndex();
+    in.formatting = formatting;
+    in.fontStyle = m_model.fontStyle();
+    in.isPinned = m_model.isPinned();
+    in.isPrivate = m_model.isPrivate();
+    in.canHideFromCapture = NotePanelRules::canHideFromCapture();
+    in.hideFromCaptureReason = NotePanelRules::hideFromCaptureUnavailableReason();
+    in.linkedApp = m_model.linkedApp();
+    if (m_lock.isTextReadable() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const auto running = X11RunningApplications::list(
+            DesktopEntries::installed(), kOwnDesktopId, QCoreApplication::applicationPid());
+        for (const DesktopEntries::Entry& entry : running)
+            in.runningApps << candidate(entry);
     }
     in.hasPeelAwayMenu = true;
-    if (const NoteMenuShell* shell = m_panel.menuShell())
-        in.shell = NoteMenuInput::Shell { shell->currentLayout(), shell->canSetLayout() };
-    return in;
-}
-
-std::optional<QList<NoteMenuEntry>> NoteMenuController::prepare()
-{
-    NoteModel& model = m_panel.model();
-    if (model.isLocked() && !model.isUnlocked()) return NoteMenuContent::build(input());
-    if (model.isCollapsed()) m_panel.toggleCollapse();
-    ChecklistTextView* editor = m_panel.textView();
-    if (!editor) return std::nullopt;
-    m_panel.activateWindow();
-    m_panel.raise();
-    editor->setFocus(Qt::OtherFocusReason);
-    return NoteMenuContent::build(input());
+    in.shell = shell;
+    return NoteMenuContent::build(in);
 }
 
 QMenu* NoteMenuController::render(const QList<NoteMenuEntry>& rows, QWidget* parent)
@@ -100,14 +90,9 @@ void NoteMenuController::fill(QMenu* menu, const QList<NoteMenuEntry>& rows)
             break;
         }
         case NoteMenuEntry::Kind::PeelAwaySubmenu: {
-            QMenu* sub = nullptr;
-            sub = m_panel.peelAwayMenu(menu);
-            if (sub) {
-                sub->setTitle(row.title);
-                menu->addMenu(sub);
-            } else {
-                menu->addMenu(row.title)->menuAction()->setEnabled(false);
-            }
+            QMenu* sub = PeelAwayMenu::build(m_model, m_clock, m_window, menu);
+            sub->setTitle(row.title);
+            menu->addMenu(sub);
             break;
         }
         case NoteMenuEntry::Kind::Item: {
@@ -133,83 +118,37 @@ void NoteMenuController::fill(QMenu* menu, const QList<NoteMenuEntry>& rows)
     }
 }
 
-void NoteMenuController::show(std::optional<QPoint> point)
+void NoteMenuController::popUp(const QList<NoteMenuEntry>& rows, std::optional<QPoint> point)
 {
-    const auto rows = prepare();
-    if (!rows) return;
-    QMenu* menu = render(*rows, &m_panel);
+    QMenu* menu = render(rows, m_window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_open = menu;
-    menu->popup(m_panel.mapToGlobal(point.value_or(kDefaultPoint)));
+    menu->popup(m_window->mapToGlobal(point.value_or(kDefaultPoint)));
 }
 
 void NoteMenuController::perform(const NoteMenuEntry& entry)
 {
-    NoteModel& model = m_panel.model();
-    ChecklistTextView* editor = m_panel.textView();
-    PageOperations& pages = m_panel.pageOperations();
     using C = NoteMenuCommand;
     switch (entry.command) {
     case C::None: break;
-    case C::EditTitle: model.setEditingTitle(true); break;
-    case C::RemoveTitle: model.setCustomTitle(QString()); break;
-    case C::NextPage:
-    case C::NewPage: m_panel.turnPage(PageDirection::Next); break;
-    case C::NewPageAfterThisOne: pages.insertPageAfterCurrent(); break;
-    case C::PreviousPage: m_panel.turnPage(PageDirection::Previous); break;
-    case C::TearOffPage: m_panel.tearOffPage(); break;
-    case C::MovePageLeft: pages.movePage(-1); break;
-    case C::MovePageRight: pages.movePage(1); break;
-    case C::DeletePage: m_panel.deletePage(); break;
-    case C::Bold:
-        if (editor) editor->toggleTrait(FormattingCommands::Trait::Bold);
-        break;
-    case C::Italic:
-        if (editor) editor->toggleTrait(FormattingCommands::Trait::Italic);
-        break;
-    case C::Underline:
-        if (editor) editor->toggleUnderline();
-        break;
-    case C::Bigger:
-        if (editor) editor->increaseFontSize();
-        break;
-    case C::Smaller:
-        if (editor) editor->decreaseFontSize();
-        break;
-    case C::SetFontSize:
-        if (editor) editor->setFontSize(entry.fontSize);
-        break;
-    case C::SetFontStyle:
-        if (editor) editor->applyFontStyle(entry.fontStyle, model);
-        break;
-    case C::Checklist:
-        if (editor) editor->toggleChecklist();
-        break;
-    case C::PasteMarkdown:
-        if (editor) editor->pasteMarkdown();
-        break;
-    case C::ClearFormatting:
-        if (editor) editor->clearFormatting();
-        break;
+    case C::EditTitle: m_model.setEditingTitle(true); break;
+    case C::RemoveTitle: m_model.setCustomTitle(QString()); break;
+    case C::NewPageAfterThisOne: m_pages.insertPageAfterCurrent(); break;
+    case C::TearOffPage: m_pages.tearOffPage(); break;
+    case C::MovePageLeft: m_pages.movePage(-1); break;
+    case C::MovePageRight: m_pages.movePage(1); break;
+    case C::DeletePage: m_pages.deletePage(); break;
     case C::ShareText: shareText(); break;
     case C::ShareAsImage: shareAsImage(); break;
     case C::CopyText: copyText(); break;
     case C::CopyAsMarkdown: copyAsMarkdown(); break;
     case C::CopyAsImage: copyAsImage(); break;
-    case C::Duplicate: Q_EMIT m_panel.duplicateRequested(); break;
-    case C::KeepOnTop: toggleKeepOnTop(); break;
-    case C::HideFromScreenSharing: toggleHideFromScreenSharing(); break;
-    case C::AllApps: setLinkedApp(std::nullopt); break;
-    case C::LinkApp: setLinkedApp(entry.app); break;
     case C::OtherApp: chooseOtherApp(); break;
-    case C::LockNow: m_panel.lock().lockNow(); break;
-    case C::RemoveLock: m_panel.lock().removePasswordLock(); break;
-    case C::Lock: m_panel.lock().lockWithPassword(); break;
-    case C::Unlock: m_panel.unlock(); break;
-    case C::SetLayout:
-        if (NoteMenuShell* shell = m_panel.menuShell(); shell && shell->canSetLayout())
-            shell->setLayout(entry.layout);
-        break;
+    case C::LockNow: m_lock.lockNow(); break;
+    case C::RemoveLock: m_lock.removePasswordLock(); break;
+    case C::Lock: m_lock.lockWithPassword(); break;
+    case C::Unlock: m_lock.unlockWithPassword(); break;
+    default: Q_EMIT commandChosen(entry.choice()); break;
     }
 }
 
@@ -217,64 +156,43 @@ void NoteMenuController::perform(const NoteMenuEntry& entry)
 // asks when it runs.
 void NoteMenuController::copyText()
 {
-    if (!m_panel.lock().isTextReadable()) return;
-    NoteCard::copyTextToClipboard(NoteExport::plainText(m_panel.model()));
+    if (!m_lock.isTextReadable()) return;
+    NoteCard::copyTextToClipboard(NoteExport::plainText(m_model));
 }
 
 void NoteMenuController::copyAsMarkdown()
 {
-    if (!m_panel.lock().isTextReadable()) return;
-    NoteCard::copyTextToClipboard(NoteExport::markdown(m_panel.model()));
+    if (!m_lock.isTextReadable()) return;
+    NoteCard::copyTextToClipboard(NoteExport::markdown(m_model));
 }
 
 void NoteMenuController::copyAsImage()
 {
-    if (!m_panel.lock().isTextReadable()) return;
-    if (const auto png = NoteCard::pngData(m_panel.model(), m_panel.width()))
+    if (!m_lock.isTextReadable()) return;
+    if (const auto png = NoteCard::pngData(m_model, m_window->width()))
         NoteCard::copyPngToClipboard(*png);
 }
 
 void NoteMenuController::shareText()
 {
-    if (!m_panel.lock().isTextReadable()) return;
+    if (!m_lock.isTextReadable()) return;
     SharePicker::Item item;
-    item.text = NoteExport::plainText(m_panel.model());
-    item.textFileName = NoteExport::shareFileName(m_panel.model().title(), QStringLiteral("txt"));
-    const QPointer<NotePanel> panel(&m_panel);
-    QTimer::singleShot(0, this, [panel, item] {
-        if (panel && panel->isVisible()) SharePicker::show(item, panel, kShareAnchor);
+    item.text = NoteExport::plainText(m_model);
+    item.textFileName = NoteExport::shareFileName(m_model.title(), QStringLiteral("txt"));
+    QTimer::singleShot(0, this, [this, item] {
+        if (m_window->isVisible()) SharePicker::show(item, m_window, kShareAnchor);
     });
 }
 
 void NoteMenuController::shareAsImage()
 {
-    if (!m_panel.lock().isTextReadable()) return;
+    if (!m_lock.isTextReadable()) return;
     SharePicker::Item item;
-    item.pngPath = NoteCard::writeTemporaryPng(m_panel.model(), m_panel.width());
+    item.pngPath = NoteCard::writeTemporaryPng(m_model, m_window->width());
     if (item.pngPath.isEmpty()) return;
-    const QPointer<NotePanel> panel(&m_panel);
-    QTimer::singleShot(0, this, [panel, item] {
-        if (panel && panel->isVisible()) SharePicker::show(item, panel, kShareAnchor);
+    QTimer::singleShot(0, this, [this, item] {
+        if (m_window->isVisible()) SharePicker::show(item, m_window, kShareAnchor);
     });
-}
-
-void NoteMenuController::toggleKeepOnTop()
-{
-    m_panel.model().setPinned(!m_panel.model().isPinned());
-    m_panel.applyLevel();
-    m_panel.raise();
-}
-
-void NoteMenuController::toggleHideFromScreenSharing()
-{
-    m_panel.model().setPrivate(!m_panel.model().isPrivate());
-    m_panel.applySharingType();
-}
-
-void NoteMenuController::setLinkedApp(const std::optional<LinkedApp>& app)
-{
-    m_panel.model().setLinkedApp(app);
-    if (NoteMenuShell* shell = m_panel.menuShell()) shell->updateLinkedAppVisibility();
 }
 
 void NoteMenuController::chooseOtherApp()
@@ -285,7 +203,11 @@ void NoteMenuController::chooseOtherApp()
         AppPickerDialog picker(DesktopEntries::pickable(DesktopEntries::installed()), nullptr);
         picker.setWindowModality(Qt::ApplicationModal);
         if (picker.exec() != QDialog::Accepted || !self) return;
-        if (const auto chosen = picker.chosen())
-            self->setLinkedApp(LinkedApp { chosen->id, chosen->name });
+        if (const auto chosen = picker.chosen()) {
+            NoteMenuChoice choice;
+            choice.command = NoteMenuCommand::LinkApp;
+            choice.app = LinkedApp { chosen->id, chosen->name };
+            Q_EMIT self->commandChosen(choice);
+        }
     });
 }

@@ -1,17 +1,9 @@
 #include "note_window/pages/PageOperations.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 
 #include "notes/NoteModel.h"
-
-namespace {
-
-std::optional<PageSnapshot> snapshotOf(const PageOperations::Host& host)
-{
-    return host.snapshotPage ? host.snapshotPage() : std::nullopt;
-}
-
-} // namespace
 
 DeletePageSheet DeletePageSheet::forPage(int pageIndex)
 {
@@ -24,8 +16,8 @@ DeletePageSheet DeletePageSheet::forPage(int pageIndex)
         QCoreApplication::translate("PageOperations", "Cancel") };
 }
 
-PageOperations::PageOperations(NoteModel& model, Host host)
-    : m_model(model), m_host(std::move(host))
+PageOperations::PageOperations(NoteModel& model, PageView& view, QObject* parent)
+    : QObject(parent), m_model(model), m_view(view)
 { }
 
 PageOperations::~PageOperations() = default;
@@ -48,20 +40,9 @@ bool PageOperations::isClosedByLock() const
     return m_model.isLocked() && !m_model.isUnlocked();
 }
 
-void PageOperations::reloadText()
-{
-    if (m_host.reloadText) m_host.reloadText();
-}
-
-void PageOperations::beep()
-{
-    if (m_host.beep) m_host.beep();
-}
-
 bool PageOperations::canTurnPage() const
 {
-    return !isClosedByLock() && !m_model.isCollapsed() && !m_model.pageTurn() && m_host.hasEditor
-        && m_host.hasEditor();
+    return !isClosedByLock() && !m_model.isCollapsed() && !m_model.pageTurn() && m_view.hasEditor();
 }
 
 void PageOperations::storeTurn(
@@ -84,33 +65,33 @@ void PageOperations::turnPage(PageDirection direction)
     if (!canTurnPage()) return;
     if (direction == PageDirection::Previous) {
         if (m_model.pageIndex() < 1) {
-            beep();
+            Q_EMIT beepRequested();
             return;
         }
         const int leaving = m_model.colorIndex();
         m_model.goToPage(m_model.pageIndex() - 1);
-        reloadText();
-        storeTurn(snapshotOf(m_host), false, m_model.colorIndex(), leaving);
+        Q_EMIT pageReplaced();
+        storeTurn(m_view.snapshotPage(), false, m_model.colorIndex(), leaving);
         return;
     }
     if (m_model.pageIndex() + 1 >= int(m_model.pages().size())) {
         insertPageAfterCurrent();
         return;
     }
-    const std::optional<PageSnapshot> snapshot = snapshotOf(m_host);
+    const std::optional<PageSnapshot> snapshot = m_view.snapshotPage();
     const int leaving = m_model.colorIndex();
     m_model.goToPage(m_model.pageIndex() + 1);
-    reloadText();
+    Q_EMIT pageReplaced();
     storeTurn(snapshot, true, leaving, m_model.colorIndex());
 }
 
 void PageOperations::insertPageAfterCurrent()
 {
     if (!canTurnPage()) return;
-    const std::optional<PageSnapshot> snapshot = snapshotOf(m_host);
+    const std::optional<PageSnapshot> snapshot = m_view.snapshotPage();
     const int leaving = m_model.colorIndex();
     m_model.insertPageAfterCurrent();
-    reloadText();
+    Q_EMIT pageReplaced();
     storeTurn(snapshot, true, leaving, m_model.colorIndex());
 }
 
@@ -124,16 +105,11 @@ void PageOperations::deletePage()
     if (m_model.pages().size() < 2 || isClosedByLock()) return;
     if (isBlank(m_model.content())) {
         m_model.removeCurrentPage();
-        reloadText();
+        Q_EMIT pageReplaced();
         return;
     }
-    if (!m_host.askToDeletePage) return;
-    const int revision = m_model.contentRevision();
-    std::weak_ptr<int> alive = m_alive;
-    m_host.askToDeletePage(DeletePageSheet::forPage(m_model.pageIndex()), [this, alive, revision] {
-        if (alive.expired()) return;
-        commitDeletePage(revision);
-    });
+    Q_EMIT deleteConfirmationRequested(
+        DeletePageSheet::forPage(m_model.pageIndex()), m_model.contentRevision());
 }
 
 void PageOperations::commitDeletePage(int revision)
@@ -143,24 +119,25 @@ void PageOperations::commitDeletePage(int revision)
     // sheet was open must not cost the user a page they were not asked about.
     if (revision != m_model.contentRevision() || m_model.pages().size() < 2) return;
     m_model.removeCurrentPage();
-    reloadText();
+    Q_EMIT pageReplaced();
 }
 
 bool PageOperations::tearOffPage()
 {
-    if (isClosedByLock() || m_model.isCollapsed() || m_model.pageTurn() || !m_host.tearOffPage)
+    if (isClosedByLock() || m_model.isCollapsed() || m_model.pageTurn()
+        || !isSignalConnected(QMetaMethod::fromSignal(&PageOperations::pageTornOff)))
         return false;
     const RichText page = m_model.content();
     if (isBlank(page) && !hasAttachments(page)) {
-        beep();
+        Q_EMIT beepRequested();
         return false;
     }
-    if (!m_host.tearOffPage(page)) return false;
+    Q_EMIT pageTornOff(page);
     if (m_model.pages().size() < 2)
         m_model.setPages({ NoteModel::emptyPage() }, std::nullopt, 0);
     else
         m_model.removeCurrentPage();
-    reloadText();
+    Q_EMIT pageReplaced();
     return true;
 }
 

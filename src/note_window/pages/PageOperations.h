@@ -4,12 +4,11 @@
 #include "richtext/RichText.h"
 
 #include <QImage>
+#include <QObject>
 #include <QRectF>
 #include <QString>
 #include <QUuid>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 class NoteModel;
@@ -32,40 +31,38 @@ struct DeletePageSheet {
     friend bool operator==(const DeletePageSheet&, const DeletePageSheet&) = default;
 };
 
+// What the page operations read from the note's window.
+class PageView {
+public:
+    virtual ~PageView() = default;
+    // Whether the content view holds the note editor.
+    virtual bool hasEditor() const = 0;
+    // A picture of the page as shown now, where one can be had.
+    virtual std::optional<PageSnapshot> snapshotPage() = 0;
+};
+
 // The operations that change which page of a note is shown or what pages
 // there are, with the page-turn value the note view animates. The panel owns
-// one and supplies the parts that need its window through the host.
-class PageOperations {
+// one and answers its signals.
+class PageOperations final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageOperations)
 public:
-    struct Host {
-        // Whether the content view holds the note editor.
-        std::function<bool()> hasEditor;
-        std::function<std::optional<PageSnapshot>()> snapshotPage;
-        // Puts the model's content into the editor and empties its undo history.
-        std::function<void()> reloadText;
-        std::function<void()> beep;
-        // The shell opens a new note holding the page beside this one; false
-        // when it declines. Unset while there is no shell.
-        std::function<bool(const RichText& page)> tearOffPage;
-        // Shows the sheet on the panel; `onDelete` is its "Delete Page".
-        std::function<void(const DeletePageSheet& sheet, std::function<void()> onDelete)>
-            askToDeletePage;
-    };
-
-    PageOperations(NoteModel& model, Host host);
-    ~PageOperations();
-    PageOperations(const PageOperations&) = delete;
-    PageOperations& operator=(const PageOperations&) = delete;
+    PageOperations(NoteModel& model, PageView& view, QObject* parent = nullptr);
+    ~PageOperations() override;
 
     bool canTurnPage() const;
     void turnPage(PageDirection direction);
     void insertPageAfterCurrent();
     void movePage(int offset);
+    // Removes a blank page at once; asks with deleteConfirmationRequested()
+    // before a page with text goes.
     void deletePage();
-    // The sheet's "Delete Page": removes the page shown only while it is
-    // still the page the sheet asked about (`revision` of the model then).
+    // The dialog's "Delete Page": removes the page shown only while it is
+    // still the page the dialog asked about (`revision` of the model then).
     void commitDeletePage(int revision);
-    // Hands the page shown to a new note and removes it here.
+    // Hands the page shown to a new note through pageTornOff() and removes
+    // it here; false when nothing takes torn-off pages.
     bool tearOffPage();
     // The note view's turn has ended; clears it only if the model still
     // holds that turn, so a late finish never ends a newer one.
@@ -74,15 +71,22 @@ public:
     static bool isBlank(const RichText& page);
     static bool hasAttachments(const RichText& page);
 
+Q_SIGNALS:
+    // Another page is shown: the editor loads it and forgets its undo history.
+    void pageReplaced();
+    // There is no page to go to or nothing to tear off.
+    void beepRequested();
+    // A page with text is about to go; answer "Delete Page" with
+    // commitDeletePage(revision).
+    void deleteConfirmationRequested(const DeletePageSheet& dialog, int revision);
+    // The shell opens a new note holding `page` beside this one.
+    void pageTornOff(const RichText& page);
+
 private:
     bool isClosedByLock() const;
     void storeTurn(const std::optional<PageSnapshot>& snapshot, bool forward, int paperIndex,
         int beneathIndex);
-    void reloadText();
-    void beep();
 
     NoteModel& m_model;
-    Host m_host;
-    // Answers that arrive later (the sheet) hold this weakly.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    PageView& m_view;
 };

@@ -4,8 +4,8 @@
 
 #include <QUuid>
 
-NotePeeler::NotePeeler(NoteModel& note, Clock& clock, Host host, QObject* parent)
-    : QObject(parent), m_note(note), m_clock(clock), m_host(std::move(host))
+NotePeeler::NotePeeler(NoteModel& note, Clock& clock, QObject* parent)
+    : QObject(parent), m_note(note), m_clock(clock)
 { }
 
 NotePeeler::~NotePeeler() = default;
@@ -26,31 +26,32 @@ PeelOff NotePeeler::makePeelOff(const NoteModel& note, const std::optional<PageS
     return peel;
 }
 
-void NotePeeler::peelAway()
+bool NotePeeler::wantsSnapshot(bool visible) const
+{
+    return visible && !m_note.peelOff() && !m_running && !m_note.isCollapsed()
+        && (!m_note.isLocked() || m_note.isUnlocked());
+}
+
+void NotePeeler::peelAway(bool visible, const std::optional<PageSnapshot>& snapshot)
 {
     if (m_note.peelOff() || m_running) return;
     m_running = true;
     const QString title = m_note.displayTitle();
     m_note.setExpiresAt(std::nullopt);
     m_note.setExpiryStart(std::nullopt);
-    const bool visible = m_host.isVisible && m_host.isVisible();
     const double delay = visible ? kCloseDelay : kFadeDuration;
     if (!visible) {
-        if (m_host.fadeOut) m_host.fadeOut(kFadeDuration);
+        Q_EMIT fadeOutRequested(kFadeDuration);
     } else {
-        const bool needsSnapshot
-            = !m_note.isCollapsed() && (!m_note.isLocked() || m_note.isUnlocked());
-        std::optional<PageSnapshot> snapshot;
-        if (needsSnapshot && m_host.snapshotPage) snapshot = m_host.snapshotPage();
         m_note.setPeelOff(makePeelOff(m_note, snapshot));
         m_note.setPeelUrgency(0.0);
-        if (m_host.followShape) m_host.followShape(true);
+        Q_EMIT followShapeChanged(true);
     }
     m_closeTimer = m_clock.schedule(delay, [this, visible, title] { finish(visible, title); });
 }
 
 void NotePeeler::finish(bool visible, const QString& title)
 {
-    if (visible && m_host.followShape) m_host.followShape(false);
+    if (visible) Q_EMIT followShapeChanged(false);
     Q_EMIT peeled(title);
 }

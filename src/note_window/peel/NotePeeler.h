@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,30 +22,27 @@ public:
     static constexpr double kCloseDelay = 0.95;
     static constexpr double kFadeDuration = 0.4;
 
-    // What the note's window does for the peel; it owns the peeler, so the
-    // calls never outlive it.
-    struct Host {
-        std::function<bool()> isVisible;
-        std::function<std::optional<PageSnapshot>()> snapshotPage;
-        // While on, the window's outline follows the peeling sheet (every
-        // 1/30 s).
-        std::function<void(bool on)> followShape;
-        // Starts taking the window's opacity to 0 over `seconds`.
-        std::function<void(double seconds)> fadeOut;
-    };
-
-    NotePeeler(NoteModel& note, Clock& clock, Host host, QObject* parent = nullptr);
+    NotePeeler(NoteModel& note, Clock& clock, QObject* parent = nullptr);
     ~NotePeeler() override;
     NotePeeler(const NotePeeler&) = delete;
     NotePeeler& operator=(const NotePeeler&) = delete;
 
-    void peelAway();
+    // Whether peelAway() would use a picture of the page: only a visible,
+    // open, expanded note curls its text off, and only once.
+    bool wantsSnapshot(bool visible) const;
+    // `visible`: whether the window is on screen; `snapshot`: the page as
+    // shown, where wantsSnapshot() asked for it.
+    void peelAway(bool visible, const std::optional<PageSnapshot>& snapshot = std::nullopt);
     bool isRunning() const { return m_running; }
 
     // The animation's values, taken before the urgency is reset.
     static PeelOff makePeelOff(const NoteModel& note, const std::optional<PageSnapshot>& snapshot);
 
 Q_SIGNALS:
+    // While on, the window's outline follows the peeling sheet (every 1/30 s).
+    void followShapeChanged(bool on);
+    // The hidden window's opacity goes to 0 over `seconds`.
+    void fadeOutRequested(double seconds);
     // The peel is over: the note closes (its removal is confirmed) and is
     // announced by `title`, taken when the peel began.
     void peeled(const QString& title);
@@ -56,7 +52,6 @@ private:
 
     NoteModel& m_note;
     Clock& m_clock;
-    Host m_host;
     std::unique_ptr<Clock::Timer> m_closeTimer;
     bool m_running = false;
 };

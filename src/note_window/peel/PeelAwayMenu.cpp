@@ -1,48 +1,45 @@
 #include "note_window/peel/PeelAwayMenu.h"
 
 #include "common/Clock.h"
-#include "note_window/NotePanel.h"
 #include "note_window/peel/PeelAway.h"
+#include "note_window/peel/PeelTimeSheet.h"
 #include "notes/NoteModel.h"
 
 #include <QMenu>
-#include <QPointer>
 
 namespace PeelAwayMenu {
 
-QMenu* build(NotePanel& panel, QWidget* parent)
+QMenu* build(NoteModel& note, Clock& clock, QWidget* window, QWidget* parent)
 {
-    auto* menu = new QMenu(parent ? parent : &panel);
-    const QPointer<NotePanel> note(&panel);
-    const QDateTime now = panel.clock().now();
-    if (const std::optional<QDateTime> expires = panel.model().expiresAt()) {
+    auto* menu = new QMenu(parent ? parent : window);
+    // The window owns the note: connections in its context end with both.
+    NoteModel* model = &note;
+    Clock* time = &clock;
+    const QDateTime now = clock.now();
+    if (const std::optional<QDateTime> expires = note.expiresAt()) {
         QAction* when = menu->addAction(PeelAway::peelsAwayTitle(*expires, now));
         when->setEnabled(false);
-        QObject::connect(
-            menu->addAction(QMenu::tr("Keep This Note")), &QAction::triggered, &panel, [note] {
-                if (note) note->keepNote();
-            });
+        QObject::connect(menu->addAction(QMenu::tr("Keep This Note")), &QAction::triggered, window,
+            [model, time] { PeelAway::setTime(*model, std::nullopt, time->now()); });
         menu->addSeparator();
     }
     for (const PeelAway::Preset& preset : PeelAway::presets()) {
-        QObject::connect(
-            menu->addAction(preset.title), &QAction::triggered, &panel, [note, date = preset.date] {
-                if (note) note->setPeelAway(date(note->clock().now()));
+        QObject::connect(menu->addAction(preset.title), &QAction::triggered, window,
+            [model, time, date = preset.date] {
+                PeelAway::setTime(*model, date(time->now()), time->now());
             });
     }
-    QObject::connect(
-        menu->addAction(QMenu::tr("Choose a Time\u2026")), &QAction::triggered, &panel, [note] {
-            if (note) note->choosePeelTime();
-        });
+    QObject::connect(menu->addAction(QMenu::tr("Choose a Time\u2026")), &QAction::triggered, window,
+        [model, time, window] { PeelTimeSheet::open(*model, *time, window); });
     return menu;
 }
 
-void popUp(NotePanel& panel, QPoint point)
+void popUp(NoteModel& note, Clock& clock, QWidget* window, QPoint point)
 {
-    QMenu* menu = build(panel);
+    QMenu* menu = build(note, clock, window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QWidget* content = panel.findChild<QWidget*>(QStringLiteral("content"));
-    menu->popup((content ? content : static_cast<QWidget*>(&panel))->mapToGlobal(point));
+    QWidget* content = window->findChild<QWidget*>(QStringLiteral("content"));
+    menu->popup((content ? content : window)->mapToGlobal(point));
 }
 
 } // namespace PeelAwayMenu

@@ -1,24 +1,24 @@
 #include "note_window/peel/PeelTimeSheet.h"
 
 #include "common/Clock.h"
-#include "note_window/NotePanel.h"
 #include "note_window/chrome/NoteSheet.h"
+#include "note_window/peel/PeelAway.h"
+#include "notes/NoteModel.h"
 
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace PeelTimeSheet {
 
-QMessageBox* open(NotePanel& panel)
+QMessageBox* open(NoteModel& note, Clock& clock, QWidget* window)
 {
-    const QDateTime now = panel.clock().now().toLocalTime();
+    const QDateTime now = clock.now().toLocalTime();
     auto* box
         = new QMessageBox(QMessageBox::NoIcon, QMessageBox::tr("Peel this note away at\u2026"),
-            QMessageBox::tr("Peel this note away at\u2026"), QMessageBox::NoButton, &panel);
+            QMessageBox::tr("Peel this note away at\u2026"), QMessageBox::NoButton, window);
     box->setInformativeText(QMessageBox::tr("It lifts off the screen and moves to Recently "
                                             "Deleted, where you can restore it for 30 days."));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -43,10 +43,13 @@ QMessageBox* open(NotePanel& panel)
     box->setDefaultButton(set);
     box->setEscapeButton(cancel);
     // Like the note's other sheets: on the note, without a frame of its own.
-    presentAsSheet(*box, panel);
-    const QPointer<NotePanel> note(&panel);
-    QObject::connect(box, &QMessageBox::finished, &panel, [note, box, set, picker] {
-        if (note && box->clickedButton() == set) note->setPeelAway(picker->dateTime().toUTC());
+    presentAsSheet(*box, *window);
+    NoteModel* model = &note;
+    Clock* time = &clock;
+    // The box is the window's child: the model outlives every answer.
+    QObject::connect(box, &QMessageBox::finished, window, [model, time, box, set, picker] {
+        if (box->clickedButton() == set)
+            PeelAway::setTime(*model, picker->dateTime().toUTC(), time->now());
     });
     box->open();
     return box;

@@ -2,14 +2,17 @@
 
 #include <QDateTime>
 
-class NotePanel;
+class Clock;
+class NoteModel;
 class QMessageBox;
+class QWidget;
 
 // "Peel this note away at…": a window-modal sheet on the note with a date
 // and time picker; "Set Timer" hands the time to the note.
 namespace PeelTimeSheet {
 
-// The sheet, already open; it deletes itself when answered.
-QMessageBox* open(NotePanel& panel);
+// The dialog on `window`, the note's window (which owns the note), already
+// open; it deletes itself when answered.
+QMessageBox* open(NoteModel& note, Clock& clock, QWidget* window);
 
 } // namespace PeelTimeSheet

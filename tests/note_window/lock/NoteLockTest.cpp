@@ -1,6 +1,7 @@
 #include "note_window/lock/NoteLock.h"
 
 #include "notes/NoteModel.h"
+#include "platform/Authenticator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,59 +10,57 @@
 
 namespace {
 
+class SwitchableAuthenticator final : public Authenticator {
+public:
+    bool isAvailable() const override { return available; }
+    void verify(QByteArray, std::function<void(bool)>) override { }
+    bool available = true;
+};
+
 class NoteLockTest : public ::testing::Test {
 protected:
     NoteLockTest()
     {
-        NoteLock::Host host;
-        host.isAvailable = [this] { return available; };
-        host.dismissColorFan = [this] { ++fanDismissals; };
-        host.resignKeyboard = [this] { ++keyboardResigns; };
-        host.bringToFront = [this] { ++frontings; };
-        host.authenticate = [this](const QString& reason, std::function<void(bool)> reply) {
-            reasons.push_back(reason);
-            pendingReply = std::move(reply);
-        };
-        lock = std::make_unique<NoteLock>(model, host);
+        QObject::connect(&lock, &NoteLock::closed, [this] { ++closings; });
+        QObject::connect(&lock, &NoteLock::opened, [this] { ++frontings; });
+        QObject::connect(&lock, &NoteLock::passwordRequested,
+            [this](const QString& reason) { reasons.push_back(reason); });
     }
 
     NoteModel model { QUuid::createUuid(), RichText(QStringLiteral("secret plans")), 0, QString(),
         QRectF(), false, std::nullopt, true };
-    bool available = true;
-    int fanDismissals = 0;
-    int keyboardResigns = 0;
+    SwitchableAuthenticator authenticator;
+    NoteLock lock { model, &authenticator };
+    int closings = 0;
     int frontings = 0;
     std::vector<QString> reasons;
-    std::function<void(bool)> pendingReply;
-    std::unique_ptr<NoteLock> lock;
 };
 
 TEST_F(NoteLockTest, LockClosesAtOnceWithoutAsking)
 {
     model.setEditingTitle(true);
-    ASSERT_TRUE(lock->canLock());
-    lock->lockWithPassword();
+    ASSERT_TRUE(lock.canLock());
+    lock.lockWithPassword();
     EXPECT_TRUE(model.isLocked());
     EXPECT_FALSE(model.isUnlocked());
     EXPECT_FALSE(model.isEditingTitle());
-    EXPECT_EQ(fanDismissals, 1);
-    EXPECT_EQ(keyboardResigns, 1);
+    EXPECT_EQ(closings, 1);
     EXPECT_TRUE(reasons.empty());
-    EXPECT_FALSE(lock->isTextReadable());
-    EXPECT_FALSE(lock->canLock());
+    EXPECT_FALSE(lock.isTextReadable());
+    EXPECT_FALSE(lock.canLock());
 }
 
 TEST_F(NoteLockTest, NoLockWithoutAuthentication)
 {
-    available = false;
-    EXPECT_FALSE(lock->canLock());
-    lock->lockWithPassword();
+    authenticator.available = false;
+    EXPECT_FALSE(lock.canLock());
+    lock.lockWithPassword();
     EXPECT_FALSE(model.isLocked());
 }
 
 TEST_F(NoteLockTest, UnlockAsksWithTheDisplayTitle)
 {
-    lock->lockWithPassword();
+    lock.lockWithPassword();
     struct Case {
         const char* name;
         QString customTitle;
@@ -78,52 +77,53 @@ TEST_F(NoteLockTest, UnlockAsksWithTheDisplayTitle)
         model.setCustomTitle(c.customTitle);
         reasons.clear();
         frontings = 0;
-        lock->unlockWithPassword();
+        lock.unlockWithPassword();
         ASSERT_EQ(reasons.size(), 1u);
         EXPECT_EQ(
             reasons[0], c.customTitle.isEmpty() ? u"unlock “Locked Note”" : u"unlock “Taxes”");
         EXPECT_FALSE(model.isUnlocked()); // nothing before the answer
-        pendingReply(c.success);
+        lock.finishUnlock(c.success);
         EXPECT_EQ(model.isUnlocked(), c.success);
         EXPECT_EQ(frontings, c.success ? 1 : 0);
-        EXPECT_EQ(lock->isTextReadable(), c.success);
+        EXPECT_EQ(lock.isTextReadable(), c.success);
     }
     // An open note is not asked again.
     reasons.clear();
-    lock->unlockWithPassword();
+    lock.unlockWithPassword();
     EXPECT_TRUE(reasons.empty());
 }
 
-TEST_F(NoteLockTest, AnswerAfterThePanelIsGoneDoesNothing)
+TEST_F(NoteLockTest, AnswerAfterTheLockWasRemovedDoesNothing)
 {
-    lock->lockWithPassword();
-    lock->unlockWithPassword();
-    std::function<void(bool)> late = pendingReply;
-    lock.reset();
-    late(true);
+    lock.lockWithPassword();
+    lock.unlockWithPassword();
+    ASSERT_EQ(reasons.size(), 1u);
+    model.setLocked(false);
+    lock.finishUnlock(true);
     EXPECT_FALSE(model.isUnlocked());
+    EXPECT_EQ(frontings, 0);
 }
 
 TEST_F(NoteLockTest, RemoveAndLockNowActOnlyOnAnOpenNoteWhenTheyRun)
 {
-    lock->lockWithPassword();
+    lock.lockWithPassword();
     // A timer closed the note while the menu offering "Remove Password Lock" was open.
-    lock->removePasswordLock();
+    lock.removePasswordLock();
     EXPECT_TRUE(model.isLocked());
-    lock->lockNow();
-    EXPECT_EQ(fanDismissals, 1);
+    lock.lockNow();
+    EXPECT_EQ(closings, 1);
 
     model.setUnlocked(true);
-    lock->lockNow();
+    lock.lockNow();
     EXPECT_TRUE(model.isLocked());
     EXPECT_FALSE(model.isUnlocked());
-    EXPECT_EQ(fanDismissals, 2);
+    EXPECT_EQ(closings, 2);
 
     model.setUnlocked(true);
-    lock->removePasswordLock();
+    lock.removePasswordLock();
     EXPECT_FALSE(model.isLocked());
     EXPECT_FALSE(model.isUnlocked());
-    EXPECT_TRUE(lock->isTextReadable());
+    EXPECT_TRUE(lock.isTextReadable());
     EXPECT_TRUE(reasons.empty()); // no authentication for either
 }
 

@@ -77,7 +77,7 @@ TEST_F(NoteMenuControllerTest, ClosedLockedNoteOffersOnlyUnlockAndStaysCollapsed
     model->setLocked(true);
     model->setCollapsed(true);
     open(std::move(model));
-    const auto rows = panel->menu().prepare();
+    const auto rows = panel->prepareNoteMenu();
     ASSERT_TRUE(rows);
     EXPECT_EQ(titles(*rows), QStringList({ u"Unlock with Password…"_s }));
     EXPECT_TRUE(panel->model().isCollapsed());
@@ -92,7 +92,7 @@ TEST_F(NoteMenuControllerTest, CollapsedNoteExpandsFirstAndChecksFollowTheEditor
     ASSERT_TRUE(editor);
     editor->setSelection({ 0, 5 });
     editor->toggleTrait(FormattingCommands::Trait::Bold);
-    const auto rows = panel->menu().prepare();
+    const auto rows = panel->prepareNoteMenu();
     ASSERT_TRUE(rows);
     EXPECT_FALSE(panel->model().isCollapsed());
     const auto bold = std::find_if(
@@ -107,7 +107,7 @@ TEST_F(NoteMenuControllerTest, RenderedMenuRunsItsItems)
     open(makeModel(u"text"_s));
     Shell shell;
     panel->setMenuShell(&shell);
-    const auto rows = panel->menu().prepare();
+    const auto rows = panel->prepareNoteMenu();
     ASSERT_TRUE(rows);
     std::unique_ptr<QMenu> menu(panel->menu().render(*rows, nullptr));
 
@@ -184,7 +184,7 @@ TEST_F(NoteMenuControllerTest, ExportsAskAgainWhetherTheTextIsReadable)
     model->setUnlocked(true);
     open(std::move(model));
     // The menu was built while open; the note locks before the item runs.
-    const auto rows = panel->menu().prepare();
+    const auto rows = panel->prepareNoteMenu();
     ASSERT_TRUE(rows);
     QGuiApplication::clipboard()->setText(u"before"_s);
     panel->lock().lockNow();

@@ -22,6 +22,26 @@ RichText imageOnlyPage()
     return RichText(QString(QChar(0xFFFC)), attributes);
 }
 
+// The window's side: whether it holds the editor and the picture of the page.
+class StandInPageView final : public PageView {
+public:
+    explicit StandInPageView(std::unique_ptr<NoteModel>& model) : m_model(model) { }
+    bool hasEditor() const override { return editor; }
+    std::optional<PageSnapshot> snapshotPage() override
+    {
+        if (!canSnapshot) return std::nullopt;
+        // The picture names the page shown when it was taken.
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.setText(QStringLiteral("page"), m_model->content().text());
+        return PageSnapshot { image, QRectF(0, 30, 260, 190) };
+    }
+    bool editor = true;
+    bool canSnapshot = true;
+
+private:
+    std::unique_ptr<NoteModel>& m_model;
+};
+
 // A panel stand-in that records what the operations asked of it.
 class PageOperationsTest : public ::testing::Test {
 public:
@@ -33,43 +53,31 @@ public:
         model = std::make_unique<NoteModel>(QUuid::createUuid(), pages.first(), colors.first(),
             QString(), QRectF(0, 0, 260, 220), false, std::nullopt, true);
         model->setPages(pages, colors, index);
-        PageOperations::Host host;
-        host.hasEditor = [this] { return hasEditor; };
-        host.snapshotPage = [this]() -> std::optional<PageSnapshot> {
-            if (!canSnapshot) return std::nullopt;
-            // The picture names the page shown when it was taken.
-            QImage image(4, 4, QImage::Format_ARGB32);
-            image.setText(QStringLiteral("page"), model->content().text());
-            return PageSnapshot { image, QRectF(0, 30, 260, 190) };
-        };
-        host.reloadText = [this] { reloads.push_back(model->content().text()); };
-        host.beep = [this] { ++beeps; };
+        operations = std::make_unique<PageOperations>(*model, view);
+        QObject::connect(operations.get(), &PageOperations::pageReplaced,
+            [this] { reloads.push_back(model->content().text()); });
+        QObject::connect(operations.get(), &PageOperations::beepRequested, [this] { ++beeps; });
         if (hasShell) {
-            host.tearOffPage = [this](const RichText& torn) {
-                tornOff.push_back(torn);
-                return shellAccepts;
-            };
+            QObject::connect(operations.get(), &PageOperations::pageTornOff,
+                [this](const RichText& torn) { tornOff.push_back(torn); });
         }
-        host.askToDeletePage
-            = [this](const DeletePageSheet& sheet, std::function<void()> onDelete) {
-                  sheets.push_back(sheet);
-                  pendingDelete = std::move(onDelete);
-              };
-        operations = std::make_unique<PageOperations>(*model, host);
+        QObject::connect(operations.get(), &PageOperations::deleteConfirmationRequested,
+            [this](const DeletePageSheet& sheet, int revision) {
+                sheets.push_back(sheet);
+                pendingRevision = revision;
+            });
     }
 
     QString turnImagePage() const { return model->pageTurn()->image.text(QStringLiteral("page")); }
 
-    bool hasEditor = true;
-    bool canSnapshot = true;
     bool hasShell = true;
-    bool shellAccepts = true;
     int beeps = 0;
     std::vector<QString> reloads;
     std::vector<RichText> tornOff;
     std::vector<DeletePageSheet> sheets;
-    std::function<void()> pendingDelete;
+    std::optional<int> pendingRevision;
     std::unique_ptr<NoteModel> model;
+    StandInPageView view { model };
     std::unique_ptr<PageOperations> operations;
 };
 
@@ -134,13 +142,14 @@ TEST_F(PageOperationsTest, RefusedTurns)
                 t.model->setUnlocked(false);
             },
             PageDirection::Next, 0 },
-        { "no editor", [](PageOperationsTest& t) { t.hasEditor = false; }, PageDirection::Next, 0 },
+        { "no editor", [](PageOperationsTest& t) { t.view.editor = false; }, PageDirection::Next,
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         beeps = 0;
         reloads.clear();
-        hasEditor = true;
+        view.editor = true;
         reset({ page("one"), page("two"), page("three") }, { 0, 3, 5 }, 0);
         c.arrange(*this);
         const std::optional<PageTurn> before = model->pageTurn();
@@ -158,7 +167,7 @@ TEST_F(PageOperationsTest, RefusedTurns)
 
 TEST_F(PageOperationsTest, WithoutSnapshotThePageChangesUnanimated)
 {
-    canSnapshot = false;
+    view.canSnapshot = false;
     operations->turnPage(PageDirection::Next);
     EXPECT_EQ(model->pageIndex(), 1);
     EXPECT_FALSE(model->pageTurn());
@@ -219,7 +228,7 @@ TEST_F(PageOperationsTest, DeleteBlankPageAtOnceAndAskForOthers)
     EXPECT_EQ(sheets[0].deleteButton, u"Delete Page");
     EXPECT_EQ(sheets[0].cancelButton, u"Cancel");
     EXPECT_EQ(model->pages().size(), 2); // nothing until the answer
-    pendingDelete();
+    operations->commitDeletePage(*pendingRevision);
     EXPECT_EQ(model->pages().size(), 1);
     EXPECT_EQ(model->content().text(), u"one");
 }
@@ -228,10 +237,10 @@ TEST_F(PageOperationsTest, DeleteAnswerActsOnlyOnThePageItAskedAbout)
 {
     reset({ page("one"), page("two"), page("three") }, { 0, 3, 5 }, 1);
     operations->deletePage();
-    ASSERT_TRUE(pendingDelete);
+    ASSERT_TRUE(pendingRevision);
     // The page shown changes while the sheet is open.
     operations->turnPage(PageDirection::Next);
-    pendingDelete();
+    operations->commitDeletePage(*pendingRevision);
     EXPECT_EQ(model->pagesWithCurrent().size(), 3);
 
     // Typing into the page and moving it keeps the page the sheet named.
@@ -239,18 +248,10 @@ TEST_F(PageOperationsTest, DeleteAnswerActsOnlyOnThePageItAskedAbout)
     operations->deletePage();
     model->setContent(page("two, edited"));
     operations->movePage(-1);
-    pendingDelete();
+    operations->commitDeletePage(*pendingRevision);
     ASSERT_EQ(model->pagesWithCurrent().size(), 2);
     EXPECT_EQ(model->pagesWithCurrent()[0].text(), u"one");
     EXPECT_EQ(model->pagesWithCurrent()[1].text(), u"three");
-
-    // An answer after the panel is gone does nothing.
-    reset({ page("one"), page("two") }, { 0, 3 }, 1);
-    operations->deletePage();
-    std::function<void()> late = pendingDelete;
-    operations.reset();
-    late();
-    EXPECT_EQ(model->pages().size(), 2);
 }
 
 TEST_F(PageOperationsTest, TearOff)
@@ -283,31 +284,27 @@ TEST_F(PageOperationsTest, RefusedTearOffs)
         const char* name;
         std::function<void(PageOperationsTest&)> arrange;
         int beeps;
-        bool asksShell;
     };
     const Case cases[] = {
-        { "blank page beeps", [](PageOperationsTest& t) { t.model->setContent(page("  \n")); }, 1,
-            false },
-        { "collapsed", [](PageOperationsTest& t) { t.model->setCollapsed(true); }, 0, false },
-        { "closed lock", [](PageOperationsTest& t) { t.model->setLocked(true); }, 0, false },
-        { "turn running", [](PageOperationsTest& t) { t.model->setPageTurn(PageTurn {}); }, 0,
-            false },
-        { "shell declines", [](PageOperationsTest& t) { t.shellAccepts = false; }, 0, true },
+        { "blank page beeps", [](PageOperationsTest& t) { t.model->setContent(page("  \n")); }, 1 },
+        { "collapsed", [](PageOperationsTest& t) { t.model->setCollapsed(true); }, 0 },
+        { "closed lock", [](PageOperationsTest& t) { t.model->setLocked(true); }, 0 },
+        { "turn running", [](PageOperationsTest& t) { t.model->setPageTurn(PageTurn {}); }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         beeps = 0;
         tornOff.clear();
-        shellAccepts = true;
         reset({ page("one"), page("two") }, { 0, 3 }, 0);
         c.arrange(*this);
         const auto pagesBefore = model->pagesWithCurrent();
         EXPECT_FALSE(operations->tearOffPage());
         EXPECT_EQ(beeps, c.beeps);
-        EXPECT_EQ(tornOff.size(), c.asksShell ? 1u : 0u);
+        EXPECT_TRUE(tornOff.empty());
         EXPECT_EQ(model->pagesWithCurrent(), pagesBefore);
         EXPECT_TRUE(reloads.empty());
     }
+    // Nothing takes torn-off pages: the page stays.
     hasShell = false;
     reset({ page("one"), page("two") }, { 0, 3 }, 0);
     EXPECT_FALSE(operations->tearOffPage());

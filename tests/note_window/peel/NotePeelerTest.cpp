@@ -18,19 +18,26 @@ class NotePeelerTest : public ::testing::Test {
 protected:
     NotePeelerTest()
     {
-        NotePeeler::Host host;
-        host.isVisible = [this] { return visible; };
-        host.snapshotPage = [this]() -> std::optional<PageSnapshot> {
-            ++snapshots;
-            return PageSnapshot { QImage(10, 10, QImage::Format_ARGB32), QRectF(8, 40, 200, 150) };
-        };
-        host.followShape
-            = [this](bool on) { events.push_back(on ? u"shape on"_s : u"shape off"_s); };
-        host.fadeOut = [this](double seconds) { events.push_back(u"fade %1"_s.arg(seconds)); };
-        peeler = std::make_unique<NotePeeler>(note, clock, host);
+        peeler = std::make_unique<NotePeeler>(note, clock);
+        QObject::connect(peeler.get(), &NotePeeler::followShapeChanged,
+            [this](bool on) { events.push_back(on ? u"shape on"_s : u"shape off"_s); });
+        QObject::connect(peeler.get(), &NotePeeler::fadeOutRequested,
+            [this](double seconds) { events.push_back(u"fade %1"_s.arg(seconds)); });
         QObject::connect(peeler.get(), &NotePeeler::peeled, [this](const QString& title) {
             events.push_back(u"peeled at %1: "_s.arg(elapsed()) + title);
         });
+    }
+
+    // As the note window does: a picture of the page only when asked for.
+    void peelAway()
+    {
+        std::optional<PageSnapshot> snapshot;
+        if (peeler->wantsSnapshot(visible)) {
+            ++snapshots;
+            snapshot
+                = PageSnapshot { QImage(10, 10, QImage::Format_ARGB32), QRectF(8, 40, 200, 150) };
+        }
+        peeler->peelAway(visible, snapshot);
     }
 
     qint64 elapsed() const { return start.msecsTo(clock.now()); }
@@ -51,7 +58,7 @@ TEST_F(NotePeelerTest, VisibleNoteCurlsOffThenClosesAndIsAnnounced)
 {
     PeelAway::setTime(note, start.addSecs(600), start.addSecs(-300));
     note.setPeelUrgency(0.5);
-    peeler->peelAway();
+    peelAway();
     ASSERT_TRUE(note.peelOff());
     EXPECT_FALSE(note.expiresAt());
     EXPECT_FALSE(note.expiryStart());
@@ -63,7 +70,7 @@ TEST_F(NotePeelerTest, VisibleNoteCurlsOffThenClosesAndIsAnnounced)
     EXPECT_TRUE(note.peelOff()->title.isEmpty()); // no custom title
 
     // A second tick while it runs starts nothing.
-    peeler->peelAway();
+    peelAway();
     EXPECT_EQ(snapshots, 1);
     clock.advance(0.94);
     EXPECT_EQ(events, std::vector<QString>({ u"shape on"_s }));
@@ -76,7 +83,7 @@ TEST_F(NotePeelerTest, HiddenNoteFadesWithoutTheAnimation)
 {
     visible = false;
     PeelAway::setTime(note, start, start);
-    peeler->peelAway();
+    peelAway();
     EXPECT_FALSE(note.peelOff());
     EXPECT_FALSE(note.expiresAt());
     EXPECT_EQ(snapshots, 0);
@@ -122,7 +129,7 @@ TEST_F(NotePeelerTest, WhatThePeelOffShowsOfCollapsedAndLockedNotes)
 TEST_F(NotePeelerTest, LockedNoteIsAnnouncedByItsDisplayTitleNeverItsText)
 {
     note.setLocked(true);
-    peeler->peelAway();
+    peelAway();
     EXPECT_EQ(snapshots, 0);
     clock.advance(1);
     EXPECT_EQ(events.back(), u"peeled at 950: Locked Note"_s);
