@@ -108,20 +108,20 @@ void AppDelegate::createHotKeys()
 {
     if (!m_hotKeyGrabber) return;
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    // The table's order gives the ids 1 to 7. The keys
-    // belong to the delegate and a press runs later with the key as context,
-    // so an action never outlives the delegate.
-    const std::pair<quint32, std::function<void()>> bindings[] = {
-        { KeySymbol::n, [this] { m_notes.newNote(); } },
-        { KeySymbol::h, [this] { m_watching->toggleNotesHidden(); } },
-        { KeySymbol::s, [this] { m_images.pinScreenArea(); } },
-        { KeySymbol::a, [this] { toggleQuickAdd(); } },
-        { KeySymbol::digit1, [this] { setLayout(NoteLayout::Free); } },
-        { KeySymbol::digit2, [this] { setLayout(NoteLayout::Stack); } },
-        { KeySymbol::digit3, [this] { setLayout(NoteLayout::Grid); } },
+    // The order gives the ids 1 to 7. The keys belong to the delegate, so a
+    // press never reaches a delegate that is gone.
+    const auto bind = [this, ctrlAlt](quint32 keySym, auto action) {
+        auto key = std::make_unique<HotKey>(*m_hotKeyGrabber, keySym, ctrlAlt);
+        connect(key.get(), &HotKey::activated, this, action);
+        m_hotKeys.push_back(std::move(key));
     };
-    for (const auto& [keySym, action] : bindings)
-        m_hotKeys.push_back(std::make_unique<HotKey>(*m_hotKeyGrabber, keySym, ctrlAlt, action));
+    bind(KeySymbol::n, [this] { m_notes.newNote(); });
+    bind(KeySymbol::h, [this] { m_watching->toggleNotesHidden(); });
+    bind(KeySymbol::s, [this] { m_images.pinScreenArea(); });
+    bind(KeySymbol::a, [this] { toggleQuickAdd(); });
+    bind(KeySymbol::digit1, [this] { setLayout(NoteLayout::Free); });
+    bind(KeySymbol::digit2, [this] { setLayout(NoteLayout::Stack); });
+    bind(KeySymbol::digit3, [this] { setLayout(NoteLayout::Grid); });
 }
 
 void AppDelegate::applicationDidFinishLaunching()

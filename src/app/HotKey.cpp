@@ -5,12 +5,10 @@
 
 quint32 HotKey::s_nextId = 1;
 
-HotKey::HotKey(HotKeyGrabber& grabber, quint32 keySym, Qt::KeyboardModifiers modifiers,
-    std::function<void()> action, QObject* parent)
-    : QObject(parent), m_grabber(grabber), m_id(s_nextId++), m_action(std::move(action))
+HotKey::HotKey(
+    HotKeyGrabber& grabber, quint32 keySym, Qt::KeyboardModifiers modifiers, QObject* parent)
+    : QObject(parent), m_grabber(grabber), m_id(s_nextId++)
 {
-    // A key without an action leaves the combination to other programs.
-    if (!m_action) return;
     connect(&m_grabber, &HotKeyGrabber::pressed, this, &HotKey::handle);
     m_registered = m_grabber.grab(m_id, keySym, modifiers);
     if (!m_registered)
@@ -25,8 +23,7 @@ HotKey::~HotKey()
 
 bool HotKey::handle(quint32 pressedId)
 {
-    if (pressedId != m_id || !m_action) return false;
-    QMetaObject::invokeMethod(
-        this, [this] { m_action(); }, Qt::QueuedConnection);
+    if (pressedId != m_id) return false;
+    QMetaObject::invokeMethod(this, &HotKey::activated, Qt::QueuedConnection);
     return true;
 }

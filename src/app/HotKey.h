@@ -3,18 +3,16 @@
 #include <QObject>
 #include <Qt>
 
-#include <functional>
-
 class HotKeyGrabber;
 
 // One system-wide key combination. Creating it registers it; destroying it
-// unregisters it. A press runs the action on a later turn of the main event
-// loop, never inside the event dispatch.
+// unregisters it. A press emits activated() on a later turn of the main
+// event loop, never inside the event dispatch.
 class HotKey final : public QObject {
     Q_OBJECT
 public:
     HotKey(HotKeyGrabber& grabber, quint32 keySym, Qt::KeyboardModifiers modifiers,
-        std::function<void()> action, QObject* parent = nullptr);
+        QObject* parent = nullptr);
     ~HotKey() override;
 
     quint32 id() const { return m_id; }
@@ -22,15 +20,17 @@ public:
     bool isRegistered() const { return m_registered; }
 
     // A press of the combination registered under `pressedId`: true (and
-    // the action queued) only when it is this hot key's.
+    // activated() queued) only when it is this hot key's.
     bool handle(quint32 pressedId);
+
+Q_SIGNALS:
+    void activated();
 
 private:
     static quint32 s_nextId;
 
     HotKeyGrabber& m_grabber;
     const quint32 m_id;
-    std::function<void()> m_action;
     bool m_registered = false;
 };
 

@@ -35,8 +35,9 @@ TEST(HotKeyTest, IdsCountUpAndEachPressRunsOnlyItsOwnActionLater)
     std::vector<std::unique_ptr<HotKey>> keys;
     const quint32 syms[] = { KeySymbol::n, KeySymbol::h, KeySymbol::s };
     for (int i = 0; i < 3; ++i) {
-        keys.push_back(std::make_unique<HotKey>(grabber, syms[i],
-            Qt::ControlModifier | Qt::AltModifier, [&ran, i] { ran.push_back(i); }));
+        keys.push_back(
+            std::make_unique<HotKey>(grabber, syms[i], Qt::ControlModifier | Qt::AltModifier));
+        QObject::connect(keys.back().get(), &HotKey::activated, [&ran, i] { ran.push_back(i); });
     }
     EXPECT_EQ(keys[1]->id(), keys[0]->id() + 1);
     EXPECT_EQ(keys[2]->id(), keys[0]->id() + 2);
@@ -63,8 +64,8 @@ TEST(HotKeyTest, APressQueuedBeforeDestructionIsDropped)
 {
     FakeGrabber grabber;
     int runs = 0;
-    auto key
-        = std::make_unique<HotKey>(grabber, KeySymbol::a, Qt::ControlModifier, [&runs] { ++runs; });
+    auto key = std::make_unique<HotKey>(grabber, KeySymbol::a, Qt::ControlModifier);
+    QObject::connect(key.get(), &HotKey::activated, [&runs] { ++runs; });
     grabber.press(key->id());
     key.reset();
     QCoreApplication::processEvents();

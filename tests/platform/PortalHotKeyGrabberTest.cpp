@@ -57,8 +57,10 @@ TEST(PortalHotKeyGrabber, BindsTheKeysInOneRequestAndActivatedRunsTheAction)
 
     int newNotes = 0;
     int layouts = 0;
-    HotKey newNote(grabber, KeySymbol::n, kCtrlAlt, [&newNotes] { ++newNotes; });
-    HotKey layout(grabber, KeySymbol::digit1, kCtrlAlt, [&layouts] { ++layouts; });
+    HotKey newNote(grabber, KeySymbol::n, kCtrlAlt);
+    HotKey layout(grabber, KeySymbol::digit1, kCtrlAlt);
+    QObject::connect(&newNote, &HotKey::activated, [&newNotes] { ++newNotes; });
+    QObject::connect(&layout, &HotKey::activated, [&layouts] { ++layouts; });
     EXPECT_TRUE(newNote.isRegistered()) << "asked for; the portal answers later";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return portal.binds.size() == 1; }, 5000));
@@ -93,7 +95,7 @@ TEST(PortalHotKeyGrabber, BindsTheKeysInOneRequestAndActivatedRunsTheAction)
     EXPECT_EQ(fallback.made, nullptr) << "no X grab beside the portal";
 
     // A key grabbed later is bound with the others.
-    HotKey quickAdd(grabber, KeySymbol::a, kCtrlAlt, [] {});
+    HotKey quickAdd(grabber, KeySymbol::a, kCtrlAlt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return portal.binds.size() == 2; }, 5000));
     EXPECT_EQ(portal.binds.last().shortcuts.size(), 3);
 }
@@ -134,7 +136,8 @@ TEST(PortalHotKeyGrabber, FallsBackToTheXGrabWhenThePortalIsMissingOrRefuses)
         QObject::connect(&grabber, &PortalHotKeyGrabber::routeChanged, &grabber,
             [&routes](Route route) { routes.append(route); });
         int newNotes = 0;
-        HotKey newNote(grabber, KeySymbol::n, kCtrlAlt, [&newNotes] { ++newNotes; });
+        HotKey newNote(grabber, KeySymbol::n, kCtrlAlt);
+        QObject::connect(&newNote, &HotKey::activated, [&newNotes] { ++newNotes; });
 
         if (c.portal == Portal::ClosesSession) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return portal->binds.size() == 1; }, 5000));
@@ -174,7 +177,7 @@ TEST(PortalHotKeyGrabber, WithoutASessionBusTheFallbackTakesOver)
     QList<Route> routes;
     QObject::connect(&grabber, &PortalHotKeyGrabber::routeChanged, &grabber,
         [&routes](Route route) { routes.append(route); });
-    HotKey newNote(grabber, KeySymbol::n, kCtrlAlt, [] {});
+    HotKey newNote(grabber, KeySymbol::n, kCtrlAlt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !routes.isEmpty(); }, 5000));
     EXPECT_EQ(routes, QList<Route> { Route::Fallback }) << "decided after the owner connected";
     ASSERT_NE(fallback.made, nullptr);

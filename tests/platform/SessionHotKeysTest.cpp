@@ -47,7 +47,7 @@ TEST(SessionHotKeys, AWaylandSessionAsksThePortalAndSaysOnceWhatDoesNotWork)
             QDBusConnection::sessionBus(), [&said](const QString& text) { said << text; });
         auto* portalGrabber = dynamic_cast<PortalHotKeyGrabber*>(grabber.get());
         ASSERT_NE(portalGrabber, nullptr);
-        HotKey newNote(*grabber, KeySymbol::n, kCtrlAlt, [] {});
+        HotKey newNote(*grabber, KeySymbol::n, kCtrlAlt);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000));
         const QString text = said.first();
         EXPECT_TRUE(text.startsWith(QLatin1String("Skylatch is running in a Wayland session")));

@@ -191,7 +191,9 @@ protected:
 
     std::unique_ptr<HotKey> makeKey(quint32 sym, int* counter)
     {
-        return std::make_unique<HotKey>(grabber, sym, kCtrlAlt, [counter] { ++*counter; });
+        auto key = std::make_unique<HotKey>(grabber, sym, kCtrlAlt);
+        QObject::connect(key.get(), &HotKey::activated, [counter] { ++*counter; });
+        return key;
     }
 
     Keyboard keyboard;

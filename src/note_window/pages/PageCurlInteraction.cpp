@@ -1,13 +1,15 @@
 #include "note_window/pages/PageCurlInteraction.h"
 
+#include "notes/NoteModel.h"
+
 #include <QCoreApplication>
 
 #include "note_window/pages/PeelShape.h"
 
 #include <algorithm>
 
-PageCurlInteraction::PageCurlInteraction(Clock& clock, Callbacks callbacks)
-    : m_clock(clock), m_callbacks(std::move(callbacks))
+PageCurlInteraction::PageCurlInteraction(const NoteModel& note, Clock& clock, QObject* parent)
+    : QObject(parent), m_note(note), m_clock(clock)
 { }
 
 // Pending timers are cancelled with the layer, so a fling of a closed note
@@ -16,7 +18,7 @@ PageCurlInteraction::~PageCurlInteraction() = default;
 
 bool PageCurlInteraction::ignoresGesture() const
 {
-    return m_tearing || (m_callbacks.isTurnRunning && m_callbacks.isTurnRunning());
+    return m_tearing || m_note.pageTurn().has_value();
 }
 
 void PageCurlInteraction::setHovering(bool hovering)
@@ -48,7 +50,7 @@ void PageCurlInteraction::dragChanged(QPointF translation)
     const bool past = p > kTearOffDistance;
     if (past != m_pastThreshold) {
         m_pastThreshold = past;
-        if (m_callbacks.onHaptic) m_callbacks.onHaptic();
+        Q_EMIT hapticFeedback();
     }
 }
 
@@ -60,8 +62,7 @@ void PageCurlInteraction::dragEnded(bool optionHeld)
     m_pastThreshold = false;
     if (p < kClickLimit) {
         m_pull.set(0);
-        if (m_callbacks.onTurn)
-            m_callbacks.onTurn(optionHeld ? PageDirection::Previous : PageDirection::Next);
+        Q_EMIT turnRequested(optionHeld ? PageDirection::Previous : PageDirection::Next);
     } else if (p > kTearOffDistance) {
         m_tearing = true;
         m_pull.animate(kFlingTarget, Curve::EaseIn, 0.28, m_clock.now());
@@ -73,7 +74,7 @@ void PageCurlInteraction::dragEnded(bool optionHeld)
 
 void PageCurlInteraction::finishTearOff()
 {
-    if (m_callbacks.onTearOff) m_callbacks.onTearOff();
+    Q_EMIT tearOffRequested();
     // One turn later, so the page under the corner has changed before the
     // corner comes back.
     m_resetTimer = m_clock.schedule(0, [this] {

@@ -4,19 +4,24 @@
 #include "note_window/pages/AnimatedValue.h"
 #include "note_window/pages/PageDirection.h"
 
+#include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
-#include <functional>
 #include <memory>
+
+class NoteModel;
 
 // The curled corner of a note's page as a state machine: resting, hovered,
 // pressed, dragging, then a click (turn), a spring back or a tear-off fling.
-// The widget feeds it pointer events; it calls the page operations through
-// its callbacks and reads time through the clock.
-class PageCurlInteraction {
+// The widget feeds it pointer events; it tells what the gesture asks for
+// with signals, reads whether a turn runs from the note and time through the
+// clock.
+class PageCurlInteraction final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageCurlInteraction)
 public:
     static constexpr double kRestingLift = 22;
     static constexpr double kHoveredLift = 31;
@@ -27,19 +32,8 @@ public:
     static constexpr double kFlingTarget = 2000;
     static constexpr double kCornerSize = 40;
 
-    struct Callbacks {
-        std::function<void(PageDirection)> onTurn;
-        std::function<void()> onTearOff;
-        // Alignment feedback as the pull crosses the tear-off distance; there
-        // is no haptic device on this platform, the hook stays for tests.
-        std::function<void()> onHaptic;
-        std::function<bool()> isTurnRunning;
-    };
-
-    PageCurlInteraction(Clock& clock, Callbacks callbacks);
-    ~PageCurlInteraction();
-    PageCurlInteraction(const PageCurlInteraction&) = delete;
-    PageCurlInteraction& operator=(const PageCurlInteraction&) = delete;
+    PageCurlInteraction(const NoteModel& note, Clock& clock, QObject* parent = nullptr);
+    ~PageCurlInteraction() override;
 
     void setHovering(bool hovering);
     void setPeelUrgency(double urgency);
@@ -62,12 +56,19 @@ public:
     static bool cornerContains(QSizeF size, QPointF point);
     static QString cornerHelp(int pageIndex, int pageCount);
 
+Q_SIGNALS:
+    void turnRequested(PageDirection direction);
+    void tearOffRequested();
+    // Alignment feedback as the pull crosses the tear-off distance; there is
+    // no haptic device on this platform.
+    void hapticFeedback();
+
 private:
     bool ignoresGesture() const;
     void finishTearOff();
 
+    const NoteModel& m_note;
     Clock& m_clock;
-    Callbacks m_callbacks;
     bool m_hovering = false;
     bool m_dragging = false;
     bool m_tearing = false;

@@ -12,14 +12,14 @@
 #include <QPainter>
 
 PageCurlLayer::PageCurlLayer(NoteModel& model, QWidget* parent, Clock& clock)
-    : QWidget(parent),
-      m_model(model),
-      m_clock(clock),
-      m_interaction(clock,
-          { [this](PageDirection direction) { Q_EMIT turnRequested(direction); },
-              [this] { Q_EMIT tearOffRequested(); }, [this] { Q_EMIT hapticFeedback(); },
-              [this] { return m_model.pageTurn().has_value(); } })
+    : QWidget(parent), m_model(model), m_clock(clock), m_interaction(model, clock)
 {
+    connect(
+        &m_interaction, &PageCurlInteraction::turnRequested, this, &PageCurlLayer::turnRequested);
+    connect(&m_interaction, &PageCurlInteraction::tearOffRequested, this,
+        &PageCurlLayer::tearOffRequested);
+    connect(
+        &m_interaction, &PageCurlInteraction::hapticFeedback, this, &PageCurlLayer::hapticFeedback);
     // The curl takes no clicks: the corner and the bar, kept above this
     // layer as its siblings, take them.
     setAttribute(Qt::WA_TransparentForMouseEvents);

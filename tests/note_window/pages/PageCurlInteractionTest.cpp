@@ -1,5 +1,6 @@
 #include "note_window/pages/PageCurlInteraction.h"
 
+#include "notes/NoteModel.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,15 @@ namespace {
 
 class PageCurlInteractionTest : public ::testing::Test {
 protected:
-    PageCurlInteraction::Callbacks callbacks()
+    PageCurlInteractionTest() { record(curl); }
+
+    void record(PageCurlInteraction& interaction)
     {
-        return { [this](PageDirection direction) { turns.push_back(direction); },
-            [this] { ++tearOffs; }, [this] { ++haptics; }, [this] { return turnRunning; } };
+        QObject::connect(&interaction, &PageCurlInteraction::turnRequested,
+            [this](PageDirection direction) { turns.push_back(direction); });
+        QObject::connect(
+            &interaction, &PageCurlInteraction::tearOffRequested, [this] { ++tearOffs; });
+        QObject::connect(&interaction, &PageCurlInteraction::hapticFeedback, [this] { ++haptics; });
     }
 
     // A gesture of the pointer moved by (dx, dy) from the press.
@@ -23,8 +29,9 @@ protected:
     std::vector<PageDirection> turns;
     int tearOffs = 0;
     int haptics = 0;
-    bool turnRunning = false;
-    PageCurlInteraction curl { clock, callbacks() };
+    NoteModel note { QUuid::createUuid(), RichText(QStringLiteral("page")), 0, QString(), QRectF(),
+        false, std::nullopt, true };
+    PageCurlInteraction curl { note, clock };
 };
 
 TEST_F(PageCurlInteractionTest, ReleaseDecidesByPull)
@@ -50,7 +57,8 @@ TEST_F(PageCurlInteractionTest, ReleaseDecidesByPull)
         SCOPED_TRACE(c.name);
         turns.clear();
         tearOffs = 0;
-        PageCurlInteraction fresh(clock, callbacks());
+        PageCurlInteraction fresh(note, clock);
+        record(fresh);
         fresh.dragChanged({ c.dx, c.dy });
         fresh.dragEnded(c.option);
         EXPECT_EQ(turns, c.turns);
@@ -121,7 +129,8 @@ TEST_F(PageCurlInteractionTest, TearOffFlingsThenCallsBackAfterPointThreeSeconds
 TEST_F(PageCurlInteractionTest, TearOffDoesNotCallBackOnceTheLayerIsGone)
 {
     {
-        PageCurlInteraction layer(clock, callbacks());
+        PageCurlInteraction layer(note, clock);
+        record(layer);
         layer.dragChanged({ -60, -60 });
         layer.dragEnded(false);
     }
@@ -144,7 +153,7 @@ TEST_F(PageCurlInteractionTest, SpringBackReturnsToRest)
 
 TEST_F(PageCurlInteractionTest, NothingReactsWhileATurnRuns)
 {
-    turnRunning = true;
+    note.setPageTurn(PageTurn {});
     drag(-60, -60);
     EXPECT_FALSE(curl.dragging());
     curl.dragEnded(false);
