@@ -12,12 +12,6 @@
 
 namespace {
 
-QPointer<AppDelegate>& sharedDelegate()
-{
-    static QPointer<AppDelegate> delegate;
-    return delegate;
-}
-
 // Construction reads every setting, in the order the fields are declared.
 ShellState initialState(const Config& settings, const AppDelegate::Environment& env)
 {
@@ -99,11 +93,6 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() = default;
 
-AppDelegate* AppDelegate::shared()
-{
-    return sharedDelegate().data();
-}
-
 void AppDelegate::createHotKeys()
 {
     if (!m_hotKeyGrabber) return;
@@ -126,7 +115,6 @@ void AppDelegate::createHotKeys()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    sharedDelegate() = this;
     createHotKeys();
     if (m_displays)
         connect(m_displays, &DisplayWatcher::displaysChanged, m_watching.get(),

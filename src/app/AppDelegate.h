@@ -73,9 +73,6 @@ public:
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Set by the launch; never cleared.
-    static AppDelegate* shared();
-
     void applicationDidFinishLaunching();
     // Saves everything at once; the program may then end.
     void applicationShouldTerminate();

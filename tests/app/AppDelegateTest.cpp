@@ -51,7 +51,6 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
 {
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
-    EXPECT_EQ(AppDelegate::shared(), delegate.get());
     ASSERT_EQ(delegate->notes().panels().size(), 1);
     FakeNoteWindow* w = fake(delegate->notes().panels()[0]);
     EXPECT_EQ(w->model().customTitle(), u"Welcome to Skylatch"_qs);
