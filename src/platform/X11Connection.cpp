@@ -29,15 +29,38 @@ int defaultScreenNumber()
     return ok && screen >= 0 ? screen : 0;
 }
 
+xcb_screen_t* screen(xcb_connection_t* connection, int screenNumber)
+{
+    if (screenNumber < 0) return nullptr;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && it.rem > 0; ++i)
+        xcb_screen_next(&it);
+    return it.rem > 0 ? it.data : nullptr;
+}
+
 xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber)
 {
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
-        if (i == screenNumber) return it.data->root;
+    const xcb_screen_t* found = screen(connection, screenNumber);
+    return found ? found->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+OwnConnection connectTo(const QByteArray& display)
+{
+    OwnConnection own;
+    own.connection
+        = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &own.screenNumber);
+    if (xcb_connection_has_error(own.connection)) {
+        qCWarning(lcX11) << "cannot connect to the X display" << display;
+        xcb_disconnect(own.connection);
+        return {};
     }
-    it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    if (it.rem > 0) return it.data->root;
-    return XCB_WINDOW_NONE;
+    own.screen = screen(own.connection, own.screenNumber);
+    if (!own.screen) {
+        qCWarning(lcX11) << "the X display" << display << "has no screen" << own.screenNumber;
+        xcb_disconnect(own.connection);
+        return {};
+    }
+    return own;
 }
 
 xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists)

@@ -12,7 +12,20 @@ namespace X11Connection {
 xcb_connection_t* qtConnection();
 // The screen number of $DISPLAY (":0.1" is screen 1).
 int defaultScreenNumber();
+// Screen `screenNumber` of the connection's display; none when it has no such
+// screen.
+xcb_screen_t* screen(xcb_connection_t* connection, int screenNumber);
 xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber);
+
+// A connection of our own to `display` ($DISPLAY when empty) with its screen;
+// null (and the connection closed) when either cannot be had. The caller
+// disconnects it.
+struct OwnConnection {
+    xcb_connection_t* connection = nullptr;
+    xcb_screen_t* screen = nullptr;
+    int screenNumber = 0;
+};
+[[nodiscard]] OwnConnection connectTo(const QByteArray& display);
 
 // Cached after the first look-up of each name.
 xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists = false);

@@ -1,23 +1,15 @@
 #include "platform/X11Display.h"
 
+#include "platform/X11Connection.h"
+
 #include <cstring>
 
 X11Display::X11Display()
 {
-    xcb_connection_t* connection = xcb_connect(nullptr, &m_screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < m_screenNumber && it.rem > 0; ++i)
-        xcb_screen_next(&it);
-    if (it.rem == 0) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_connection = connection;
-    m_screen = it.data;
+    const X11Connection::OwnConnection own = X11Connection::connectTo({});
+    m_connection = own.connection;
+    m_screen = own.screen;
+    m_screenNumber = own.screenNumber;
 }
 
 X11Display::~X11Display()

@@ -1,5 +1,7 @@
 #include "platform/X11HotKeyGrabber.h"
 
+#include "platform/X11Connection.h"
+
 #include "platform/PlatformLog.h"
 
 #include <xcb/xcb.h>
@@ -35,24 +37,13 @@ template <typename T> using XcbPointer = std::unique_ptr<T, FreeDeleter>;
 X11HotKeyGrabber::X11HotKeyGrabber(const QString& display, QObject* parent) : HotKeyGrabber(parent)
 {
     const QByteArray name = display.toLocal8Bit();
-    int screenNumber = 0;
-    m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-    if (xcb_connection_has_error(m_connection)) {
-        qCWarning(lcX11) << "cannot connect to the X display" << name << "- no global hot keys";
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
+    const X11Connection::OwnConnection own = X11Connection::connectTo(name);
+    if (!own.connection) {
+        qCWarning(lcX11) << "no global hot keys";
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0) {
-        qCWarning(lcX11) << "the X display has no screen" << screenNumber << "- no global hot keys";
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-        return;
-    }
-    m_root = screens.data->root;
+    m_connection = own.connection;
+    m_root = own.screen->root;
     m_symbols = xcb_key_symbols_alloc(m_connection);
     findNumLockMask();
     m_notifier = std::make_unique<QSocketNotifier>(
