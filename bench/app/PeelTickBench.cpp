@@ -8,6 +8,7 @@
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
 #include "notes/NoteModel.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,19 +23,6 @@
 namespace {
 
 constexpr int kNotes = 100;
-
-// Counts paint events of the widgets it watches.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 struct Shell {
     QTemporaryDir dir;

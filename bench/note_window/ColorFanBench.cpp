@@ -10,6 +10,7 @@
 #include "note_window/fan/ColorFanView.h"
 #include "notes/NoteModel.h"
 #include "support/FakeClock.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,19 +18,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Counts paint events of the widgets it watches.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 void runFor(int ms)
 {

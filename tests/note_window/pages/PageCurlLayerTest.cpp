@@ -6,6 +6,7 @@
 #include "note_window/pages/PageCornerArea.h"
 #include "notes/NoteModel.h"
 #include "support/FakeClock.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -206,15 +207,7 @@ TEST_F(PageCurlLayerTest, PageTurnHidesTheBarIgnoresTheCornerAndClearsOnlyItself
 
 TEST_F(PageCurlLayerTest, TypingRepaintsNothingOverTheNote)
 {
-    class PaintCounter final : public QObject {
-    public:
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) ++paints;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     layer->installEventFilter(&counter);
     // Paints of the layer after `change`, counted once none has come for
     // longer than a few animation frames.
