@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "note_window/NotePanelRules.h"
 #include "note_window/chrome/FormatAction.h"
 #include "note_window/pages/PageDirection.h"
@@ -16,7 +17,6 @@
 
 class Authenticator;
 class ChecklistTextView;
-class Clock;
 class ColorFanController;
 class NotePeeler;
 struct PageSnapshot;
@@ -62,6 +62,9 @@ public:
     // frames alone (display changes settling); shared by all panels.
     static QDateTime ignoreMovesUntil;
     static constexpr QSizeF kCornerInset { 16, 15 };
+    // A window hidden this long gives its native window and backing store
+    // back; showing it makes them again.
+    static constexpr double kReleaseHiddenAfterSeconds = 60;
 
     NoteModel& model() const { return *m_model; }
     NoteView& view() const { return *m_view; }
@@ -155,6 +158,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -169,6 +173,7 @@ private:
     void connectView();
     std::optional<PageSnapshot> snapshotPage();
     void followPeelShape(bool on);
+    void releaseNativeWindow();
 
     std::unique_ptr<NoteModel> m_model;
     Services m_services;
@@ -186,6 +191,7 @@ private:
     ColorFanController* m_colorFan = nullptr;
     std::unique_ptr<NotePeeler> m_peeler;
     QTimer* m_peelShapeTimer = nullptr;
+    std::unique_ptr<Clock::Timer> m_releaseHidden;
     bool m_compositing = true;
     bool m_hintsWritten = false;
     bool m_appearancePending = false;
