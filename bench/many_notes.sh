@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A notes file with many notes (10,000 unless told): how long until every
-# note window is managed, the resident memory and CPU time then, and how
+# note window is managed, the resident memory and CPU time then, the longest
+# wait for an answer over the bus during the launch, and how
 # fast a SIGTERM sent in the middle of the launch ends the program, with
 # every note (opened or not) still in the notes file afterwards.
 # Runs under its own Xvfb with openbox and a private session bus.
@@ -46,17 +47,34 @@ start_app() {
   app=$!
 }
 
-# The whole launch, with the count of managed windows every 5 s.
+# How long the program takes to answer the automation's ListNotes (an
+# error while it is still launching is an answer too), in milliseconds.
+answer_ms() {
+  local t0
+  t0=$(now_ms)
+  dbus-send --session --print-reply --reply-timeout=60000 --dest=app.skylatch /app/skylatch \
+    app.skylatch.Notes1.ListNotes >/dev/null 2>&1 || true
+  echo $(($(now_ms) - t0))
+}
+
+# The whole launch, with the count of managed windows every 5 s and the
+# longest wait for an answer over the bus meanwhile (a call before the
+# program holds its bus name fails at once).
 start=$(now_ms)
 start_app
 next=5000
+longest=0
+longest_at=0
 while :; do
   count=$(managed)
   elapsed=$(($(now_ms) - start))
   if [ "$elapsed" -ge "$next" ]; then
-    echo "  ${elapsed} ms: $count windows, RSS $(rss_mb "$app") MB, CPU $(cpu_s "$app") s"
+    echo "  ${elapsed} ms: $count windows, RSS $(rss_mb "$app") MB, CPU $(cpu_s "$app") s," \
+      "longest answer so far ${longest} ms"
     next=$((next + 5000))
   fi
+  waited=$(answer_ms)
+  if [ "$waited" -gt "$longest" ]; then longest=$waited; longest_at=$elapsed; fi
   [ "$count" -ge "$notes" ] && break
   kill -0 "$app" 2>/dev/null || { echo "the program ended during the launch" >&2; exit 1; }
   [ "$elapsed" -lt $((launch_limit * 1000)) ] || break
@@ -64,6 +82,7 @@ while :; do
 done
 echo "$notes notes: $count windows managed after $elapsed ms, RSS $(rss_mb "$app") MB," \
   "CPU $(cpu_s "$app") s"
+echo "  longest wait for ListNotes during the launch: $longest ms (at $longest_at ms)"
 quit=$(now_ms)
 kill -TERM "$app"
 wait "$app" || true

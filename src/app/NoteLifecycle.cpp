@@ -237,9 +237,11 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
         else
             Q_EMIT changed();
     }));
+    // A launch still opening notes when all were hidden keeps the rest
+    // hidden with them; a window never shown makes no native window.
     if (activate)
         window->showAsKey();
-    else if (shouldShow(window))
+    else if (!m_state.notesHidden && shouldShow(window))
         window->orderFrontInactive();
     Q_EMIT changed();
 }

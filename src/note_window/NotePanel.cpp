@@ -628,8 +628,25 @@ void NotePanel::windowManagerChanged()
     if (QWindow* handle = windowHandle()) X11WindowHints::mapIfLost(*handle);
 }
 
+void NotePanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_releaseHidden
+        = m_clock.schedule(kReleaseHiddenAfterSeconds, [this] { releaseNativeWindow(); });
+}
+
+void NotePanel::releaseNativeWindow()
+{
+    // Geometry, flags, opacity, mask and every view stay with the widget;
+    // only the X window and the pixels drawn for it go.
+    if (isVisible() || !testAttribute(Qt::WA_WState_Created)) return;
+    destroy();
+    m_hintsWritten = false;
+}
+
 void NotePanel::showEvent(QShowEvent* event)
 {
+    m_releaseHidden.reset();
     // Before the map the hints go in as properties the window manager reads
     // when it takes the window. Qt may map a new native window after this
     // (it does when a hidden tool window is shown again), so once shown the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "note_window/NotePanelRules.h"
 #include "note_window/chrome/FormatAction.h"
 #include "note_window/menu/NoteMenuContent.h"
@@ -17,7 +18,6 @@
 
 class Authenticator;
 class ChecklistTextView;
-class Clock;
 class ColorFanController;
 class NotePeeler;
 struct PageSnapshot;
@@ -59,6 +59,9 @@ public:
     // frames alone (display changes settling); shared by all panels.
     static QDateTime ignoreMovesUntil;
     static constexpr QSizeF kCornerInset { 16, 15 };
+    // A window hidden this long gives its native window and backing store
+    // back; showing it makes them again.
+    static constexpr double kReleaseHiddenAfterSeconds = 60;
 
     NoteModel& model() const { return *m_model; }
     NoteView& view() const { return *m_view; }
@@ -160,6 +163,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -178,6 +182,7 @@ private:
     void performMenuCommand(const NoteMenuChoice& choice);
     void performEditorCommand(ChecklistTextView& editor, const NoteMenuChoice& choice);
     void followPeelShape(bool on);
+    void releaseNativeWindow();
 
     std::unique_ptr<NoteModel> m_model;
     Services m_services;
@@ -195,6 +200,7 @@ private:
     ColorFanController* m_colorFan = nullptr;
     NotePeeler* m_peeler = nullptr;
     QTimer* m_peelShapeTimer = nullptr;
+    std::unique_ptr<Clock::Timer> m_releaseHidden;
     bool m_compositing = true;
     bool m_hintsWritten = false;
     bool m_appearancePending = false;

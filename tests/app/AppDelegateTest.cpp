@@ -112,6 +112,31 @@ TEST_F(AppDelegateTest, ALongNotesFileOpensInBatchesAndAQuitMeanwhileKeepsEveryN
     }
 }
 
+// All notes hidden while a long file is still opening: the notes that open
+// later stay hidden with the others, and showing all brings every one.
+TEST_F(AppDelegateTest, NotesOpenedAfterHideAllDuringTheLaunchStayHidden)
+{
+    QStringList all;
+    for (int i = 0; i < 120; ++i)
+        all.append(QString::number(i));
+    saveNotes(all);
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    const qsizetype first = delegate->notes().panels().size();
+    ASSERT_LT(first, all.size());
+    delegate->watching().hideAllNotes();
+    for (int turn = 0; turn < 10 && !delegate->hasFinishedLaunching(); ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(delegate->hasFinishedLaunching());
+    ASSERT_EQ(delegate->notes().panels().size(), all.size());
+    for (NoteWindow* w : delegate->notes().panels())
+        EXPECT_FALSE(fake(w)->shown) << qPrintable(w->model().customTitle());
+
+    delegate->watching().showAllNotes();
+    for (NoteWindow* w : delegate->notes().panels())
+        EXPECT_TRUE(fake(w)->shown) << qPrintable(w->model().customTitle());
+}
+
 TEST_F(AppDelegateTest, NotesNotOpenYetAreSavedAsReadBySavesDuringTheLaunchAndAtQuit)
 {
     // Every kind of field, so a note still waiting for its window cannot

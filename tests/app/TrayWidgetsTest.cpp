@@ -6,6 +6,7 @@
 #include "app/tray/widgets/TrayIconImage.h"
 #include "app/tray/widgets/TrayMenu.h"
 #include "app/update/PackagedUpdater.h"
+#include "notes/NoteStore.h"
 
 #include "ShellFakes.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -170,4 +172,47 @@ TEST(TrayIconTest, UpdateRowsFollowTheUpdater)
     // Updates come with the distribution's packages: no check can start.
     ASSERT_TRUE(action(u"Check for Updates"_qs + QChar(0x2026)));
     EXPECT_FALSE(action(u"Check for Updates"_qs + QChar(0x2026))->isEnabled());
+}
+
+// A long notes file opens a batch per turn: the menu is not rebuilt for
+// every batch (each rebuild makes a row for every note open so far), yet
+// shows the notes open so far when opened and every note at the end.
+TEST(TrayIconTest, MenuFollowsALongLaunchWhenOpenedAndAtItsEnd)
+{
+    ShellFixture fixture;
+    fixture.skipWelcome = true;
+    QList<NoteRecord> records;
+    for (int i = 0; i < 400; ++i) {
+        const NoteModel note(QUuid::createUuid(), NoteModel::emptyPage(), 0, u"Note %1"_qs.arg(i),
+            QRectF(100, 100, 260, 220), false, std::nullopt, true);
+        records.append(note.record());
+    }
+    NoteStore store(fixture.dir.path(), fixture.clock);
+    ASSERT_TRUE(store.saveNow(records));
+    auto delegate = fixture.makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    TrayIcon tray(*delegate);
+    QMenu* menu = tray.menu().menu();
+    const auto noteRows = [menu] {
+        qsizetype rows = 0;
+        for (const QAction* a : menu->actions())
+            rows += a->text().startsWith(u"Note "_qs) ? 1 : 0;
+        return rows;
+    };
+    ASSERT_FALSE(delegate->hasFinishedLaunching());
+    const QPointer<QAction> first = menu->actions().first();
+
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(delegate->hasFinishedLaunching()) << "too few notes to open in batches";
+    EXPECT_TRUE(first) << "rebuilt for a batch";
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(noteRows(), delegate->notes().panels().size());
+    Q_EMIT menu->aboutToHide();
+
+    for (int turn = 0; turn < 20 && !delegate->hasFinishedLaunching(); ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(delegate->hasFinishedLaunching());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(noteRows(), records.size());
 }

@@ -3,6 +3,7 @@
 // windows only while it is kept on top. Also writes screenshots of several
 // notes when SKYLATCH_SCREENSHOT_DIR names a folder.
 #include "common/NotePalette.h"
+#include "editor/widgets/ChecklistTextView.h"
 #include "note_window/NotePanel.h"
 #include "note_window/NoteView.h"
 #include "note_window/chrome/BodyTitle.h"
@@ -14,6 +15,7 @@
 #include "platform/CompositorWatcher.h"
 #include "platform/X11WindowHints.h"
 #include "support/FakeClock.h"
+#include "support/WindowManagerReady.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,6 +142,89 @@ TEST_F(NotePanelX11, FloatsOnEveryWorkspaceOutOfTheTaskbar)
         << xprop(*panel, "_NET_WM_STATE").toStdString();
     EXPECT_TRUE(xprop(*panel, "_NET_WM_DESKTOP").endsWith(QStringLiteral("= 4294967295")));
     EXPECT_TRUE(xprop(*panel, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+}
+
+// Whether the screen shows the panel as the panel draws itself, inside its
+// rounded corners (the paper's gradient comes out a few steps apart in the
+// window's opaque backing store; missing text or paper is far more).
+bool screenShowsPanel(NotePanel& panel)
+{
+    const QRect inner = panel.rect().adjusted(20, 20, -20, -20);
+    const QRect global(panel.mapToGlobal(inner.topLeft()), inner.size());
+    const QImage drawn = panel.grab(inner).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown
+        = QGuiApplication::primaryScreen()
+              ->grabWindow(0, global.x(), global.y(), global.width(), global.height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+    if (drawn.isNull() || drawn.size() != shown.size()) return false;
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = shown.pixel(x, y);
+            worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)) });
+        }
+    }
+    return worst <= 24;
+}
+
+// A note that starts hidden (bound to an application not in front, or all
+// notes hidden) makes its X window only when shown; one hidden for a minute
+// gives it back, and comes back the same: place, size, text, hints.
+TEST_F(NotePanelX11, HiddenPanelHoldsNoNativeWindowUntilShownAndGivesItBackAfterAMinute)
+{
+    ASSERT_TRUE(waitForWindowManager());
+    const QRectF frame(140, 420, 280, 230);
+    auto panel = std::make_unique<NotePanel>(model(QStringLiteral("Groceries\nmilk and bread"), 2),
+        frame, clock, NotePanel::Services {});
+    auto holdsNativeWindow = [&] {
+        return panel->testAttribute(Qt::WA_WState_Created) || panel->windowHandle() != nullptr;
+    };
+    EXPECT_FALSE(holdsNativeWindow());
+
+    // Where the window manager put the window when it was first shown.
+    std::optional<QRectF> placed;
+    auto showAndCheck = [&](const char* when) {
+        SCOPED_TRACE(when);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        EXPECT_TRUE(holdsNativeWindow());
+        if (!placed) {
+            // The window manager may report the place a moment after the map.
+            static_cast<void>(QTest::qWaitFor([&] { return panel->windowFrame() == frame; }, 1000));
+            placed = panel->windowFrame();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->windowFrame() == *placed; }, 3000))
+            << panel->geometry().x() << "," << panel->geometry().y();
+        EXPECT_EQ(panel->windowFrame().size(), frame.size());
+        EXPECT_EQ(panel->textView()->toPlainText(), QStringLiteral("Groceries\nmilk and bread"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screenShowsPanel(*panel); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return xprop(*panel, "_NET_WM_STATE")
+                    .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+            },
+            3000))
+            << xprop(*panel, "_NET_WM_STATE").toStdString();
+        EXPECT_TRUE(xprop(*panel, "_NET_WM_DESKTOP").endsWith(QStringLiteral("= 4294967295")));
+    };
+    showAndCheck("first shown");
+
+    panel->hide();
+    clock.advance(NotePanel::kReleaseHiddenAfterSeconds - 1);
+    EXPECT_TRUE(holdsNativeWindow()) << "released too early";
+    clock.advance(2);
+    EXPECT_FALSE(holdsNativeWindow());
+
+    showAndCheck("shown after the release");
+    // Shown again within the minute: nothing is released under it.
+    panel->hide();
+    clock.advance(NotePanel::kReleaseHiddenAfterSeconds / 2);
+    panel->show();
+    clock.advance(NotePanel::kReleaseHiddenAfterSeconds);
+    EXPECT_TRUE(holdsNativeWindow());
 }
 
 TEST_F(NotePanelX11, NoCompositorMeansOpaqueMaskedPaper)

@@ -46,7 +46,12 @@ TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
     m_refreshSoon.setInterval(0);
     // A burst of changes (typing in a note) costs one look at the shell.
     connect(&m_refreshSoon, &QTimer::timeout, this, &TrayIcon::refresh);
-    connect(&m_app, &AppDelegate::changed, this, [this] { m_refreshSoon.start(); });
+    // A long notes file opens a batch per turn, and each would rebuild a
+    // menu row for every note open so far: the menu follows once the last
+    // batch is in, and whenever it is opened meanwhile.
+    connect(&m_app, &AppDelegate::changed, this, [this] {
+        if (!m_app.notes().isOpeningRecords()) m_refreshSoon.start();
+    });
     // Ages of deleted notes move on with the calendar, not with a change.
     connect(m_menu->menu(), &QMenu::aboutToShow, this, &TrayIcon::refresh);
     connect(m_menu->menu(), &QMenu::aboutToHide, this, [this] { m_refreshSoon.start(); });
