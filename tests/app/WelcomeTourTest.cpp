@@ -202,9 +202,12 @@ TEST(WelcomeContent, TextsNameNothingOfAnotherPlatform)
         texts << row.title << (row.shortcut.isEmpty() ? QStringLiteral("-") : row.shortcut);
     for (const QString& text : texts) {
         EXPECT_FALSE(text.isEmpty());
-        for (const char* word : { "Mac", "Dock", "menu bar", "Siri", "⌃", "⌥", "⌘" })
+        for (const char* word :
+            { "Mac", "Dock", "menu bar", "Siri", "Screen Recording", "permission", "⌃", "⌥", "⌘" })
             EXPECT_FALSE(text.contains(QString::fromUtf8(word))) << qPrintable(text);
     }
+    EXPECT_TRUE(WelcomeContent::settingCards()[2].detail.startsWith(
+        QStringLiteral("Needs an X11 session. ")));
     EXPECT_TRUE(WelcomeContent::settingCards()[2].detail.endsWith(
         QStringLiteral("nothing ever leaves your computer.")));
     EXPECT_EQ(WelcomeContent::captureStatus(true), u"Allowed");
