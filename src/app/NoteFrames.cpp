@@ -85,4 +85,15 @@ QRectF onScreenFrame(
     return cascadedFrame(mainVisible, 0, frame.width(), frame.height());
 }
 
+QRectF shownFrame(const QRectF& frame, const QRectF& visible)
+{
+    const double x = frame.width() >= visible.width()
+        ? minX(visible)
+        : std::clamp(frame.x(), minX(visible), maxX(visible) - frame.width());
+    const double y = frame.height() >= visible.height()
+        ? maxY(visible) - frame.height()
+        : std::clamp(frame.y(), minY(visible), maxY(visible) - frame.height());
+    return { x, y, frame.width(), frame.height() };
+}
+
 } // namespace NoteFrames

@@ -55,4 +55,9 @@ QRectF duplicateFrame(const QRectF& source, const std::optional<QRectF>& visible
 QRectF onScreenFrame(
     const QRectF& frame, const QList<QRectF>& visibleFrames, const QRectF& mainVisible);
 
+// Where a window with saved frame `frame` is shown: moved, size kept, until
+// it lies inside `visible`, the visible frame of its screen; a window wider
+// or taller than that keeps its left edge or its top strip inside.
+QRectF shownFrame(const QRectF& frame, const QRectF& visible);
+
 } // namespace NoteFrames

@@ -169,7 +169,11 @@ QRectF NoteLifecycle::onScreenFrame(const QRectF& frame) const
     QList<QRectF> visible;
     for (const ScreenGeometry::Screen& screen : screens.screens())
         visible.append(screen.visibleFrame);
-    return NoteFrames::onScreenFrame(frame, visible, screens.mainVisibleFrame());
+    const QRectF kept = NoteFrames::onScreenFrame(frame, visible, screens.mainVisibleFrame());
+    // Shown whole on its screen, its strip and dots within reach; the saved
+    // frame stays as it was until the user moves the note.
+    return NoteFrames::shownFrame(
+        kept, screens.visibleFrameOfScreenFor(kept).value_or(screens.mainVisibleFrame()));
 }
 
 void NoteLifecycle::openRecord(const NoteRecord& record, bool activate)

@@ -42,7 +42,11 @@ QRectF PinnedImages::onScreenFrame(const QRectF& frame) const
     QList<QRectF> visible;
     for (const ScreenGeometry::Screen& screen : screens.screens())
         visible.append(screen.visibleFrame);
-    return NoteFrames::onScreenFrame(frame, visible, screens.mainVisibleFrame());
+    const QRectF kept = NoteFrames::onScreenFrame(frame, visible, screens.mainVisibleFrame());
+    // Shown whole on its screen, its toolbar within reach; the saved frame
+    // stays until the user moves the image.
+    return NoteFrames::shownFrame(
+        kept, screens.visibleFrameOfScreenFor(kept).value_or(screens.mainVisibleFrame()));
 }
 
 QString PinnedImages::captureFailedTitle()

@@ -17,10 +17,9 @@ SaveFailureNotice::SaveFailureNotice(Clock& clock, DesktopNotifications* notific
 
 SaveFailureNotice::~SaveFailureNotice() = default;
 
-QString SaveFailureNotice::message(const QString& reason)
+QString SaveFailureNotice::summary()
 {
-    return QCoreApplication::translate("SaveFailureNotice", "Skylatch can't save your notes: %1")
-        .arg(reason);
+    return QCoreApplication::translate("SaveFailureNotice", "Skylatch can't save your notes");
 }
 
 void SaveFailureNotice::saveFinished(bool saved, const QString& error)
@@ -43,5 +42,5 @@ void SaveFailureNotice::tell()
 {
     if (!m_failing || m_told) return;
     m_told = true;
-    if (m_notifications) m_notifications->notify(message(m_lastError), QString());
+    if (m_notifications) m_notifications->notify(summary(), m_lastError);
 }

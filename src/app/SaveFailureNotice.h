@@ -20,7 +20,8 @@ public:
 
     void saveFinished(bool saved, const QString& error);
 
-    static QString message(const QString& reason);
+    // The notification's summary; its body is the reason.
+    static QString summary();
     static constexpr double kGraceSeconds = 30;
 
 private:

@@ -1,26 +1,16 @@
 #include "common/WindowDragArea.h"
 
 #include <QMouseEvent>
-#include <QWindow>
 
-WindowDragArea::WindowDragArea(QWidget* parent) : QWidget(parent)
+WindowDragArea::WindowDragArea(QWidget* parent) : QWidget(parent), m_move(*this)
 {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void WindowDragArea::beginPress(QMouseEvent* event)
-{
-    m_pressed = true;
-    m_movingByHand = false;
-    m_pressGlobal = event->globalPosition().toPoint();
-    m_windowStart = window()->pos();
-    event->accept();
-}
-
 void WindowDragArea::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        beginPress(event);
+    if (m_move.press(*event)) {
+        event->accept();
         return;
     }
     if (event->button() == Qt::RightButton && m_onRightClick && window() != this) {
@@ -34,7 +24,7 @@ void WindowDragArea::mousePressEvent(QMouseEvent* event)
 void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_onDoubleClick) {
-        m_pressed = false;
+        m_move.cancel();
         m_onDoubleClick();
         event->accept();
         return;
@@ -45,31 +35,11 @@ void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event)
 
 void WindowDragArea::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
-        event->ignore();
-        return;
-    }
-    const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
-    if (m_movingByHand) {
-        window()->move(m_windowStart + delta);
-    } else if (delta.manhattanLength() >= kDragThreshold) {
-        // The window manager moves from where the pointer is now: catch up
-        // with the distance already travelled, or the note lags behind.
-        window()->move(m_windowStart + delta);
-        QWindow* handle = window()->windowHandle();
-        if (handle && handle->startSystemMove()) {
-            // The window manager owns the pointer until the button is up.
-            m_pressed = false;
-        } else {
-            m_movingByHand = true;
-        }
-    }
-    event->accept();
+    event->setAccepted(m_move.move(*event));
 }
 
 void WindowDragArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_pressed = false;
-    m_movingByHand = false;
+    m_move.release(*event);
     event->accept();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "common/BackgroundMove.h"
+
 #include <QPoint>
 #include <QWidget>
 
 #include <functional>
 
 // An invisible strip that moves its window. The move starts only after the
-// pointer has travelled a few pixels, so double and right clicks still
-// arrive; the window manager runs the move where it can.
+// pointer has travelled the drag distance with the button down, so clicks,
+// double and right clicks still arrive.
 class WindowDragArea : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +22,6 @@ public:
     void setOnDoubleClick(DoubleClickHandler handler) { m_onDoubleClick = std::move(handler); }
     void setOnRightClick(RightClickHandler handler) { m_onRightClick = std::move(handler); }
 
-    // Pixels of motion before a press turns into a window move.
-    static constexpr int kDragThreshold = 3;
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -30,12 +29,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void beginPress(QMouseEvent* event);
-
     DoubleClickHandler m_onDoubleClick;
     RightClickHandler m_onRightClick;
-    bool m_pressed = false;
-    bool m_movingByHand = false;
-    QPoint m_pressGlobal;
-    QPoint m_windowStart;
+    BackgroundMove m_move;
 };

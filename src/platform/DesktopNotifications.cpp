@@ -22,8 +22,11 @@ void DBusDesktopNotifications::notify(const QString& summary, const QString& bod
         = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
             QStringLiteral("/org/freedesktop/Notifications"),
             QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // The desktop entry lets the server group our notifications and offer
+    // their settings under the program's name.
+    const QVariantMap hints { { QStringLiteral("desktop-entry"), QStringLiteral("skylatch") } };
     call << QStringLiteral("Skylatch") << quint32(0) << QStringLiteral("skylatch") << summary
-         << body.toHtmlEscaped() << QStringList() << QVariantMap() << qint32(-1);
+         << body.toHtmlEscaped() << QStringList() << hints << qint32(-1);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         qCWarning(lcNotifications) << "no session bus for the notification:" << summary;

@@ -466,4 +466,19 @@ TEST_F(AppDelegateTest, AFrameOffEveryScreenOpensAtTheTopRight)
     EXPECT_EQ(delegate->notes().panels()[0]->model().frame(), QRectF(3000, 100, 300, 200));
 }
 
+// At a scale where the screen is small, a note saved near the top would
+// open with its strip above the screen: it opens inside, and its saved
+// frame waits for the user to move it.
+TEST_F(AppDelegateTest, ANoteOverTheScreensTopEdgeOpensInsideItsSavedFrameKept)
+{
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
+    NoteModel high(QUuid::createUuid(), NoteModel::emptyPage(), 0, u"high"_qs,
+        QRectF(100, 800, 300, 200), false, std::nullopt, true);
+    NoteStore(dir.path(), clock).saveNow({ high.record() });
+    auto delegate = makeDelegate();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(fake(delegate->notes().panels()[0])->rect, QRectF(100, 700, 300, 200));
+    EXPECT_EQ(delegate->notes().panels()[0]->model().frame(), QRectF(100, 800, 300, 200));
+}
+
 } // namespace

@@ -124,4 +124,29 @@ TEST(NoteFramesTest, OnScreenFrameKeepsFramesWhoseCoreMeetsAScreen)
     EXPECT_EQ(onScreenFrame(QRectF(100, 100, 300, 200), {}, kScreen), QRectF(1108, 668, 300, 200));
 }
 
+TEST(NoteFramesTest, ShownFrameLiesInsideTheVisibleFrame)
+{
+    // y-up: the visible frame runs from y 0 to 900.
+    struct Case {
+        const char* what;
+        QRectF frame;
+        QRectF shown;
+    };
+    const Case cases[] = {
+        { "inside", { 100, 100, 260, 220 }, { 100, 100, 260, 220 } },
+        { "top above the screen", { 100, 760, 260, 220 }, { 100, 680, 260, 220 } },
+        { "hanging off the bottom", { 100, -150, 260, 220 }, { 100, 0, 260, 220 } },
+        { "off the left and right", { -40, 300, 260, 220 }, { 0, 300, 260, 220 } },
+        { "off the right", { 1300, 300, 260, 220 }, { 1180, 300, 260, 220 } },
+        { "taller than the screen: top strip in", { 100, -200, 260, 1200 },
+            { 100, -300, 260, 1200 } },
+        { "wider than the screen: left edge in", { -100, 300, 1600, 220 }, { 0, 300, 1600, 220 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownFrame(c.frame, kScreen), c.shown) << c.what;
+    // On a screen whose visible frame does not start at the origin.
+    EXPECT_EQ(shownFrame(QRectF(1400, 900, 260, 220), QRectF(1440, 24, 1280, 1000)),
+        QRectF(1440, 804, 260, 220));
+}
+
 } // namespace

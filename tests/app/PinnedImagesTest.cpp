@@ -275,3 +275,20 @@ TEST_F(PinnedImagesTest, PinsFollowHiddenNotesAndComeBackOnScreenAfterADisplayCh
     // The saved frame is the model's to change, not the system's.
     EXPECT_EQ(pin(0)->model().frame(), gone);
 }
+
+TEST_F(PinnedImagesTest, APinSavedOverTheScreensTopEdgeOpensInsideWithItsSavedFrameKept)
+{
+    desktop.captured = pattern(QSize(60, 40));
+    ASSERT_NO_FATAL_FAILURE(pickArea(QRectF(100, 10, 60, 40)));
+    // Saved where a larger scale put it: its top 20 pt above the screen.
+    pin(0)->model().setFrame(QRectF(100, 880, 60, 40));
+    app->applicationShouldTerminate();
+    app.reset();
+
+    movesIgnored = true;
+    app = makeDelegate();
+    app->applicationDidFinishLaunching();
+    ASSERT_EQ(images().imagePanels().size(), 1);
+    EXPECT_EQ(pin(0)->rect, QRectF(100, 860, 60, 40));
+    EXPECT_EQ(pin(0)->model().frame(), QRectF(100, 880, 60, 40));
+}

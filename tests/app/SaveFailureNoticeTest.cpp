@@ -11,8 +11,13 @@ namespace {
 
 class RecordingNotifications final : public DesktopNotifications {
 public:
-    void notify(const QString& summary, const QString&) override { shown.append(summary); }
+    void notify(const QString& summary, const QString& body) override
+    {
+        shown.append(summary);
+        bodies.append(body);
+    }
     QStringList shown;
+    QStringList bodies;
 };
 
 class SaveFailureNoticeTest : public ::testing::Test {
@@ -32,8 +37,9 @@ TEST_F(SaveFailureNoticeTest, TellsOnceAfterThirtySecondsOfFailures)
     clock.advance(19.9);
     EXPECT_TRUE(notifications.shown.isEmpty());
     clock.advance(0.1);
-    EXPECT_EQ(notifications.shown,
-        QStringList { u"Skylatch can't save your notes: No space left on device"_s });
+    // The reason in the body, the path with it, never in the summary.
+    EXPECT_EQ(notifications.shown, QStringList { u"Skylatch can't save your notes"_s });
+    EXPECT_EQ(notifications.bodies, QStringList { u"No space left on device"_s });
 
     // Still failing: nothing more.
     notice.saveFinished(false, u"No space left on device"_s);

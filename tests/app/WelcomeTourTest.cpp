@@ -1,5 +1,6 @@
 #include "app/welcome/WelcomeTour.h"
 #include "app/welcome/WelcomeContent.h"
+#include "app/welcome/WelcomeFrame.h"
 #include "app/welcome/WelcomeNavigation.h"
 #include "app/welcome/WelcomeSettings.h"
 
@@ -202,14 +203,34 @@ TEST(WelcomeContent, TextsNameNothingOfAnotherPlatform)
         texts << row.title << (row.shortcut.isEmpty() ? QStringLiteral("-") : row.shortcut);
     for (const QString& text : texts) {
         EXPECT_FALSE(text.isEmpty());
-        for (const char* word : { "Mac", "Dock", "menu bar", "Siri", "⌃", "⌥", "⌘" })
+        for (const char* word :
+            { "Mac", "Dock", "menu bar", "Siri", "Screen Recording", "permission", "⌃", "⌥", "⌘" })
             EXPECT_FALSE(text.contains(QString::fromUtf8(word))) << qPrintable(text);
     }
+    EXPECT_TRUE(WelcomeContent::settingCards()[2].detail.startsWith(
+        QStringLiteral("Needs an X11 session. ")));
     EXPECT_TRUE(WelcomeContent::settingCards()[2].detail.endsWith(
         QStringLiteral("nothing ever leaves your computer.")));
     EXPECT_EQ(WelcomeContent::captureStatus(true), u"Allowed");
     EXPECT_TRUE(WelcomeContent::captureStatus(false).contains(u"X11 session"));
     EXPECT_EQ(WelcomeContent::pageText(0).subtitle.count(u'\n'), 1);
+}
+
+TEST(WelcomeFrame, FitsTheScreenWithItsTitleBar)
+{
+    struct Case {
+        const char* what;
+        QRect available;
+        QRect expected;
+    };
+    const Case cases[] = {
+        { "room to spare: centred", { 0, 0, 1600, 1000 }, { 510, 236, 580, 560 } },
+        { "1920 x 1080 at scale 2", { 0, 0, 960, 540 }, { 190, 32, 580, 508 } },
+        { "1440 x 900 at scale 2", { 0, 0, 720, 450 }, { 70, 32, 580, 418 } },
+        { "narrow and below a panel", { 100, 24, 500, 400 }, { 100, 56, 500, 368 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(welcomeFrame(QSize(580, 560), c.available, 32), c.expected) << c.what;
 }
 
 TEST(WelcomeLaunch, TheFirstLaunchShowsTheTourAfterTheWelcomeNoteAndASecondDoesNot)

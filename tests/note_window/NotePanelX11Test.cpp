@@ -360,26 +360,6 @@ bool xdotool(const QStringList& arguments)
     return process.waitForFinished(5000) && process.exitCode() == 0;
 }
 
-TEST_F(NotePanelX11, DraggedNoteKeepsUpWithThePointer)
-{
-    auto panel = open(model(QStringLiteral("Drag me"), 0), QRectF(100, 300, 260, 220));
-    QTest::qWait(300); // the window manager places the frame
-    const QPoint start = panel->pos();
-    const QPoint grip = panel->mapToGlobal(QPoint(130, 10));
-    ASSERT_TRUE(xdotool(
-        { QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()) }));
-    ASSERT_TRUE(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, 3000));
-    // One step of 30 px: the note follows it at once, not on the next one.
-    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(grip.x() + 30),
-        QString::number(grip.y()) }));
-    const bool followed
-        = QTest::qWaitFor([&] { return panel->pos() == start + QPoint(30, 0); }, 3000);
-    xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
-    EXPECT_TRUE(followed) << panel->pos().x() - start.x();
-}
-
 TEST_F(NotePanelX11, TooltipsShowOnNotesThatAreNotActive)
 {
     QWidget other;
@@ -506,6 +486,87 @@ TEST_F(NotePanelX11, PasswordSheetIsBusyThenAsksAgain)
     saveShot(QStringLiteral("password-wrong.png"));
     sheet->cancelButton()->click();
     EXPECT_EQ(reply, false);
+}
+
+// Whether the window manager has taken the window. Where it is comes from
+// the server: Qt's idea of a top-level window's place may lag behind.
+bool managedByWindowManager(const QWidget& window)
+{
+    return QTest::qWaitFor(
+        [&] { return xprop(window, "WM_STATE").contains(QStringLiteral("Normal")); }, 5000);
+}
+
+// Runs one xdotool command line of several commands (the X server keeps
+// their order); true when it succeeded.
+bool xdotoolChain(const QString& chain)
+{
+    return xdotool(chain.split(u' ', Qt::SkipEmptyParts));
+}
+
+// Pointer paths from a press on the top strip, as a hand or a touchpad sends
+// them: the note ends exactly under the pointer however the motion arrives.
+struct DragCase {
+    const char* name;
+    QString motion; // xdotool commands between the press and the release
+    QPoint travelled;
+};
+
+class NotePanelDragX11 : public NotePanelX11, public ::testing::WithParamInterface<DragCase> { };
+
+TEST_P(NotePanelDragX11, NoteEndsUnderThePointer)
+{
+    auto panel = open(model(QStringLiteral("Drag me"), 0), QRectF(100, 300, 260, 220));
+    ASSERT_TRUE(managedByWindowManager(*panel));
+    const QPoint start = serverPosition(*panel);
+    const QPoint grip = panel->mapToGlobal(QPoint(130, 10));
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mousemove %1 %2").arg(grip.x()).arg(grip.y())));
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mousedown 1 ") + GetParam().motion));
+    const QPoint expected = start + GetParam().travelled;
+    const bool followed = QTest::qWaitFor([&] { return serverPosition(*panel) == expected; }, 5000);
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mouseup 1")));
+    const QPoint at = serverPosition(*panel) - start;
+    EXPECT_TRUE(followed) << "at " << at.x() << ", " << at.y();
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, 5000));
+    EXPECT_EQ(serverPosition(*panel), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, NotePanelDragX11,
+    ::testing::Values(
+        DragCase { "one_coarse_step", QStringLiteral("mousemove_relative 30 0"), QPoint(30, 0) },
+        // A second step after a pause, as a hand that stops and goes on.
+        DragCase { "coarse_steps_with_a_pause",
+            QStringLiteral("mousemove_relative 30 0 sleep 0.6 mousemove_relative 30 0"),
+            QPoint(60, 0) },
+        DragCase { "ten_fine_steps", QStringLiteral("mousemove_relative 5 0 ").repeated(10),
+            QPoint(50, 0) },
+        DragCase { "down_and_left",
+            QStringLiteral("mousemove_relative -- -4 3 mousemove_relative -- -40 30 "
+                           "mousemove_relative -- -1 1"),
+            QPoint(-45, 34) }),
+    [](const ::testing::TestParamInfo<DragCase>& param) { return std::string(param.param.name); });
+
+TEST_F(NotePanelX11, ATapOnTheStripLeavesTheNoteWhereItIs)
+{
+    auto panel = open(model(QStringLiteral("Tap me"), 0), QRectF(100, 300, 260, 220));
+    ASSERT_TRUE(managedByWindowManager(*panel));
+    const QPoint start = serverPosition(*panel);
+    const QPoint grip = panel->mapToGlobal(QPoint(100, 10));
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mousemove %1 %2").arg(grip.x()).arg(grip.y())));
+    // Press and release at once, as a touchpad tap, then the pointer moves on
+    // with no button held: the note does not follow it.
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mousedown 1 mouseup 1")));
+    // Less than the drag distance: an X server may report the release where
+    // the pointer went next, and Qt then tells of a short drag first.
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mousemove_relative 6 0")));
+    // A real drag from there moves the note by its own distance alone; a note
+    // still following the pointer would be 6 px further.
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mousedown 1 mousemove_relative 30 0")));
+    const bool dragged
+        = QTest::qWaitFor([&] { return serverPosition(*panel) == start + QPoint(30, 0); }, 5000);
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mouseup 1")));
+    const QPoint at = serverPosition(*panel) - start;
+    EXPECT_TRUE(dragged) << "at " << at.x() << ", " << at.y();
 }
 
 } // namespace

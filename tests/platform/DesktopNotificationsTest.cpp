@@ -25,10 +25,12 @@ TEST(DesktopNotificationsTest, NotifyReachesTheServerWithTheBodyEscaped)
     ASSERT_TRUE(server.start()) << "needs a session bus (dbus-run-session)";
 
     DBusDesktopNotifications notifications;
-    notifications.notify(u"Skylatch can't save your notes: <disk> full"_s, u"a <b> & c"_s);
+    notifications.notify(u"Skylatch can't save your notes"_s, u"a <b> & c"_s);
     ASSERT_TRUE(waitFor([&] { return !server.received().isEmpty(); }));
     EXPECT_EQ(server.received().first().appName, u"Skylatch"_s);
-    EXPECT_EQ(server.received().first().summary, u"Skylatch can't save your notes: <disk> full"_s);
+    EXPECT_EQ(server.received().first().icon, u"skylatch"_s);
+    EXPECT_EQ(server.received().first().hints.value(u"desktop-entry"_s).toString(), u"skylatch"_s);
+    EXPECT_EQ(server.received().first().summary, u"Skylatch can't save your notes"_s);
     EXPECT_EQ(server.received().first().body, u"a &lt;b&gt; &amp; c"_s);
     EXPECT_EQ(server.received().first().timeout, -1);
 }

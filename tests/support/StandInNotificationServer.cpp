@@ -23,10 +23,10 @@ bool StandInNotificationServer::start()
         && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
-uint StandInNotificationServer::Notify(const QString& appName, uint, const QString&,
-    const QString& summary, const QString& body, const QStringList&, const QVariantMap&,
+uint StandInNotificationServer::Notify(const QString& appName, uint, const QString& icon,
+    const QString& summary, const QString& body, const QStringList&, const QVariantMap& hints,
     int timeout)
 {
-    m_received.append({ appName, summary, body, timeout });
+    m_received.append({ appName, summary, body, timeout, icon, hints });
     return uint(m_received.size());
 }

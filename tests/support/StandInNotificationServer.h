@@ -20,6 +20,8 @@ public:
         QString summary;
         QString body;
         int timeout = 0;
+        QString icon;
+        QVariantMap hints;
     };
 
     StandInNotificationServer();

@@ -1,16 +1,18 @@
 #include "app/about/AboutPanel.h"
 
 #include "app/about/AboutCredits.h"
-#include "common/NoteGlyph.h"
+#include "common/ProgramIcon.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int iconSide = 64;
@@ -48,8 +50,24 @@ AboutPanel::AboutPanel(QWidget* parent)
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label, 0, Qt::AlignHCenter);
     }
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     drawIcon();
+
+    // Escape and Ctrl+W close it, as they close any small window.
+    auto* closeKeys = new QShortcut(this);
+    closeKeys->setKeys({ QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W) });
+    connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
+    setFixedSize(
+        std::max(layout->sizeHint().width(), minimumWidthForTitle()), layout->sizeHint().height());
+}
+
+int AboutPanel::minimumWidthForTitle() const
+{
+    // Wide enough that a window manager's title bar shows the whole title
+    // beside its icon and buttons, in a bold title font up to 1.5 times ours.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    return QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarRoom;
 }
 
 void AboutPanel::showAboutPanel()
@@ -67,23 +85,11 @@ QString AboutPanel::creditsHtml() const
     return m_credits->text();
 }
 
-void AboutPanel::changeEvent(QEvent* event)
-{
-    // The glyph is drawn in the text colour, so it follows a theme change.
-    if (event->type() == QEvent::PaletteChange) drawIcon();
-    QWidget::changeEvent(event);
-}
-
 void AboutPanel::drawIcon()
 {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap(QSize(iconSide, iconSide) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    NoteGlyph::in(QRectF(0, 0, iconSide, iconSide))
-        .draw(painter, palette().color(QPalette::WindowText));
-    painter.end();
-    m_icon->setPixmap(pixmap);
-    setWindowIcon(QIcon(pixmap));
+    m_icon->setPixmap(QPixmap::fromImage(ProgramIcon::image(iconSide, devicePixelRatioF())));
+    QIcon icon;
+    for (const int side : ProgramIcon::kThemeSizes)
+        icon.addPixmap(QPixmap::fromImage(ProgramIcon::image(side)));
+    setWindowIcon(icon);
 }

@@ -4,7 +4,7 @@
 
 class QLabel;
 
-// The About window: the note glyph, the name, the version and one centred
+// The About window: the program icon, the name, the version and one centred
 // credits line with a link.
 class AboutPanel final : public QWidget {
     Q_OBJECT
@@ -15,9 +15,10 @@ public:
     static void showAboutPanel();
 
     QString creditsHtml() const;
-
-protected:
-    void changeEvent(QEvent* event) override;
+    // The narrowest the window gets: its whole title fits a title bar.
+    int minimumWidthForTitle() const;
+    // What a title bar needs besides the title: icon, buttons, padding.
+    static constexpr int kTitleBarRoom = 140;
 
 private:
     void drawIcon();

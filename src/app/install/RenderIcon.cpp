@@ -1,13 +1,11 @@
-// Writes the program's icon, the note glyph, as PNG files into an icon theme
+// Writes the program's icon, the note glyph on paper, as PNG files into an icon theme
 // folder: <folder>/<size>x<size>/apps/skylatch.png for each size given.
 //   skylatch_render_icon <folder> <size>...
 
-#include "common/NoteGlyph.h"
-#include "note_window/pages/CurlPainter.h"
+#include "common/ProgramIcon.h"
 
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QString>
 
 #include <cstdio>
@@ -26,17 +24,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "skylatch_render_icon: bad size %s\n", argv[i]);
             return 2;
         }
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            // The glyph is a black template; the sheet under it is paper so
-            // the icon stays legible on dark panels too.
-            const QRectF rect(0, 0, size, size);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.fillPath(NoteGlyph::in(rect).outline, Qt::white);
-            CurlPainter::drawNoteGlyph(painter, rect);
-        }
+        const QImage image = ProgramIcon::image(size);
         const QString apps = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
         if (!QDir().mkpath(apps) || !image.save(apps + QStringLiteral("/skylatch.png"))) {
             std::fprintf(stderr, "skylatch_render_icon: cannot write into %s\n", qPrintable(apps));

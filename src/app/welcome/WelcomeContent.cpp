@@ -122,8 +122,8 @@ QList<SettingCard> settingCards()
             tr("Notes turn see-through when your pointer moves away, and come back the moment it "
                "returns.") },
         { SettingKind::PinScreen, tr("Pin parts of your screen"),
-            tr("Needs Screen Recording permission. Skylatch only captures the area you choose, "
-               "and nothing ever leaves your computer.") },
+            tr("Needs an X11 session. Skylatch only captures the area you choose, and nothing "
+               "ever leaves your computer.") },
     };
 }
 

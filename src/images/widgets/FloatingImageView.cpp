@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
-#include <QWindow>
 
 #include <cmath>
 
@@ -20,7 +19,6 @@ constexpr double kButtonSpacing = 2;
 constexpr double kToolbarInset = 3;
 constexpr double kToolbarMargin = 6;
 constexpr double kBadgeMargin = 8;
-constexpr int kMoveThreshold = 3;
 constexpr int kFadeMs = 150;
 
 QFont imageBadgeFont()
@@ -106,7 +104,7 @@ void drawSymbol(QPainter& p, const QString& symbol, const QRectF& cell)
 } // namespace
 
 FloatingImageView::FloatingImageView(const FloatingImageModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model)
+    : QWidget(parent), m_model(model), m_move(*this)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -323,7 +321,7 @@ void FloatingImageView::mousePressEvent(QMouseEvent* event)
     event->accept();
     m_pressGlobal = event->globalPosition().toPoint();
     m_startGeometry = window()->geometry();
-    m_movingByHand = false;
+    m_move.cancel();
     if (const auto button = buttonAt(event->position())) {
         m_pressedButton = button;
         update(toolbarRect().toAlignedRect());
@@ -332,11 +330,15 @@ void FloatingImageView::mousePressEvent(QMouseEvent* event)
     if (m_model.isLocked()) return;
     m_resizeEdges = edgesAt(event->position().toPoint());
     m_press = m_resizeEdges ? Press::Resize : Press::Move;
+    if (m_press == Press::Move) m_move.press(*event);
 }
 
 void FloatingImageView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!(event->buttons() & Qt::LeftButton) || m_press == Press::None) {
+        // A release that went elsewhere ends the press here.
+        m_press = Press::None;
+        m_move.cancel();
         if (!m_hovering && !m_model.clickThrough() && rect().contains(event->position().toPoint()))
             setHovering(true);
         updateCursor(event->position().toPoint());
@@ -348,24 +350,13 @@ void FloatingImageView::mouseMoveEvent(QMouseEvent* event)
             m_startGeometry, m_resizeEdges, delta, m_model.naturalSize()));
         return;
     }
-    if (m_movingByHand) {
-        window()->move(m_startGeometry.topLeft() + delta);
-    } else if (delta.manhattanLength() >= kMoveThreshold) {
-        QWindow* handle = window()->windowHandle();
-        if (handle && handle->startSystemMove()) {
-            // The window manager owns the pointer until the button is up.
-            m_press = Press::None;
-        } else {
-            m_movingByHand = true;
-            window()->move(m_startGeometry.topLeft() + delta);
-        }
-    }
+    m_move.move(*event);
 }
 
 void FloatingImageView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_press = Press::None;
-    m_movingByHand = false;
+    m_move.release(*event);
     if (event->button() != Qt::LeftButton || !m_pressedButton) return;
     const int pressed = *m_pressedButton;
     m_pressedButton.reset();
@@ -378,6 +369,7 @@ void FloatingImageView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !buttonAt(event->position()) && !m_model.isLocked()) {
         m_press = Press::None;
+        m_move.cancel();
         Q_EMIT resetSizeRequested();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BackgroundMove.h"
 #include "images/FloatingImageRules.h"
 
 #include <QImage>
@@ -77,7 +78,7 @@ private:
 
     enum class Press { None, Move, Resize };
     Press m_press = Press::None;
-    bool m_movingByHand = false;
+    BackgroundMove m_move;
     Qt::Edges m_resizeEdges;
     QPoint m_pressGlobal;
     QRect m_startGeometry;

@@ -3,8 +3,10 @@
 #include "app/about/AboutCredits.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,5 +53,34 @@ TEST(AboutPanelTest, ShowsTheGlyphNameVersionAndACentredCreditsLink)
     if (const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR"); !dir.isEmpty())
         panel.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(u"about.png"_qs));
 }
+
+TEST(AboutPanelTest, IsWideEnoughForItsTitleInATitleBar)
+{
+    AboutPanel panel;
+    QFont bold = panel.font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(panel.windowTitle());
+    // Room for the whole title beside an icon and three buttons.
+    EXPECT_GE(panel.width(), title + 4 * 24);
+    EXPECT_GE(panel.width(), panel.minimumWidthForTitle());
+    EXPECT_EQ(panel.minimumWidth(), panel.maximumWidth());
+}
+
+class AboutPanelKeys : public ::testing::TestWithParam<QKeyCombination> { };
+
+TEST_P(AboutPanelKeys, CloseTheWindow)
+{
+    auto* panel = new AboutPanel;
+    QPointer<AboutPanel> alive(panel);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    QTest::keyClick(panel, GetParam().key(), GetParam().keyboardModifiers());
+    // Closed, and gone with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alive; }, 3000));
+    delete alive.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AboutPanelKeys,
+    ::testing::Values(QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL, Qt::Key_W)));
 
 } // namespace

@@ -2,7 +2,9 @@
 # Quick Add driven with xdotool under Xvfb with openbox: two lines and
 # Return make one note; Alt+Return twice makes two notes and keeps the
 # panel open; Escape makes none; each time the test's own window has the
-# keyboard focus again afterwards.
+# keyboard focus again afterwards. A click on the panel's own header or
+# hint row keeps the panel and its text, and a drag there moves it by
+# exactly the pointer's way, in coarse and fine steps alike.
 #   skylatch_quick_add.sh path/to/skylatch [folder for screenshots]
 set -u
 binary=$1
@@ -79,7 +81,45 @@ xdotool type --delay 20 "delta"
 xdotool key Escape
 wait_for 10 panel_gone || fail "Escape did not close Quick Add"
 wait_for 10 focus_back || fail "the test window did not get the keyboard back after Escape"
+# Clicks and drags on the panel's own background.
+# X and Y: where the panel is on the screen; H: its height.
+origin() {
+  local info; info=$(xwininfo -id "$1")
+  X=$(echo "$info" | awk '/Absolute upper-left X/ {print $NF}')
+  Y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $NF}')
+  H=$(echo "$info" | awk '/Height:/ {print $NF}')
+}
+at() { origin "$1"; [ "$X" -eq "$2" ] && [ "$Y" -eq "$3" ]; }
+still_open() { [ -n "$(panel)" ] && [ "$(xdotool getactivewindow)" = "$1" ]; }
+open_quick_add
+xdotool type --delay 20 "keep me"
+p=$(panel)
+origin "$p"
+# A press and release on the header, then on the hint row.
+xdotool mousemove $((X + 300)) $((Y + 22)) click 1
+xdotool mousemove $((X + 60)) $((Y + H - 18)) click 1
+xdotool type --delay 20 " too"
+wait_for 10 still_open "$p" || fail "a click on the panel's background closed it"
+# A drag on the header: a coarse step, a pause, another, then ten fine ones.
+x0=$X y0=$Y
+xdotool mousemove $((X + 300)) $((Y + 22)) mousedown 1 mousemove_relative 30 0 sleep 0.6 \
+  mousemove_relative 30 0 $(for _ in $(seq 10); do printf 'mousemove_relative 5 4 '; done)
+wait_for 10 at "$p" $((x0 + 110)) $((y0 + 40)) \
+  || { xdotool mouseup 1; origin "$p"; fail "the drag left the panel at $((X - x0)) $((Y - y0)), not 110 40"; }
+xdotool mouseup 1
+# Moves after the release leave it where it is.
+xdotool mousemove_relative 40 40
+xdotool type --delay 20 " and me"
+wait_for 10 still_open "$p" || fail "a drag on the panel's background closed it"
+at "$p" $((x0 + 110)) $((y0 + 40)) || fail "the panel moved after the release"
+[ -n "$shots" ] && import -window root "$shots/quick-add-moved.png"
+xdotool key Return
+wait_for 10 panel_gone || fail "Return did not close Quick Add after the drag"
+wait_for 10 sh -c "grep -q 'keep me too and me' '$data/notes.json'" \
+  || fail "the note lost the text typed around the clicks and the drag"
+echo "clicks kept the panel and its text; a drag moved it exactly"
+
 kill -TERM "$app"; wait "$app"
 grep -q 'gamma\|delta' "$data/notes.json" && fail "Escape saved a note"
-[ "$(notes_holding)" -eq $((start_count + 3)) ] || fail "Escape changed the notes"
+[ "$(notes_holding)" -eq $((start_count + 4)) ] || fail "Escape changed the notes"
 echo "Escape made no note; focus returned"

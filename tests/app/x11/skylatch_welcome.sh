@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The welcome tour in the real program: a first start with an empty data
 # folder shows the welcome note and the tour (centred, above, on every
-# workspace, "hasSeenWelcome" written); Return walks it; its switches write
+# workspace, "hasSeenWelcome" written, a close button and no minimise or
+# maximise asked of the window manager); a tap on its background leaves it
+# where it is and a drag moves it by exactly the pointer's way; Return
+# walks it; its switches write
 # the settings file and the autostart entry; a second start shows no tour.
 #   skylatch_welcome.sh path/to/skylatch
 set -u
@@ -58,6 +61,41 @@ xprop -id "$tour" _NET_WM_DESKTOP | grep -q '4294967295' || fail "the tour is no
 origin
 [ $((X + 290 - 800)) -ge -20 ] && [ $((X + 290 - 800)) -le 20 ] || fail "the tour is not centred across (x=$X)"
 echo "the tour is centred, above and on every workspace"
+
+# Close only: the Motif hints ask for close and neither minimise (0x8) nor
+# maximise (0x10); openbox then offers no maximise or resize (it draws its
+# own buttons whatever the hints say).
+mwm=$(xprop -id "$tour" _MOTIF_WM_HINTS | sed 's/.*= //')
+functions=$(echo "$mwm" | cut -d, -f2)
+[ $((functions & 0x20)) -ne 0 ] || fail "the tour asks for no close function: $mwm"
+[ $((functions & 0x18)) -eq 0 ] || fail "the tour asks for minimise or maximise: $mwm"
+xprop -id "$tour" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE || fail "the tour cannot be closed"
+xprop -id "$tour" _NET_WM_ALLOWED_ACTIONS | grep -q '_NET_WM_ACTION_MAXIMIZE\|_NET_WM_ACTION_RESIZE' \
+  && fail "the tour can be maximised or resized: $(xprop -id "$tour" _NET_WM_ALLOWED_ACTIONS)"
+echo "the tour asks for close alone"
+
+# A tap on the footer's background, then the pointer moves on with no
+# button held: the tour stays. A drag in coarse and fine steps then moves
+# it by the drag's own way alone.
+at() { origin; [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]; }
+origin
+x0=$X y0=$Y
+xdotool mousemove $((X + 200)) $((Y + 530)) mousedown 1 mouseup 1
+# Less than the drag distance: an X server may report the release where the
+# pointer went next, and Qt then tells of a short drag first.
+xdotool mousemove_relative 6 0
+xdotool mousedown 1 mousemove_relative 30 0 sleep 0.6 mousemove_relative 30 0 \
+  $(for _ in $(seq 10); do printf 'mousemove_relative 5 -3 '; done)
+wait_for 10 at $((x0 + 110)) $((y0 - 30)) \
+  || { xdotool mouseup 1; origin; fail "the drag left the tour at $((X - x0)) $((Y - y0)), not 110 -30"; }
+xdotool mouseup 1
+xdotool mousemove_relative 40 40
+# Back by the same way, so the clicks below find the switches.
+xdotool mousemove $((x0 + 310)) $((y0 + 500)) mousedown 1 mousemove_relative -- -60 15 \
+  mousemove_relative -- -50 15
+wait_for 10 at "$x0" "$y0" || { xdotool mouseup 1; origin; fail "the drag back left the tour at $((X - x0)) $((Y - y0))"; }
+xdotool mouseup 1
+echo "a tap left the tour in place; drags moved it exactly"
 
 xdotool windowactivate --sync "$tour" 2>/dev/null
 for _ in 1 2 3 4 5; do xdotool key Return; done

@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -99,7 +98,7 @@ QWidget* hint(const QString& key, const QString& label)
 } // namespace
 
 QuickAddView::QuickAddView(QuickAddModel& model, QuickAddController& controller, QWidget* parent)
-    : QWidget(parent), m_model(model), m_controller(controller)
+    : QWidget(parent), m_model(model), m_controller(controller), m_move(*this)
 {
     setFixedWidth(kWidth);
     auto* stack = new QVBoxLayout(this);
@@ -229,14 +228,21 @@ bool QuickAddView::eventFilter(QObject* watched, QEvent* event)
 
 void QuickAddView::mousePressEvent(QMouseEvent* event)
 {
-    // The panel moves by dragging its background; the window manager runs
-    // the move.
-    QWindow* handle = window()->windowHandle();
-    if (event->button() == Qt::LeftButton && handle && handle->startSystemMove()) {
-        event->accept();
-        return;
-    }
+    // The panel moves by dragging its background; a click leaves it as it is.
+    if (m_move.press(*event)) return;
     QWidget::mousePressEvent(event);
+}
+
+void QuickAddView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_move.move(*event)) return;
+    QWidget::mouseMoveEvent(event);
+}
+
+void QuickAddView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_move.release(*event)) return;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void QuickAddView::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/BackgroundMove.h"
+
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -31,6 +33,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -46,4 +50,5 @@ private:
     QWidget* m_savedBox = nullptr;
     QGraphicsOpacityEffect* m_savedOpacity = nullptr;
     int m_shownLines = 1;
+    BackgroundMove m_move;
 };

@@ -1,5 +1,6 @@
 #include "app/welcome/widgets/WelcomePanel.h"
 
+#include "app/welcome/WelcomeFrame.h"
 #include "app/welcome/widgets/WelcomeView.h"
 #include "platform/X11WindowHints.h"
 
@@ -36,9 +37,12 @@ void WelcomePanel::present()
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        // A screen smaller than the tour (a scaled one) gets a smaller tour
+        // whose buttons are all on it.
+        const QRect frame
+            = welcomeFrame(QSize(kWidth, kHeight), screen->availableGeometry(), kTitleBarAllowance);
+        setFixedSize(frame.size());
+        setGeometry(frame);
     }
     show();
     raise();

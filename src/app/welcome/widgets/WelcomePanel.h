@@ -7,7 +7,7 @@
 class WelcomeSettings;
 class WelcomeView;
 
-// The tour's window: 580 x 560, closable, neither resized nor minimised,
+// The tour's window: 580 x 560 where the screen holds it, closable, neither resized nor minimised,
 // above other windows and on every workspace, dragged by its background.
 class WelcomePanel final : public QWidget, public WelcomeWindow {
     Q_OBJECT
@@ -16,6 +16,8 @@ public:
 
     static constexpr int kWidth = 580;
     static constexpr int kHeight = 560;
+    // Room left above the window for a window manager's title bar.
+    static constexpr int kTitleBarAllowance = 32;
 
     WelcomeView& view() const { return *m_view; }
 

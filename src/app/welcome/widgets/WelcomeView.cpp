@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -36,7 +35,8 @@ WelcomeView::WelcomeView(WelcomeSettings& settings, bool captureAllowed, QWidget
       m_pageArea(new QWidget(this)),
       m_back(new TourButton(tr("Back"), false, this)),
       m_dots(new PageDots(WelcomeNavigation::kPageCount, this)),
-      m_forward(new TourButton(tr("Continue"), true, this))
+      m_forward(new TourButton(tr("Continue"), true, this)),
+      m_move(*this)
 {
     setAutoFillBackground(true);
     m_pageArea->installEventFilter(this);
@@ -136,11 +136,18 @@ bool WelcomeView::eventFilter(QObject* watched, QEvent* event)
 void WelcomeView::mousePressEvent(QMouseEvent* event)
 {
     // The whole background moves the window.
-    if (event->button() == Qt::LeftButton) {
-        if (QWindow* window = this->window()->windowHandle()) {
-            window->startSystemMove();
-            return;
-        }
-    }
+    if (m_move.press(*event)) return;
     QWidget::mousePressEvent(event);
+}
+
+void WelcomeView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_move.move(*event)) return;
+    QWidget::mouseMoveEvent(event);
+}
+
+void WelcomeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_move.release(*event)) return;
+    QWidget::mouseReleaseEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/welcome/WelcomeNavigation.h"
+#include "common/BackgroundMove.h"
 
 #include <QPointer>
 #include <QVariantAnimation>
@@ -27,6 +28,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void showPage(int page, bool forward);
@@ -45,4 +48,5 @@ private:
     TourButton* m_back;
     PageDots* m_dots;
     TourButton* m_forward;
+    BackgroundMove m_move;
 };
