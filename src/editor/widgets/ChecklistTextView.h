@@ -123,6 +123,14 @@ private:
     void applyPalette();
     // Printable text typed without Ctrl: what coalesces into one undo step.
     static bool isTypedText(const QKeyEvent& event);
+    // Keys that only move the caret or extend the selection, by what they
+    // move: Qt's cursor keeps the column it aims for across moves by lines.
+    enum class CaretMove { ByLine, ByPage, Other };
+    static std::optional<CaretMove> caretMoveOf(const QKeyEvent& event);
+    void moveCaret(QKeyEvent* event, CaretMove move);
+    // A move by lines never leaves the caret on a checkbox or inside a
+    // list marker: it goes on to the item's text.
+    void keepCaretOffListMarkers();
     // Backspace or Delete next to a CR LF pair removes both, as one break.
     bool deleteLineBreakPair(const QKeyEvent& event);
     bool isInsideLineBreakPair(int position) const;
