@@ -8,6 +8,8 @@
 #include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
 #include "notes/NoteModel.h"
+#include "richtext/NoteText.h"
+#include "richtext/TextStyles.h"
 #include "richtext/rtf/RtfCodec.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -114,7 +116,10 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     document()->clearUndoRedoStacks();
     applyPalette();
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
-        if (!m_inKeyPress) m_coalescingTyping = false;
+        if (!m_inKeyPress) {
+            m_coalescingTyping = false;
+            m_lineLeftList = -1;
+        }
         keepCaretParagraphShaped();
     });
     // Connected after the bridge, whose listeners see a replayed change first.
@@ -599,6 +604,9 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
     const bool typing = isTypedText(*event);
     const TextRange selectionBefore = selection();
     const int changes = m_documentChanges;
+    const TextRange lineBefore = lineRange(selectionBefore.location);
+    const bool leavingList
+        = !typing && (lineBefore.location == m_lineLeftList || isListItem(lineBefore));
     QTextCursor block = textCursor();
     if (typing && m_coalescingTyping)
         block.joinPreviousEditBlock();
@@ -616,6 +624,22 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
     if (m_documentChanges != changes) rememberSelections(selectionBefore, selection());
     m_coalescingTyping = typing;
     keepCaretOffLineBreakPairs(before);
+    // A line the key took out of a list (Backspace over its marker) types
+    // plain, also once the rest of its marker goes: the break before it may
+    // carry the look of the item above.
+    m_lineLeftList = -1;
+    if (leavingList && m_documentChanges != changes) {
+        const TextRange line = lineRange(textCursor().position());
+        if (line.location == lineBefore.location && !isListItem(line)) {
+            setTypingAttributes(plainAttributes());
+            m_lineLeftList = line.location;
+        }
+    }
+}
+
+bool ChecklistTextView::isListItem(TextRange line) const
+{
+    return listMarker(content().text(), line.location, line.length).has_value();
 }
 
 std::optional<ChecklistTextView::CaretMove> ChecklistTextView::caretMoveOf(const QKeyEvent& event)

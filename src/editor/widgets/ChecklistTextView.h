@@ -131,6 +131,8 @@ private:
     // A move by lines never leaves the caret on a checkbox or inside a
     // list marker: it goes on to the item's text.
     void keepCaretOffListMarkers();
+    // Whether `line` (without its terminator) starts with a list marker.
+    bool isListItem(TextRange line) const;
     // Backspace or Delete next to a CR LF pair removes both, as one break.
     bool deleteLineBreakPair(const QKeyEvent& event);
     bool isInsideLineBreakPair(int position) const;
@@ -160,6 +162,9 @@ private:
     NoteFontStyle m_fontStyle = NoteFontStyle::Standard;
     std::optional<TextRange> m_tidiedEdit;
     bool m_inKeyPress = false;
+    // The start of the caret's line when a key took it out of a list, until
+    // the caret moves or text is typed.
+    int m_lineLeftList = -1;
     bool m_coalescingTyping = false;
     // Counts document changes, to tell an edit block that changed nothing.
     int m_documentChanges = 0;
