@@ -434,6 +434,14 @@ FormattingState ChecklistTextView::formattingState() const
     return FormattingCommands::formattingState(content(), selection(), typingAttributes());
 }
 
+void ChecklistTextView::setBottomInset(int inset)
+{
+    if (inset == bottomInset()) return;
+    const bool caretShown = viewport()->rect().intersects(cursorRect());
+    setViewportMargins(0, 0, 0, inset);
+    if (caretShown) ensureCursorVisible();
+}
+
 std::optional<double> ChecklistTextView::textContainerWidth() const
 {
     const double width = document()->textWidth();

@@ -90,6 +90,11 @@ public:
     using FileChooser = std::function<QString(QWidget*)>;
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
 
+    // Room kept free below the text, where something lies over the view:
+    // the text scrolls above it and a caret that showed stays in sight.
+    void setBottomInset(int inset);
+    int bottomInset() const { return viewportMargins().bottom(); }
+
     // The width images are fitted to; absent before the first layout.
     std::optional<double> textContainerWidth() const;
 
