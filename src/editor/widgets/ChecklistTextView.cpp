@@ -612,7 +612,8 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
     const bool typing = isTypedText(*event);
     const TextRange selectionBefore = selection();
     const int changes = m_documentChanges;
-    const TextRange lineBefore = lineRange(selectionBefore.location);
+    // Only keys that type nothing look at the line: typing costs no scan.
+    const TextRange lineBefore = typing ? TextRange() : lineRange(selectionBefore.location);
     const bool leavingList
         = !typing && (lineBefore.location == m_lineLeftList || isListItem(lineBefore));
     QTextCursor block = textCursor();
