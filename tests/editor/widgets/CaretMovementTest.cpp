@@ -27,9 +27,11 @@ struct Note {
     {
         note.resize(400, 220);
         note.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&note));
+        // A loaded machine can take long to map a window.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&note, 30000));
         // The tidy pass of the load gives list items their indents.
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return note.coordinator().pendingTidyPasses() == 0; }));
     }
 
     ChecklistTextView& view() const { return *note.textView(); }
