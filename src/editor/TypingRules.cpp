@@ -160,10 +160,12 @@ std::optional<EditorEdit> inlineSpan(const EditorContext& context, const QString
     return std::nullopt;
 }
 
-// The platform's newline followed by `marker` in the plain attributes.
+// A newline and `marker`, both in the plain attributes: the break begins the
+// new item, so the item emptied later types plain whatever the one before it
+// looked like (a ticked item's typing is done-styled).
 EditorEdit newlineWithMarker(const EditorContext& context, const QString& marker)
 {
-    RichText insertion(kNewline, context.typingAttributes);
+    RichText insertion(kNewline, plainAttributes());
     insertion.append(marker, plainAttributes());
     EditorEdit edit;
     edit.steps.append(TextEdit { context.selection, insertion, false });
@@ -173,11 +175,13 @@ EditorEdit newlineWithMarker(const EditorContext& context, const QString& marker
 }
 
 // An empty item: the whole line goes, marker included, and no line is added.
+// The line leaves the list and takes the plain attributes.
 EditorEdit emptyLine(TextRange line)
 {
     EditorEdit edit;
     edit.steps.append(FormattingCommands::replaceLineStart(line.location, line.length, QString()));
     edit.selection = { line.location, 0 };
+    edit.typingAttributes = plainAttributes();
     return edit;
 }
 

@@ -5,6 +5,7 @@
 #include "common/NotePalette.h"
 #include "common/WidgetAppearance.h"
 #include "common/WindowDragArea.h"
+#include "editor/widgets/ChecklistTextView.h"
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NoteViewState.h"
 #include "note_window/chrome/AppBadge.h"
@@ -308,6 +309,7 @@ void NoteView::syncPageCurl()
         // The corner starts afresh whenever it comes back.
         delete m_curl;
         m_curl = nullptr;
+        keepTextClearOfPageBar();
         return;
     }
     if (!m_curl) {
@@ -315,6 +317,7 @@ void NoteView::syncPageCurl()
         connect(m_curl, &PageCurlLayer::turnRequested, this, &NoteView::pageTurnRequested);
         connect(m_curl, &PageCurlLayer::tearOffRequested, this, &NoteView::tearOffRequested);
         connect(m_curl, &PageCurlLayer::deletePageRequested, this, &NoteView::deletePageRequested);
+        connect(m_curl, &PageCurlLayer::pageBarChanged, this, &NoteView::keepTextClearOfPageBar);
         m_curl->setGeometry(rect());
         m_curl->show();
         // Under the badges and dots, over the text and toolbar.
@@ -324,6 +327,19 @@ void NoteView::syncPageCurl()
     m_curl->setPaper(paper);
     m_curl->setBeneath(paletteColor(beneathPaperIndex(m_model)));
     m_curl->setPointerInside(m_pointerInside);
+    keepTextClearOfPageBar();
+}
+
+void NoteView::keepTextClearOfPageBar()
+{
+    ChecklistTextView* text = m_text->textView();
+    if (!text) return;
+    const QRect bar = m_curl ? m_curl->pageBarGeometry() : QRect();
+    const QRect area(m_text->mapTo(m_note, QPoint(0, 0)), m_text->size());
+    // The text ends a little above the bar, so the caret's line shows whole.
+    constexpr int kGap = 2;
+    const int inset = area.intersects(bar) ? area.bottom() + 1 - bar.top() + kGap : 0;
+    text->setBottomInset(std::clamp(inset, 0, area.height()));
 }
 
 void NoteView::syncPeelOff()

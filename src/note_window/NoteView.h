@@ -97,6 +97,9 @@ private:
     void scheduleRefresh();
     void layoutBody();
     void syncPageCurl();
+    // While the page bar shows, the text keeps clear of it: it scrolls above
+    // the bar, and the caret's line never goes under it.
+    void keepTextClearOfPageBar();
     void syncPeelOff();
     LockedCover& ensureCover();
     FormatToolbar& ensureToolbar();

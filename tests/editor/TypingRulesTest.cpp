@@ -257,11 +257,16 @@ TEST(TypingRules, ReturnAfterTickedItemTypesPlainAndSecondReturnAddsALine)
     EXPECT_EQ(editor.text(), QStringLiteral("\u25CF done\n\u25CB next"));
     EXPECT_EQ(editor.at(9), plainAttributes());
     EXPECT_EQ(editor.at(7), plainAttributes());
+    // The break begins the new item: an item emptied later has nothing
+    // done-styled before it to type in.
+    EXPECT_EQ(editor.at(6), plainAttributes());
 
-    TypingSimulator empty = TypingSimulator::withText(QStringLiteral("x\n\u25CB "));
+    TypingSimulator empty = TypingSimulator::withText(QStringLiteral("x\n\u25CB "), doneTyping());
     empty.type(QStringLiteral("\n"));
     EXPECT_EQ(empty.text(), QStringLiteral("x\n"));
     EXPECT_EQ(empty.selection, (TextRange { 2, 0 }));
+    // The line leaves the list: plain typing.
+    EXPECT_EQ(empty.typing, plainAttributes());
     empty.type(QStringLiteral("\n"));
     EXPECT_EQ(empty.text(), QStringLiteral("x\n\n"));
 }

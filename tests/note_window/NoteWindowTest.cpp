@@ -2,6 +2,7 @@
 #include "common/WidgetAppearance.h"
 #include "common/WindowDragArea.h"
 #include "editor/widgets/ChecklistTextView.h"
+#include "editor/widgets/NoteTextView.h"
 #include "note_window/NotePanel.h"
 #include "note_window/NoteView.h"
 #include "note_window/chrome/AppBadge.h"
@@ -771,4 +772,68 @@ TEST_F(NotePanelTest, TypingRepaintsOnlyTheEditedLine)
     EXPECT_TRUE(bounds.intersects(caret));
     // The edited line, with a few pixels of the caret's and line's edges.
     EXPECT_LE(bounds.height(), 2 * caret.height()) << bounds.top() << ".." << bounds.bottom();
+}
+
+// While the page bar shows, no text lies under it: the text ends above the
+// bar, and the caret's line stays in sight there, also when the bar comes
+// with the pointer and while typing on the last line.
+TEST(NoteViewPageBar, CaretLineStaysAboveTheBar)
+{
+    QStringList welcome;
+    for (int i = 0; i < 6; ++i)
+        welcome.append(
+            QStringLiteral("\u25CB Drag me anywhere \u2014 I float over fullscreen apps"));
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    struct Case {
+        const char* name;
+        QString text;
+        QSize size;
+        int pages;
+        QString title;
+        bool pointerInside;
+    };
+    const Case cases[] = {
+        { "two pages, like the welcome note", welcome.join(u'\n'), { 300, 260 }, 2,
+            QStringLiteral("Welcome"), false },
+        { "one page, pointer over it", lines.join(u'\n'), { 360, 200 }, 1, QString(), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        auto model = makeModel(c.text);
+        model->setCustomTitle(c.title);
+        for (int page = 1; page < c.pages; ++page)
+            model->addPage(QStringLiteral("more"));
+        NoteView view(*model, QSizeF(16, 15), clock);
+        view.resize(c.size);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        settle();
+        ChecklistTextView& text = *view.textView()->textView();
+        text.setFocus();
+        // The caret on the last line before the bar shows, then typing there.
+        text.setSelection({ int(c.text.size()), 0 });
+        view.setPointerInside(c.pointerInside);
+        settle();
+        QTest::keyClicks(&text, QStringLiteral(" typed"));
+        settle();
+
+        ASSERT_NE(view.pageCurl(), nullptr);
+        const PageBarWidget* bar = view.pageCurl()->pageBar();
+        ASSERT_TRUE(shown(bar));
+        const QRect barRect(bar->mapTo(&view, QPoint(0, 0)), bar->size());
+        const QRect textArea(text.viewport()->mapTo(&view, QPoint(0, 0)), text.viewport()->size());
+        const QRect caret = text.cursorRect().translated(textArea.topLeft());
+        const QRect caretLine(textArea.left(), caret.top(), textArea.width(), caret.height());
+        EXPECT_FALSE(textArea.intersects(barRect));
+        EXPECT_FALSE(caretLine.intersects(barRect));
+        EXPECT_TRUE(textArea.contains(caret));
+
+        // Without the bar the text has the room again.
+        view.setPointerInside(false);
+        settle();
+        EXPECT_EQ(text.bottomInset() == 0, c.pages == 1);
+    }
 }

@@ -1,12 +1,15 @@
 #include "editor/widgets/ChecklistTextView.h"
 
 #include "common/Style.h"
+#include "editor/ListItemCaret.h"
 #include "editor/LongWords.h"
 #include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
 #include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
 #include "notes/NoteModel.h"
+#include "richtext/NoteText.h"
+#include "richtext/TextStyles.h"
 #include "richtext/rtf/RtfCodec.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,6 +28,8 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <span>
 
 namespace {
 
@@ -111,7 +116,10 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     document()->clearUndoRedoStacks();
     applyPalette();
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
-        if (!m_inKeyPress) m_coalescingTyping = false;
+        if (!m_inKeyPress) {
+            m_coalescingTyping = false;
+            m_lineLeftList = -1;
+        }
         keepCaretParagraphShaped();
     });
     // Connected after the bridge, whose listeners see a replayed change first.
@@ -426,6 +434,14 @@ FormattingState ChecklistTextView::formattingState() const
     return FormattingCommands::formattingState(content(), selection(), typingAttributes());
 }
 
+void ChecklistTextView::setBottomInset(int inset)
+{
+    if (inset == bottomInset()) return;
+    const bool caretShown = viewport()->rect().intersects(cursorRect());
+    setViewportMargins(0, 0, 0, inset);
+    if (caretShown) ensureCursorVisible();
+}
+
 std::optional<double> ChecklistTextView::textContainerWidth() const
 {
     const double width = document()->textWidth();
@@ -585,6 +601,10 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (const std::optional<CaretMove> move = caretMoveOf(*event)) {
+        moveCaret(event, *move);
+        return;
+    }
     // Every key's edit (typing, Return, deleting, cutting, pasting) is an
     // edit block, so the tidy pass that follows can join it; consecutive
     // typing joins one block, one undo step, until the caret moves or
@@ -592,6 +612,10 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
     const bool typing = isTypedText(*event);
     const TextRange selectionBefore = selection();
     const int changes = m_documentChanges;
+    // Only keys that type nothing look at the line: typing costs no scan.
+    const TextRange lineBefore = typing ? TextRange() : lineRange(selectionBefore.location);
+    const bool leavingList
+        = !typing && (lineBefore.location == m_lineLeftList || isListItem(lineBefore));
     QTextCursor block = textCursor();
     if (typing && m_coalescingTyping)
         block.joinPreviousEditBlock();
@@ -599,12 +623,6 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
         block.beginEditBlock();
     m_inKeyPress = true;
     QTextEdit::keyPressEvent(event);
-    // A line up or down that stopped between CR and LF goes on by a line,
-    // keeping the column it aims for.
-    const int key = event->key();
-    if ((key == Qt::Key_Up || key == Qt::Key_Down)
-        && isInsideLineBreakPair(textCursor().position()))
-        QTextEdit::keyPressEvent(event);
     m_inKeyPress = false;
     // The paragraphs the key edited take their formats (their direction
     // above all) inside its edit block, so they are laid out once.
@@ -615,6 +633,84 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
     if (m_documentChanges != changes) rememberSelections(selectionBefore, selection());
     m_coalescingTyping = typing;
     keepCaretOffLineBreakPairs(before);
+    // A line the key took out of a list (Backspace over its marker) types
+    // plain, also once the rest of its marker goes: the break before it may
+    // carry the look of the item above.
+    m_lineLeftList = -1;
+    if (leavingList && m_documentChanges != changes) {
+        const TextRange line = lineRange(textCursor().position());
+        if (line.location == lineBefore.location && !isListItem(line)) {
+            setTypingAttributes(plainAttributes());
+            m_lineLeftList = line.location;
+        }
+    }
+}
+
+bool ChecklistTextView::isListItem(TextRange line) const
+{
+    return listMarker(content().text(), line.location, line.length).has_value();
+}
+
+std::optional<ChecklistTextView::CaretMove> ChecklistTextView::caretMoveOf(const QKeyEvent& event)
+{
+    using Key = QKeySequence::StandardKey;
+    static constexpr Key kByLine[]
+        = { QKeySequence::MoveToNextLine, QKeySequence::MoveToPreviousLine,
+              QKeySequence::SelectNextLine, QKeySequence::SelectPreviousLine };
+    static constexpr Key kByPage[]
+        = { QKeySequence::MoveToNextPage, QKeySequence::MoveToPreviousPage,
+              QKeySequence::SelectNextPage, QKeySequence::SelectPreviousPage };
+    static constexpr Key kOther[]
+        = { QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar,
+              QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+              QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+              QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,
+              QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+              QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar,
+              QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+              QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+              QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
+              QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument };
+    const auto matchesAny = [&event](std::span<const Key> keys) {
+        return std::any_of(
+            keys.begin(), keys.end(), [&event](Key key) { return event.matches(key); });
+    };
+    if (matchesAny(kByLine)) return CaretMove::ByLine;
+    if (matchesAny(kByPage)) return CaretMove::ByPage;
+    if (matchesAny(kOther)) return CaretMove::Other;
+    return std::nullopt;
+}
+
+void ChecklistTextView::moveCaret(QKeyEvent* event, CaretMove move)
+{
+    // Outside any edit block: inside one, Qt's cursor sees no laid-out lines,
+    // so it neither knows the caret's line nor keeps the column it aims for.
+    m_coalescingTyping = false;
+    const int before = textCursor().position();
+    QTextEdit::keyPressEvent(event);
+    // A line up or down that stopped between CR and LF goes on by a line.
+    if (move == CaretMove::ByLine && isInsideLineBreakPair(textCursor().position()))
+        QTextEdit::keyPressEvent(event);
+    const int aim = textCursor().verticalMovementX();
+    keepCaretOffLineBreakPairs(before);
+    if (move == CaretMove::Other) return;
+    keepCaretOffListMarkers();
+    // The column a move by lines aims for outlives those small steps.
+    QTextCursor cursor = textCursor();
+    if (cursor.verticalMovementX() == aim) return;
+    cursor.setVerticalMovementX(aim);
+    setTextCursor(cursor);
+}
+
+void ChecklistTextView::keepCaretOffListMarkers()
+{
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const int kept = ListItemCaret::outsideMarker(content().text(), lineRange(position), position);
+    if (kept == position) return;
+    cursor.setPosition(cursor.hasSelection() ? cursor.anchor() : kept);
+    cursor.setPosition(kept, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 bool ChecklistTextView::deleteLineBreakPair(const QKeyEvent& event)

@@ -90,6 +90,11 @@ public:
     using FileChooser = std::function<QString(QWidget*)>;
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
 
+    // Room kept free below the text, where something lies over the view:
+    // the text scrolls above it and a caret that showed stays in sight.
+    void setBottomInset(int inset);
+    int bottomInset() const { return viewportMargins().bottom(); }
+
     // The width images are fitted to; absent before the first layout.
     std::optional<double> textContainerWidth() const;
 
@@ -123,6 +128,16 @@ private:
     void applyPalette();
     // Printable text typed without Ctrl: what coalesces into one undo step.
     static bool isTypedText(const QKeyEvent& event);
+    // Keys that only move the caret or extend the selection, by what they
+    // move: Qt's cursor keeps the column it aims for across moves by lines.
+    enum class CaretMove { ByLine, ByPage, Other };
+    static std::optional<CaretMove> caretMoveOf(const QKeyEvent& event);
+    void moveCaret(QKeyEvent* event, CaretMove move);
+    // A move by lines never leaves the caret on a checkbox or inside a
+    // list marker: it goes on to the item's text.
+    void keepCaretOffListMarkers();
+    // Whether `line` (without its terminator) starts with a list marker.
+    bool isListItem(TextRange line) const;
     // Backspace or Delete next to a CR LF pair removes both, as one break.
     bool deleteLineBreakPair(const QKeyEvent& event);
     bool isInsideLineBreakPair(int position) const;
@@ -152,6 +167,9 @@ private:
     NoteFontStyle m_fontStyle = NoteFontStyle::Standard;
     std::optional<TextRange> m_tidiedEdit;
     bool m_inKeyPress = false;
+    // The start of the caret's line when a key took it out of a list, until
+    // the caret moves or text is typed.
+    int m_lineLeftList = -1;
     bool m_coalescingTyping = false;
     // Counts document changes, to tell an edit block that changed nothing.
     int m_documentChanges = 0;

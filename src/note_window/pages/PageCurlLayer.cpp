@@ -128,6 +128,20 @@ void PageCurlLayer::placeControls()
             area.right() + 1 - 46 - m_bar->width(), area.bottom() + 1 - 8 - m_bar->height());
         m_bar->raise();
     }
+    announcePageBar();
+}
+
+QRect PageCurlLayer::pageBarGeometry() const
+{
+    return m_bar && !m_bar->isHidden() && !isHidden() ? m_bar->geometry() : QRect();
+}
+
+void PageCurlLayer::announcePageBar()
+{
+    const QRect bar = pageBarGeometry();
+    if (bar == m_announcedBar) return;
+    m_announcedBar = bar;
+    Q_EMIT pageBarChanged();
 }
 
 void PageCurlLayer::resizeEvent(QResizeEvent*)
@@ -151,6 +165,7 @@ void PageCurlLayer::hideEvent(QHideEvent*)
 {
     if (m_corner) m_corner->hide();
     if (m_bar) m_bar->hide();
+    announcePageBar();
 }
 
 void PageCurlLayer::animateFrames()

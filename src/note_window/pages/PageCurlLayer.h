@@ -42,12 +42,17 @@ public:
     PageCornerArea* cornerArea() const { return m_corner; }
     // Made the first time it shows: null until then.
     PageBarWidget* pageBar() const { return m_bar; }
+    // Where the page bar lies, in the parent's coordinates; empty while it
+    // is hidden.
+    QRect pageBarGeometry() const;
     const PageTurnAnimation* turnAnimation() const { return m_turn.get(); }
 
 Q_SIGNALS:
     void turnRequested(PageDirection direction);
     void tearOffRequested();
     void deletePageRequested();
+    // The page bar showed, hid or moved: text under it should make room.
+    void pageBarChanged();
     // Alignment feedback as a pull crosses the tear-off distance. Nothing
     // plays it here (no haptic device); tests count it.
     void hapticFeedback();
@@ -64,6 +69,7 @@ private:
     void sync();
     void makeBar();
     void placeControls();
+    void announcePageBar();
     void animateFrames();
     void onFrame();
 
@@ -79,4 +85,5 @@ private:
     QTimer m_frameTimer;
     bool m_syncPending = false;
     int m_syncedRevision = -1;
+    QRect m_announcedBar;
 };

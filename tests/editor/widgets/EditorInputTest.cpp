@@ -42,12 +42,14 @@ struct Editor {
         view.setTypingAttributes(plainAttributes());
     }
 
-    // "\n" presses Return.
+    // "\n" presses Return, "\b" Backspace.
     void type(const QString& keys)
     {
         for (const QChar key : keys) {
             if (key == u'\n')
                 QTest::keyClick(&view, Qt::Key_Return);
+            else if (key == u'\b')
+                QTest::keyClick(&view, Qt::Key_Backspace);
             else
                 QTest::keyClicks(&view, QString(key));
         }
@@ -88,6 +90,20 @@ TEST(EditorInput, TypedKeysInTheRealEditor)
             plainAttributes() },
         { QStringLiteral("# Big"), QStringLiteral("\nsmall"), QStringLiteral("Big\nsmall"), 4,
             plainAttributes() },
+        // A line that leaves a list after a ticked item, by Return on an
+        // empty item or by Backspace over its marker, types plain.
+        { QString(), QStringLiteral("[x] dd\n\nee"), QStringLiteral("\u25CF dd\nee"), 5,
+            plainAttributes() },
+        { QString(), QStringLiteral("[x] dd\n\b\bee"), QStringLiteral("\u25CF dd\nee"), 5,
+            plainAttributes() },
+        { QString(), QStringLiteral("[x] dd\n\b\b- ff\n\nee"),
+            QStringLiteral("\u25CF dd\n\u2022 ff\nee"), 10, plainAttributes() },
+        { QString(), QStringLiteral("[x] dd\n\b\b- \b\bee"), QStringLiteral("\u25CF dd\nee"), 5,
+            plainAttributes() },
+        { QString(), QStringLiteral("[x] dd\n\b\b1. ff\n\nee"),
+            QStringLiteral("\u25CF dd\n1. ff\nee"), 11, plainAttributes() },
+        { QString(), QStringLiteral("[x] dd\n\b\b1. ff\n\b\b\bee"),
+            QStringLiteral("\u25CF dd\n1. ff\nee"), 11, plainAttributes() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.toStdString());
@@ -101,6 +117,25 @@ TEST(EditorInput, TypedKeysInTheRealEditor)
         editor.type(c.keys);
         EXPECT_EQ(editor.text(), c.after);
         EXPECT_EQ(editor.at(c.styledIndex), c.styled);
+    }
+}
+
+TEST(EditorInput, BackspaceOverAMarkerAfterADoneStyledBreakTypesPlain)
+{
+    // As notes kept it before: the break after a ticked item done-styled.
+    TextAttributes done = plainAttributes();
+    done.foreground = doneInkColor();
+    done.strikethrough = 1;
+    for (const QString& marker : { QStringLiteral("\u25CB "), QStringLiteral("\u2022 ") }) {
+        SCOPED_TRACE(marker.toStdString());
+        RichText note(QStringLiteral("\u25CF"), plainAttributes());
+        note.append(QStringLiteral(" dd\n"), done);
+        note.append(marker, plainAttributes());
+        Editor editor;
+        editor.load(note);
+        editor.type(QStringLiteral("\b\bee"));
+        EXPECT_EQ(editor.text(), QStringLiteral("\u25CF dd\nee"));
+        EXPECT_EQ(editor.at(5), plainAttributes());
     }
 }
 
