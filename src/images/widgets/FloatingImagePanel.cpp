@@ -70,7 +70,8 @@ FloatingImagePanel::FloatingImagePanel(std::unique_ptr<FloatingImageModel> model
     connect(m_view, &FloatingImageView::resetSizeRequested, this, &FloatingImagePanel::resetSize);
     m_view->setImage(m_model->still());
     m_view->setImageOpacity(m_model->opacity());
-    m_compositing = m_services.compositing.value_or(CompositorWatcher::compositorRunning());
+    m_compositing
+        = m_services.compositing ? *m_services.compositing : CompositorWatcher::compositorRunning();
     m_view->setCompositing(m_compositing);
 
     setGeometry(
