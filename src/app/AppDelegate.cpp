@@ -44,7 +44,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
           environment.clock ? *environment.clock : Clock::system(), environment.notifications),
       m_images({ environment.dataFolder, environment.clock, std::move(environment.makeImageWindow),
                    environment.screens, std::move(environment.movesIgnored), environment.pinning,
-                   environment.activeWindow },
+                   environment.activeWindow, environment.notifications },
           m_state),
       m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
           AutostartEntry(environment.autostartFile, QCoreApplication::applicationFilePath()))),

@@ -1,6 +1,7 @@
 #include "app/DesktopPinning.h"
 
 #include "app/CurrentScreens.h"
+#include "common/FrontAlert.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,8 +57,7 @@ void DesktopPinning::alert(const QString& message, const QString& informativeTex
 {
     QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
     box.setInformativeText(informativeText);
-    box.activateWindow();
-    box.exec();
+    FrontAlert::exec(box);
 }
 
 std::optional<QRectF> DesktopPinning::pointerScreenVisibleFrame()

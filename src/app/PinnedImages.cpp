@@ -8,6 +8,7 @@
 #include "images/FloatingImageRules.h"
 #include "images/ImagesLog.h"
 #include "platform/ActiveWindow.h"
+#include "platform/DesktopNotifications.h"
 
 namespace {
 
@@ -52,6 +53,18 @@ QRectF PinnedImages::onScreenFrame(const QRectF& frame) const
 QString PinnedImages::captureFailedTitle()
 {
     return tr("Couldn't capture that area");
+}
+
+QString PinnedImages::imageNotKeptTitle()
+{
+    return tr("Skylatch can't keep this pinned image");
+}
+
+QString PinnedImages::imageNotKeptText(const QString& folder)
+{
+    return tr("Its picture could not be saved in %1. The image stays pinned until Skylatch quits "
+              "but will not come back after that.")
+        .arg(folder);
 }
 
 QString PinnedImages::noClipboardImageTitle()
@@ -119,7 +132,19 @@ void PinnedImages::pinCaptured(
         .still = image,
         .naturalSize = frame.size(),
     });
-    m_store.saveImage(image, model->id());
+    pinNew(std::move(model), frame);
+}
+
+void PinnedImages::pinNew(std::unique_ptr<FloatingImageModel> model, const QRectF& frame)
+{
+    const QUuid id = model->id();
+    if (!m_store.saveImage(model->still(), id)) {
+        qCWarning(lcImages) << "pinned image" << id
+                            << "left out of the list: its PNG was not written";
+        m_unstored.insert(id);
+        if (m_env.notifications)
+            m_env.notifications->notify(imageNotKeptTitle(), imageNotKeptText(m_store.folder()));
+    }
     openImagePanel(std::move(model), frame);
     scheduleSave();
 }
@@ -146,9 +171,7 @@ void PinnedImages::pinImageFromClipboard()
         .still = image,
         .naturalSize = size,
     });
-    m_store.saveImage(image, model->id());
-    openImagePanel(std::move(model), frame);
-    scheduleSave();
+    pinNew(std::move(model), frame);
 }
 
 ImageWindow* PinnedImages::openImagePanel(
@@ -180,6 +203,7 @@ void PinnedImages::imagePanelRemoved(ImageWindow* window)
     if (!m_panels.removeOne(window)) return;
     const QUuid id = window->model().id();
     disconnect(m_watchers.take(id));
+    m_unstored.remove(id);
     m_store.deleteImage(id);
     // The window is inside its own close; it goes once that has returned.
     window->deleteLater();
@@ -193,6 +217,8 @@ QList<FloatingImageRecord> PinnedImages::imageRecords() const
     records.reserve(m_panels.size());
     for (const ImageWindow* w : m_panels) {
         const FloatingImageModel& m = w->model();
+        // A record without its PNG would be dropped at load anyway.
+        if (m_unstored.contains(m.id())) continue;
         records.append({ m.id(), m.frame(), m.opacity(), m.isLocked(), m.sourceName(),
             m.naturalSize().width(), m.naturalSize().height() });
     }

@@ -12,12 +12,14 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
 
 class ActiveWindow;
 class Clock;
+class DesktopNotifications;
 class FloatingImageModel;
 struct ShellState;
 
@@ -44,6 +46,8 @@ public:
         PinningDesktop* desktop = nullptr;
         // The window in front before a pick, given the keyboard back after.
         ActiveWindow* activeWindow = nullptr;
+        // Where a pin that cannot be kept is told. Unset: only logged.
+        DesktopNotifications* notifications = nullptr;
     };
 
     PinnedImages(Environment environment, ShellState& state);
@@ -75,6 +79,8 @@ public:
     FloatingImageStore& store() { return m_store; }
 
     static QString captureFailedTitle();
+    static QString imageNotKeptTitle();
+    static QString imageNotKeptText(const QString& folder);
     static QString noClipboardImageTitle();
     static QString noClipboardImageText();
 
@@ -88,6 +94,10 @@ private:
     void scheduleSave();
     void captureArea(const QRectF& frame);
     void pinCaptured(const CaptureTarget& target, const QImage& image, const QRectF& frame);
+    // Writes the new pin's PNG and opens it; a pin whose PNG could not be
+    // written shows until quit but is left out of the list, and the user
+    // is told it will not come back.
+    void pinNew(std::unique_ptr<FloatingImageModel> model, const QRectF& frame);
     ImageWindow* window(const QUuid& id) const;
     ScreenGeometry screens() const;
     QRectF onScreenFrame(const QRectF& frame) const;
@@ -97,5 +107,7 @@ private:
     ShellState& m_state;
     QList<ImageWindow*> m_panels;
     QHash<QUuid, QMetaObject::Connection> m_watchers;
+    // Pins whose PNG was never written: not in "images.json".
+    QSet<QUuid> m_unstored;
     FloatingImageStore m_store;
 };

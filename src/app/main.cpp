@@ -143,10 +143,11 @@ int main(int argc, char** argv)
     // Set once the delegate exists; the tip's setting lives in its table.
     Config* config = nullptr;
     env.makeImageWindow
-        = [&config, &pinning](std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
-              FloatingImageStore& store, QObject* parent) -> ImageWindow* {
+        = [&config, &pinning, &compositor](std::unique_ptr<FloatingImageModel> model,
+              const QRectF& frame, FloatingImageStore& store, QObject* parent) -> ImageWindow* {
         FloatingImagePanel::Services services;
         services.streams = ScreenCapture::liveStreams();
+        services.compositing = compositor.isCompositing();
         services.clickThroughTipShown
             = [&config] { return config && config->boolValue(Config::Key::ClickThroughTipShown); };
         auto* window = new FloatingImagePanelWindow(
@@ -155,6 +156,8 @@ int main(int argc, char** argv)
             &window->panel(), &FloatingImagePanel::clickThroughTipSeen, window, [&config] {
                 if (config) config->setBool(Config::Key::ClickThroughTipShown, true);
             });
+        QObject::connect(&compositor, &CompositorWatcher::compositingChanged, &window->panel(),
+            &FloatingImagePanel::setCompositing);
         QObject::connect(&window->panel(), &FloatingImagePanel::liveViewFailed, window,
             [&pinning](const QString& error) {
                 pinning.alert(FloatingImageRules::liveFailedTitle(), error);

@@ -25,17 +25,24 @@ QRectF FloatingImageRules::resetSizeFrame(const QRectF& frame, const QSizeF& nat
     return QRectF(frame.x(), top - naturalSize.height(), naturalSize.width(), naturalSize.height());
 }
 
-QSizeF FloatingImageRules::minimumSize(const QSizeF& naturalSize)
+QSizeF FloatingImageRules::minimumSize(const QSizeF& naturalSize, const QSizeF& screen)
 {
-    if (!(naturalSize.width() > 0 && naturalSize.height() > 0))
-        return QSizeF(kMinimumWidth, kMinimumHeight);
-    const double scale
-        = std::max(kMinimumWidth / naturalSize.width(), kMinimumHeight / naturalSize.height());
-    return QSizeF(std::ceil(naturalSize.width() * scale), std::ceil(naturalSize.height() * scale));
+    QSizeF minimum(kMinimumWidth, kMinimumHeight);
+    if (naturalSize.width() > 0 && naturalSize.height() > 0) {
+        const double scale
+            = std::max(kMinimumWidth / naturalSize.width(), kMinimumHeight / naturalSize.height());
+        minimum = QSizeF(
+            std::ceil(naturalSize.width() * scale), std::ceil(naturalSize.height() * scale));
+    }
+    if (screen.isEmpty()) return minimum;
+    // The screen wins over the aspect ratio: the image is then drawn fitted
+    // inside the window.
+    return QSizeF(std::min(minimum.width(), std::max(kMinimumWidth, screen.width())),
+        std::min(minimum.height(), std::max(kMinimumHeight, screen.height())));
 }
 
-QRect FloatingImageRules::aspectResize(
-    const QRect& start, Qt::Edges edges, const QPoint& delta, const QSizeF& naturalSize)
+QRect FloatingImageRules::aspectResize(const QRect& start, Qt::Edges edges, const QPoint& delta,
+    const QSizeF& naturalSize, const QSizeF& screen)
 {
     const double aspect = naturalSize.width() > 0 && naturalSize.height() > 0
         ? naturalSize.width() / naturalSize.height()
@@ -56,17 +63,38 @@ QRect FloatingImageRules::aspectResize(
         height = width / aspect;
     else
         width = height * aspect;
-    const QSizeF minimum = minimumSize(QSizeF(aspect, 1) * 1000);
+    const QSizeF minimum = minimumSize(QSizeF(aspect, 1) * 1000, screen);
     if (width < minimum.width() || height < minimum.height()) {
         const double scale = std::max(minimum.width() / width, minimum.height() / height);
         width *= scale;
         height *= scale;
+    }
+    if (!screen.isEmpty()) {
+        width = std::clamp(width, minimum.width(), std::max(minimum.width(), screen.width()));
+        height = std::clamp(height, minimum.height(), std::max(minimum.height(), screen.height()));
     }
     const int w = int(std::lround(width));
     const int h = int(std::lround(height));
     const int x = (edges & Qt::LeftEdge) ? start.right() + 1 - w : start.x();
     const int y = (edges & Qt::TopEdge) ? start.bottom() + 1 - h : start.y();
     return QRect(x, y, w, h);
+}
+
+QRectF FloatingImageRules::fittedFrame(
+    const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible)
+{
+    const QSizeF minimum = minimumSize(naturalSize, visible.size());
+    QSizeF size = frame.size().expandedTo(minimum);
+    if (!visible.isEmpty() && (size.width() > visible.width() || size.height() > visible.height()))
+        size = size.scaled(visible.size(), Qt::KeepAspectRatio).expandedTo(minimum);
+    QRectF fitted(frame.topLeft(), size);
+    if (visible.isEmpty()) return fitted;
+    // On a screen smaller than the minimum the window starts at its corner.
+    fitted.moveLeft(
+        std::max(visible.left(), std::min(fitted.left(), visible.right() - size.width())));
+    fitted.moveTop(
+        std::max(visible.top(), std::min(fitted.top(), visible.bottom() - size.height())));
+    return fitted;
 }
 
 QSizeF FloatingImageRules::pastedSize(const QSizeF& size)
@@ -89,8 +117,14 @@ QString FloatingImageRules::opacityHelp(double opacity)
     return tr("Opacity %1% (click to change)").arg(int(opacity * 100));
 }
 
+QString FloatingImageRules::opacityNeedsCompositorHelp()
+{
+    return tr("Opacity needs a compositing manager; none is running, so the image is shown "
+              "opaque");
+}
+
 QList<FloatingImageRules::ToolButton> FloatingImageRules::toolButtons(
-    const FloatingImageModel& model)
+    const FloatingImageModel& model, bool compositing)
 {
     QList<ToolButton> buttons;
     if (model.target()) {
@@ -101,8 +135,13 @@ QList<FloatingImageRules::ToolButton> FloatingImageRules::toolButtons(
             buttons.append({ QStringLiteral("dot.radiowaves.left.and.right"), tr("Go live"),
                 Action::ToggleLive });
     }
-    buttons.append({ QStringLiteral("circle.lefthalf.filled"), opacityHelp(model.opacity()),
-        Action::CycleOpacity });
+    // Without a compositor a faded image only darkens towards black.
+    if (compositing)
+        buttons.append({ QStringLiteral("circle.lefthalf.filled"), opacityHelp(model.opacity()),
+            Action::CycleOpacity });
+    else
+        buttons.append({ QStringLiteral("circle.lefthalf.filled"), opacityNeedsCompositorHelp(),
+            Action::CycleOpacity, false });
     buttons.append({ QStringLiteral("cursorarrow.slash"), tr("Let clicks pass through"),
         Action::EnableClickThrough });
     if (model.isLocked())

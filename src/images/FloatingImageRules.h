@@ -27,13 +27,21 @@ public:
     static QRectF resetSizeFrame(const QRectF& frame, const QSizeF& naturalSize);
 
     // The smallest size of the image's aspect ratio that is at least
-    // 48 × 32; the natural size's proportions are kept exactly.
-    static QSizeF minimumSize(const QSizeF& naturalSize);
+    // 48 × 32; the natural size's proportions are kept exactly. Within a
+    // non-empty `screen` size: where both cannot hold inside it (a very
+    // wide or tall image), each side stops at the screen's.
+    static QSizeF minimumSize(const QSizeF& naturalSize, const QSizeF& screen = {});
     // A resize by hand in Qt's top-left coordinates: the window `start`
     // dragged by `delta` at `edges`, kept at the natural aspect ratio and at
     // least the minimum, the edges opposite the dragged ones staying put.
-    static QRect aspectResize(
-        const QRect& start, Qt::Edges edges, const QPoint& delta, const QSizeF& naturalSize);
+    // No side grows past a non-empty `screen` size.
+    static QRect aspectResize(const QRect& start, Qt::Edges edges, const QPoint& delta,
+        const QSizeF& naturalSize, const QSizeF& screen = {});
+    // `frame` grown to the minimum size, shrunk at its aspect ratio to fit
+    // `visible`, and moved wholly onto it (any coordinates), so that the
+    // whole window and its toolbar can be reached.
+    static QRectF fittedFrame(
+        const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible);
 
     // A pasted image's size: the longer side at most 480, proportions kept.
     static QSizeF pastedSize(const QSizeF& size);
@@ -45,12 +53,15 @@ public:
         QString symbol;
         QString help;
         Action action;
+        bool enabled = true;
         friend bool operator==(const ToolButton&, const ToolButton&) = default;
     };
     // The hover toolbar, left to right: six buttons for an image that can go
-    // live, five for one that cannot.
-    static QList<ToolButton> toolButtons(const FloatingImageModel& model);
+    // live, five for one that cannot. Without `compositing` the opacity
+    // button is disabled and says why.
+    static QList<ToolButton> toolButtons(const FloatingImageModel& model, bool compositing = true);
     static QString opacityHelp(double opacity);
+    static QString opacityNeedsCompositorHelp();
 
     enum class Dot { Red, Grey };
     struct Badge {

@@ -41,7 +41,9 @@ public:
     bool saveNow(const QList<FloatingImageRecord>& records);
     // One save 0.5 s after the last request; `snapshot` runs when it does.
     void scheduleSave(Snapshot snapshot);
-    bool saveImage(const QImage& image, const QUuid& id);
+    // False when the PNG was not written (the reason is logged): a pin
+    // without its PNG is lost at the next launch.
+    [[nodiscard]] bool saveImage(const QImage& image, const QUuid& id);
     void deleteImage(const QUuid& id);
 
     static constexpr double kSaveDelay = 0.5;

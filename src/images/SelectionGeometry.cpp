@@ -19,6 +19,13 @@ bool isLargeEnough(const QRect& selection)
     return selection.width() >= kMinimumSide && selection.height() >= kMinimumSide;
 }
 
+QPointF reach(QPointF point, const QSizeF& viewSize)
+{
+    const auto edge
+        = [](double at, double size) { return at >= size - 1 && at < size ? size : at; };
+    return QPointF(edge(point.x(), viewSize.width()), edge(point.y(), viewSize.height()));
+}
+
 QString sizeLabel(const QRect& selection)
 {
     return QString::number(selection.width()) + QStringLiteral(" \u00D7 ")

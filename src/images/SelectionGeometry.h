@@ -14,6 +14,10 @@ inline constexpr double kDimAlpha = 0.28;
 // The smallest whole-number rectangle holding the drag from `a` to `b`.
 QRect integralSelection(QPointF a, QPointF b);
 bool isLargeEnough(const QRect& selection);
+// Where the pointer at `point` takes a drag in a view of `viewSize`. The
+// pointer stops on a screen's last column and row, so there it stands for
+// the edge beyond them: a drag past the corner keeps them.
+QPointF reach(QPointF point, const QSizeF& viewSize);
 // "320 × 200".
 QString sizeLabel(const QRect& selection);
 // Top-left corner of the size badge of height `badgeHeight`: just below the

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -291,4 +292,37 @@ TEST_F(PinnedImagesTest, APinSavedOverTheScreensTopEdgeOpensInsideWithItsSavedFr
     ASSERT_EQ(images().imagePanels().size(), 1);
     EXPECT_EQ(pin(0)->rect, QRectF(100, 860, 60, 40));
     EXPECT_EQ(pin(0)->model().frame(), QRectF(100, 880, 60, 40));
+}
+
+TEST_F(PinnedImagesTest, APinWhosePngCannotBeWrittenIsToldAndLeftOutOfTheList)
+{
+    desktop.captured = pattern(QSize(40, 30));
+    ASSERT_NO_FATAL_FAILURE(pickArea(QRectF(10, 10, 40, 30)));
+    const QUuid kept = pin(0)->model().id();
+    // A file where the Images folder was: no PNG can be written (even as root).
+    const QString folder = images().store().folder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    ASSERT_NO_FATAL_FAILURE(pickArea(QRectF(100, 100, 40, 30)));
+    ASSERT_EQ(images().imagePanels().size(), 2);
+    const QUuid lost = pin(1)->model().id();
+    EXPECT_EQ(pin(1)->orderedFront, 1) << "shown for this run";
+    ASSERT_EQ(notifications.sent.size(), 1u);
+    EXPECT_EQ(notifications.sent[0].first, PinnedImages::imageNotKeptTitle());
+    EXPECT_TRUE(notifications.sent[0].second.contains(folder));
+    const QList<FloatingImageRecord> records = images().imageRecords();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].id, kept);
+
+    // Once the folder is back the list is written without the lost pin.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    images().closeImage(kept);
+    clock.advance(0.5);
+    EXPECT_EQ(list(), "[]");
+    EXPECT_EQ(images().imagePanels().size(), 1);
+    EXPECT_EQ(pin(0)->model().id(), lost);
 }

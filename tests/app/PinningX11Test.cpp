@@ -22,11 +22,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,7 @@ public:
     void alert(const QString& message, const QString& text) override
     {
         alerts.append(message + u": "_s + text);
+        if (realAlerts) real.alert(message, text);
     }
     std::optional<QRectF> pointerScreenVisibleFrame() override
     {
@@ -75,6 +80,7 @@ public:
 
     DesktopPinning real;
     QStringList alerts;
+    bool realAlerts = false;
 };
 
 class PinningX11 : public ::testing::Test {
@@ -106,7 +112,7 @@ protected:
                                   FloatingImageStore& store, QObject* parent) -> ImageWindow* {
             FloatingImagePanel::Services services;
             services.streams = ScreenCapture::liveStreams();
-            services.confirmClickThrough = [] { return true; };
+            if (!realTip) services.confirmClickThrough = [] { return true; };
             auto* window = new FloatingImagePanelWindow(
                 std::move(model), store, frame, std::move(services), parent);
             QObject::connect(&window->panel(), &FloatingImagePanel::liveViewFailed, window,
@@ -169,10 +175,107 @@ protected:
 
     QByteArray list() const { return readBytes(app->images().store().listURL()); }
 
+    // Puts the file at `path` on the clipboard as `type` and waits until
+    // the clipboard offers it.
+    static void putOnClipboard(const QString& path, const QString& type)
+    {
+        run(u"xclip"_s, { u"-selection"_s, u"clipboard"_s, u"-t"_s, type, u"-i"_s, path });
+        const QByteArray bytes = readBytes(path);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+                return data && data->data(type) == bytes;
+            },
+            5000));
+    }
+
+    // Pins a plain image of `size` pixels from the clipboard.
+    void pinFromClipboard(const QSize& size, const QColor& colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(u"clip.png"_s);
+        ASSERT_TRUE(image.save(path));
+        ASSERT_NO_FATAL_FAILURE(putOnClipboard(path, u"image/png"_s));
+        const qsizetype before = app->images().imagePanels().size();
+        app->images().pinImageFromClipboard();
+        ASSERT_TRUE(waitForPins(int(before) + 1)) << desktop.alerts.join(u'\n').toStdString();
+    }
+
     TemporaryDirectory dir;
     RecordingDesktop desktop;
     std::unique_ptr<AppDelegate> app;
+    // Build pins that ask the click-through tip's question in a real alert.
+    bool realTip = false;
 };
+
+// Client windows bottom to top, as the window manager stacks them.
+QList<WId> stackingOrder()
+{
+    X11Display display;
+    const xcb_atom_t atom = display.atom("_NET_CLIENT_LIST_STACKING");
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(display.connection(),
+        xcb_get_property(display.connection(), 0, display.root(), atom, XCB_ATOM_WINDOW, 0, 4096),
+        nullptr));
+    QList<WId> order;
+    if (!reply) return order;
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        order.append(ids[i]);
+    return order;
+}
+
+// What an alert looked like once it was up.
+struct AlertSeen {
+    QString text;
+    bool aboveThePin = false;
+    bool hasKeyboard = false;
+    bool closedByReturn = false;
+};
+
+// Runs `open`, which shows a modal alert and returns once it is closed.
+// Inside the alert's own loop: waits until it is shown above `pin` with the
+// keyboard, then types Return on the X server, which must close it. An
+// alert that never gets there is closed after 10 s so the test goes on.
+AlertSeen answerAlert(const std::function<void()>& open, const QWidget& pin)
+{
+    AlertSeen seen;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 returnTypedAt = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (returnTypedAt >= 0) {
+            // Still open: the keys went elsewhere.
+            if (elapsed.elapsed() - returnTypedAt > 5000) {
+                seen.closedByReturn = false;
+                box->done(QMessageBox::Cancel);
+            }
+            return;
+        }
+        if (!box->isVisible() || !box->windowHandle()->isExposed()) return;
+        seen.text = box->text();
+        const QList<WId> order = stackingOrder();
+        const qsizetype alertAt = order.indexOf(box->winId());
+        const qsizetype pinAt = order.indexOf(pin.winId());
+        seen.aboveThePin = alertAt >= 0 && pinAt >= 0 && alertAt > pinAt;
+        seen.hasKeyboard = QGuiApplication::focusWindow() == box->windowHandle();
+        if (seen.aboveThePin && seen.hasKeyboard) {
+            returnTypedAt = elapsed.elapsed();
+            seen.closedByReturn = true;
+            QProcess::startDetached(u"xdotool"_s, { u"key"_s, u"Return"_s });
+        } else if (elapsed.elapsed() > 10000) {
+            box->done(QMessageBox::Cancel);
+        }
+    });
+    watch.start(50);
+    open();
+    watch.stop();
+    return seen;
+}
 
 int mismatches(const QImage& image, const QRect& area, const PatternWindow& window)
 {
@@ -333,7 +436,162 @@ TEST_F(PinningX11, ALivePinShowsItsBadgeUntilItsSourceCloses)
     const QImage png(app->images().store().imagePath(pin.model().id()));
     EXPECT_EQ(png.pixel(inside) & 0xFFFFFF, expected & 0xFFFFFF);
     EXPECT_TRUE(pin.view().badgeRect().isValid());
+    // Five buttons and no dead "Go live": the first explains the opacity.
+    ASSERT_EQ(pin.view().toolButtonRects().size(), 5);
+    const QRect shown = pin.geometry();
+    xdotool({ u"mousemove"_s, number(shown.center().x()), number(shown.bottom() - 20) });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pin.view().toolbarOpacity() == 1.0; }, 5000));
+    const QPoint first
+        = pin.view().mapToGlobal(pin.view().toolButtonRects().first().center().toPoint());
+    xdotool({ u"mousemove"_s, number(first.x()), number(first.y()) });
+    const QString opacityHelp
+        = FloatingImageRules::toolButtons(pin.model(), pin.isCompositing()).first().help;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QToolTip::isVisible() && QToolTip::text() == opacityHelp; }, 5000))
+        << QToolTip::text().toStdString();
     // Painted once the model's change has reached the screen.
     QCoreApplication::processEvents();
     screenshot(u"pin-source-closed.png"_s);
+}
+
+TEST_F(PinningX11, AlertsOpenAboveThePinsAndTakeTheKeyboard)
+{
+    realTip = true;
+    ASSERT_NO_FATAL_FAILURE(pinFromClipboard(QSize(1200, 600), QColor(200, 40, 40)));
+    FloatingImagePanel& pin = panel(0);
+    // Bytes that say they are a PNG and are not.
+    const QString junk = dir.filePath(u"junk.png"_s);
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    ASSERT_NO_FATAL_FAILURE(putOnClipboard(junk, u"image/png"_s));
+    desktop.realAlerts = true;
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QString text;
+    };
+    const Case cases[] = {
+        { "no image on the clipboard", [&] { app->images().pinImageFromClipboard(); },
+            PinnedImages::noClipboardImageTitle() },
+        { "the click-through tip", [&] { pin.enableClickThrough(); },
+            FloatingImageRules::clickThroughTipTitle() },
+    };
+    for (const Case& c : cases) {
+        const AlertSeen seen = answerAlert(c.open, pin);
+        EXPECT_EQ(seen.text, c.text) << c.name;
+        EXPECT_TRUE(seen.aboveThePin) << c.name;
+        EXPECT_TRUE(seen.hasKeyboard) << c.name;
+        EXPECT_TRUE(seen.closedByReturn) << c.name;
+    }
+    EXPECT_EQ(app->images().imagePanels().size(), 1);
+    // Return chose the tip's default, "Turn On".
+    EXPECT_TRUE(pin.model().clickThrough());
+}
+
+TEST_F(PinningX11, TheToolbarExplainsItsButtonsOnTheInactivePin)
+{
+    auto window = patternWindow(QRect(200, 150, 500, 400));
+    const QRect client = window->globalRect();
+    const QRect area(client.x() + 60, client.y() + 50, 300, 160);
+    ASSERT_NO_FATAL_FAILURE(pinArea(area));
+    ASSERT_TRUE(waitForPins(1)) << desktop.alerts.join(u'\n').toStdString();
+    FloatingImagePanel& pin = panel(0);
+    EXPECT_FALSE(pin.isActiveWindow());
+    xdotool({ u"mousemove"_s, number(area.center().x()), number(area.bottom() - 20) });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pin.view().toolbarOpacity() == 1.0; }, 5000));
+
+    const auto buttons = FloatingImageRules::toolButtons(pin.model(), pin.isCompositing());
+    const QList<QRectF> cells = pin.view().toolButtonRects();
+    ASSERT_EQ(buttons.size(), 6);
+    ASSERT_EQ(cells.size(), buttons.size());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QPoint at = pin.view().mapToGlobal(cells[i].center().toPoint());
+        xdotool({ u"mousemove"_s, number(at.x()), number(at.y()) });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QToolTip::isVisible() && QToolTip::text() == buttons[i].help; }, 5000))
+            << buttons[i].help.toStdString() << " shows " << QToolTip::text().toStdString();
+    }
+    EXPECT_FALSE(pin.isActiveWindow());
+}
+
+TEST_F(PinningX11, EveryCornerAndEdgeResizesAtTheAspectRatio)
+{
+    ASSERT_NO_FATAL_FAILURE(pinFromClipboard(QSize(300, 200), QColor(40, 90, 200)));
+    FloatingImagePanel& pin = panel(0);
+    // Grabbed 2 px inside each corner and edge, dragged 30 px outwards.
+    struct Case {
+        const char* name;
+        Qt::Edges edges;
+    };
+    const Case cases[] = {
+        { "top left", Qt::TopEdge | Qt::LeftEdge },
+        { "top right", Qt::TopEdge | Qt::RightEdge },
+        { "bottom left", Qt::BottomEdge | Qt::LeftEdge },
+        { "bottom right", Qt::BottomEdge | Qt::RightEdge },
+        { "left", Qt::LeftEdge },
+        { "right", Qt::RightEdge },
+        { "top", Qt::TopEdge },
+        { "bottom", Qt::BottomEdge },
+    };
+    for (const Case& c : cases) {
+        const QRect start = pin.geometry();
+        const int x = c.edges & Qt::LeftEdge ? start.left() + 2
+            : c.edges & Qt::RightEdge        ? start.right() - 1
+                                             : start.center().x() - 40;
+        const int y = c.edges & Qt::TopEdge ? start.top() + 2
+            : c.edges & Qt::BottomEdge      ? start.bottom() - 1
+                                            : start.center().y();
+        const int dx = c.edges & Qt::LeftEdge ? -30 : c.edges & Qt::RightEdge ? 30 : 0;
+        const int dy = c.edges & Qt::TopEdge ? -30 : c.edges & Qt::BottomEdge ? 30 : 0;
+        xdotool({ u"mousemove"_s, number(x), number(y), u"mousedown"_s, u"1"_s, u"mousemove"_s,
+            number(x + dx / 2), number(y + dy / 2), u"mousemove"_s, number(x + dx), number(y + dy),
+            u"mouseup"_s, u"1"_s });
+        // The corner opposite the grabbed edges stays where it was.
+        const auto anchor = [&](const QRect& r) {
+            return QPoint(c.edges & Qt::LeftEdge ? r.right() : r.left(),
+                c.edges & Qt::TopEdge ? r.bottom() : r.top());
+        };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QRect now = pin.geometry();
+                return now.width() > start.width() && now.height() > start.height()
+                    && anchor(now) == anchor(start);
+            },
+            5000))
+            << c.name << ": " << pin.geometry().x() << "," << pin.geometry().y() << " "
+            << pin.geometry().width() << "x" << pin.geometry().height();
+        const QRect now = pin.geometry();
+        EXPECT_NEAR(double(now.width()) / now.height(), 1.5, 0.02) << c.name;
+    }
+}
+
+TEST_F(PinningX11, AVeryWideOrTallImageFitsItsScreenWithItsToolbar)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize pixels : { QSize(16000, 100), QSize(100, 16000) }) {
+        ASSERT_NO_FATAL_FAILURE(pinFromClipboard(pixels, QColor(120, 60, 160)));
+        FloatingImagePanel& pin = panel(0);
+        const QRect placed = pin.geometry();
+        EXPECT_TRUE(screen.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_GE(placed.width(), 48);
+        EXPECT_GE(placed.height(), 32);
+        // Saved as it is shown.
+        EXPECT_EQ(pin.model().frame(), pin.windowFrame());
+
+        // Remove is on the screen and works.
+        xdotool({ u"mousemove"_s, number(placed.center().x()), number(placed.center().y()) });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pin.view().toolbarOpacity() == 1.0; }, 5000));
+        const QPoint remove
+            = pin.view().mapToGlobal(pin.view().toolButtonRects().last().center().toPoint());
+        EXPECT_TRUE(screen.contains(remove)) << remove.x() << "," << remove.y();
+        xdotool({ u"mousemove"_s, number(remove.x()), number(remove.y()), u"click"_s, u"1"_s });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->images().imagePanels().isEmpty(); }, 5000))
+            << pixels.width() << "x" << pixels.height();
+        if (!app->images().imagePanels().isEmpty()) app->images().closeImage(pin.model().id());
+    }
 }

@@ -80,6 +80,7 @@ protected:
             return stream;
         };
         services.clickThroughTipShown = [this] { return tipShown; };
+        services.compositing = compositing;
         services.confirmClickThrough = [this] {
             ++tipsAsked;
             return turnOn;
@@ -109,6 +110,7 @@ protected:
     FloatingImageStore store { dir.path() };
     std::optional<QString> failWith;
     QList<QPointer<FakeStream>> streams;
+    bool compositing = true;
     bool tipShown = false;
     bool turnOn = false;
     int tipsAsked = 0;
@@ -243,4 +245,35 @@ TEST_F(FloatingImagePanelTest, ToolbarButtonsReachTheWindow)
     EXPECT_TRUE(panel->model().isLocked());
     ASSERT_TRUE(click(FloatingImageRules::Action::ToggleLock));
     EXPECT_FALSE(panel->model().isLocked());
+}
+
+TEST_F(FloatingImagePanelTest, WithoutACompositorTheImageIsOpaqueAndItsOpacityKept)
+{
+    auto panel = makePanel(std::nullopt, QRectF(100, 100, 300, 150));
+    for (int i = 0; i < 3; ++i)
+        panel->cycleOpacity();
+    ASSERT_EQ(panel->model().opacity(), 0.25);
+    const QPoint centre = panel->view().rect().center();
+    // Faded over nothing, a pixel keeps a quarter of its cover.
+    EXPECT_LT(qAlpha(panel->view().grab().toImage().pixel(centre)), 128);
+
+    panel->setCompositing(false);
+    const QImage shown = panel->view().grab().toImage();
+    EXPECT_EQ(shown.pixel(centre), qRgb(0, 0, 255)) << "opaque, not darkened";
+    const auto buttons = FloatingImageRules::toolButtons(panel->model(), panel->isCompositing());
+    ASSERT_EQ(buttons[0].action, FloatingImageRules::Action::CycleOpacity);
+    EXPECT_FALSE(buttons[0].enabled);
+    EXPECT_EQ(buttons[0].help, FloatingImageRules::opacityNeedsCompositorHelp());
+    // Its button does nothing; the stored opacity waits for a compositor.
+    const QPointF inside(centre);
+    QEnterEvent enter(inside, inside, inside);
+    QCoreApplication::sendEvent(&panel->view(), &enter);
+    const QPoint at = panel->view().toolButtonRects().first().center().toPoint();
+    QTest::mousePress(&panel->view(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&panel->view(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(panel->model().opacity(), 0.25);
+
+    panel->setCompositing(true);
+    EXPECT_LT(qAlpha(panel->view().grab().toImage().pixel(centre)), 128);
+    EXPECT_TRUE(FloatingImageRules::toolButtons(panel->model(), panel->isCompositing())[0].enabled);
 }

@@ -65,6 +65,43 @@ TEST(FloatingImageRules, MinimumSizeKeepsTheAspectAndIsAtLeast48By32)
             << natural.width() << "x" << natural.height();
 }
 
+TEST(FloatingImageRules, TheScreenWinsOverTheMinimumSizeAndTheAspect)
+{
+    // A screen 1600 × 1000: a 480 × 3 image would need 5120 × 32.
+    const QSizeF screen(1600, 1000);
+    const std::pair<QSizeF, QSizeF> minimums[] = {
+        { QSizeF(480, 3), QSizeF(1600, 32) }, { QSizeF(3, 480), QSizeF(48, 1000) },
+        { QSizeF(200, 100), QSizeF(64, 32) }, // fits: unchanged
+    };
+    for (const auto& [natural, minimum] : minimums)
+        EXPECT_EQ(Rules::minimumSize(natural, screen), minimum)
+            << natural.width() << "x" << natural.height();
+
+    const QRectF visible(0, 0, 1600, 1000);
+    struct Case {
+        const char* name;
+        QRectF frame;
+        QSizeF natural;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        { "wide, centred", QRectF(560, 498.5, 480, 3), QSizeF(480, 3), QRectF(0, 498.5, 1600, 32) },
+        { "tall, centred", QRectF(798.5, 260, 3, 480), QSizeF(3, 480), QRectF(798.5, 0, 48, 1000) },
+        { "fits", QRectF(100, 100, 300, 200), QSizeF(300, 200), QRectF(100, 100, 300, 200) },
+        { "past the right edge", QRectF(1500, 100, 300, 200), QSizeF(300, 200),
+            QRectF(1300, 100, 300, 200) },
+        { "larger than the screen", QRectF(0, 0, 3200, 1000), QSizeF(3200, 1000),
+            QRectF(0, 0, 1600, 500) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rules::fittedFrame(c.frame, c.natural, visible), c.expected) << c.name;
+
+    // Resizing by hand stops at the screen too.
+    EXPECT_EQ(Rules::aspectResize(
+                  QRect(0, 0, 1600, 32), Qt::BottomEdge, QPoint(0, 20), QSizeF(480, 3), screen),
+        QRect(0, 0, 1600, 52));
+}
+
 TEST(FloatingImageRules, ResizingByHandKeepsTheAspectAndTheOppositeEdges)
 {
     const QSizeF natural(200, 100);

@@ -306,3 +306,37 @@ TEST_F(ImagesX11, ALiveWindowSendsChangedFramesAndEndsOnceWhenClosed)
     EXPECT_EQ(stopped.size(), 1);
     EXPECT_EQ(live.latestFrame(), last) << "the last frame outlives the window";
 }
+
+TEST_F(ImagesX11, ADragPastAScreenCornerKeepsItsEdgeRowAndColumn)
+{
+    // The pointer stops on the screen's last pixel; the area reaches the edge.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        const char* name;
+        QPoint from;
+        QPoint past;
+        QRect area;
+    };
+    const Case cases[] = {
+        { "bottom right", QPoint(screen.right() + 1 - 140, screen.bottom() + 1 - 100),
+            QPoint(screen.right() + 60, screen.bottom() + 60),
+            QRect(screen.right() + 1 - 140, screen.bottom() + 1 - 100, 140, 100) },
+        // xdotool reads a negative coordinate as an option: the corner itself.
+        { "top left", screen.topLeft() + QPoint(140, 100), screen.topLeft(),
+            QRect(screen.topLeft(), QSize(140, 100)) },
+    };
+    for (const Case& c : cases) {
+        results.clear();
+        ASSERT_NO_FATAL_FAILURE(beginPick());
+        xdotool({ u"mousemove"_s, number(c.from.x()), number(c.from.y()), u"mousedown"_s, u"1"_s,
+            u"mousemove"_s, number(c.past.x()), number(c.past.y()) });
+        SelectionView& view = picker.overlays().first()->view();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.selection() == c.area; }, 5000))
+            << c.name << ": " << view.selection().value_or(QRect()).width() << "x"
+            << view.selection().value_or(QRect()).height();
+        xdotool({ u"mouseup"_s, u"1"_s });
+        ASSERT_TRUE(waitForResult()) << c.name;
+        ASSERT_TRUE(results.front().has_value()) << c.name;
+        EXPECT_EQ(*results.front(), yUp(c.area)) << c.name;
+    }
+}

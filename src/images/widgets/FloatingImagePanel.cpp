@@ -1,6 +1,7 @@
 #include "images/widgets/FloatingImagePanel.h"
 
 #include "common/Clock.h"
+#include "common/FrontAlert.h"
 #include "common/ScreenCoordinates.h"
 #include "images/FloatingImageRules.h"
 #include "images/FloatingImageStore.h"
@@ -35,6 +36,14 @@ Clock& clockOf(const FloatingImagePanel::Services& services)
     return services.clock ? *services.clock : Clock::system();
 }
 
+// The available area of the screen `rect` (Qt coordinates) is on.
+QRect availableAround(const QRect& rect)
+{
+    const QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 } // namespace
 
 FloatingImagePanel::FloatingImagePanel(std::unique_ptr<FloatingImageModel> model,
@@ -46,17 +55,28 @@ FloatingImagePanel::FloatingImagePanel(std::unique_ptr<FloatingImageModel> model
       m_live(new LiveCapture(m_services.streams, this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A pin is rarely the active window; its toolbar still explains itself.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(m_model->sourceName().value_or(FloatingImageRules::summaryTitle({}, false)));
-    setMinimumSize(FloatingImageRules::minimumSize(m_model->naturalSize()).toSize());
+    // A very wide or tall image still fits its screen with its toolbar.
+    const QRect wanted = qtRectFromFrame(contentRect, primaryScreenBottom()).toRect();
+    const QRect visible = availableAround(wanted);
+    setMinimumSize(
+        FloatingImageRules::minimumSize(m_model->naturalSize(), QSizeF(visible.size())).toSize());
 
     m_view = new FloatingImageView(*m_model, this);
     connect(m_view, &FloatingImageView::actionTriggered, this, &FloatingImagePanel::run);
     connect(m_view, &FloatingImageView::resetSizeRequested, this, &FloatingImagePanel::resetSize);
     m_view->setImage(m_model->still());
     m_view->setImageOpacity(m_model->opacity());
+    m_compositing
+        = m_services.compositing ? *m_services.compositing : CompositorWatcher::compositorRunning();
+    m_view->setCompositing(m_compositing);
 
-    setWindowFrame(contentRect);
+    setGeometry(
+        FloatingImageRules::fittedFrame(QRectF(wanted), m_model->naturalSize(), QRectF(visible))
+            .toRect());
     if (m_model->frame().isNull()) m_model->setFrame(windowFrame());
     applyLock();
 
@@ -128,8 +148,7 @@ void FloatingImagePanel::enableClickThrough()
                 = box.addButton(FloatingImageRules::turnOnButton(), QMessageBox::AcceptRole);
             box.addButton(QMessageBox::Cancel);
             box.setDefaultButton(on);
-            box.activateWindow();
-            box.exec();
+            FrontAlert::exec(box);
             turnOn = box.clickedButton() == on;
         }
         if (!turnOn) return;
@@ -200,9 +219,10 @@ void FloatingImagePanel::showLiveFrame(const QImage& frame)
 void FloatingImagePanel::liveDidStop()
 {
     refreshStill();
+    // Cleared before the announcements, so the toolbar drops "Go live".
+    m_model->setTarget(std::nullopt);
     m_model->setLive(false);
     m_model->setLiveEnded(true);
-    m_model->setTarget(std::nullopt);
     Q_EMIT changed();
 }
 
@@ -213,7 +233,9 @@ void FloatingImagePanel::refreshStill()
     if (frame.isNull()) return;
     m_model->setStill(frame);
     m_view->setImage(frame);
-    m_store.saveImage(frame, m_model->id());
+    // The earlier PNG then stays: a restart shows the older still.
+    if (!m_store.saveImage(frame, m_model->id()))
+        qCWarning(lcImages) << "pin" << m_model->id() << "keeps its earlier still on disk";
 }
 
 void FloatingImagePanel::stopStream()
@@ -264,9 +286,17 @@ void FloatingImagePanel::moveEvent(QMoveEvent* event)
     writeFrameIfNeeded();
 }
 
+void FloatingImagePanel::setCompositing(bool compositing)
+{
+    if (m_compositing == compositing) return;
+    m_compositing = compositing;
+    m_view->setCompositing(compositing);
+    updateMask();
+}
+
 void FloatingImagePanel::updateMask()
 {
-    if (CompositorWatcher::compositorRunning()) {
+    if (m_compositing) {
         clearMask();
         return;
     }
@@ -278,8 +308,8 @@ void FloatingImagePanel::updateMask()
     QPainter painter(&shape);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::color1);
-    painter.drawRoundedRect(
-        QRectF(rect()), FloatingImageView::kCornerRadius, FloatingImageView::kCornerRadius);
+    const double radius = m_view->cornerRadius();
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
     painter.end();
     setMask(shape);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class FloatingImageStore;
@@ -27,6 +28,8 @@ public:
         std::function<bool()> clickThroughTipShown;
         // Asks the tip's question; true for "Turn On". Unset: a message box.
         std::function<bool()> confirmClickThrough;
+        // Whether a compositing manager runs. Unset: the X server is asked.
+        std::optional<bool> compositing;
     };
 
     // `contentRect`: global points, y up.
@@ -56,6 +59,10 @@ public:
     void refreshStill();
     // Stops a running or starting stream without any notice following.
     void stopStream();
+    // A compositing manager started or stopped: the image's opacity and the
+    // rounded mask follow.
+    void setCompositing(bool compositing);
+    bool isCompositing() const { return m_compositing; }
 
 Q_SIGNALS:
     void changed();
@@ -87,6 +94,7 @@ private:
     FloatingImageView* m_view;
     bool m_placing = true;
     bool m_hintsWritten = false;
+    bool m_compositing = true;
 };
 
 // The shell's handle on a pinned image's window.

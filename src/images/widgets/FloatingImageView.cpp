@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QToolTip>
 
 #include <cmath>
@@ -108,7 +109,7 @@ FloatingImageView::FloatingImageView(const FloatingImageModel& model, QWidget* p
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    m_buttons = FloatingImageRules::toolButtons(m_model);
+    m_buttons = FloatingImageRules::toolButtons(m_model, m_compositing);
     m_fade.setDuration(kFadeMs);
     m_fade.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -130,9 +131,17 @@ void FloatingImageView::setImageOpacity(double opacity)
     update();
 }
 
+void FloatingImageView::setCompositing(bool compositing)
+{
+    if (m_compositing == compositing) return;
+    m_compositing = compositing;
+    m_buttons = FloatingImageRules::toolButtons(m_model, m_compositing);
+    update();
+}
+
 void FloatingImageView::modelChanged()
 {
-    const auto buttons = FloatingImageRules::toolButtons(m_model);
+    const auto buttons = FloatingImageRules::toolButtons(m_model, m_compositing);
     const QRectF before = toolbarRect().united(badgeRect());
     m_buttons = buttons;
     update(before.united(toolbarRect()).united(badgeRect()).adjusted(-4, -4, 4, 6).toAlignedRect());
@@ -208,7 +217,9 @@ void FloatingImageView::drawToolbar(QPainter& p) const
     p.drawRoundedRect(bar.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
     const QList<QRectF> cells = toolButtonRects();
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (m_pressedButton == int(i)) {
+        const bool enabled = m_buttons[i].enabled;
+        p.setOpacity(m_toolbarAlpha * (enabled ? 1.0 : 0.35));
+        if (m_pressedButton == int(i) && enabled) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgbF(1, 1, 1, 0.2F));
             p.drawRoundedRect(cells[i], 4, 4);
@@ -224,7 +235,8 @@ void FloatingImageView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    const double radius = cornerRadius();
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -234,7 +246,7 @@ void FloatingImageView::paintEvent(QPaintEvent*)
         QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
         const QRectF target(
             QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-        p.setOpacity(m_imageOpacity);
+        p.setOpacity(m_compositing ? m_imageOpacity : 1.0);
         p.drawImage(target, m_image);
         p.setOpacity(1);
     }
@@ -243,8 +255,7 @@ void FloatingImageView::paintEvent(QPaintEvent*)
     p.setClipping(false);
     p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.6F), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(
-        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5, kCornerRadius - 0.5);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
 }
 
 void FloatingImageView::setHovering(bool hovering)
@@ -346,8 +357,10 @@ void FloatingImageView::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
     if (m_press == Press::Resize) {
+        const QScreen* screen = window()->screen();
+        const QSizeF limit = screen ? QSizeF(screen->availableGeometry().size()) : QSizeF();
         window()->setGeometry(FloatingImageRules::aspectResize(
-            m_startGeometry, m_resizeEdges, delta, m_model.naturalSize()));
+            m_startGeometry, m_resizeEdges, delta, m_model.naturalSize(), limit));
         return;
     }
     m_move.move(*event);
@@ -361,7 +374,8 @@ void FloatingImageView::mouseReleaseEvent(QMouseEvent* event)
     const int pressed = *m_pressedButton;
     m_pressedButton.reset();
     update(toolbarRect().toAlignedRect());
-    if (buttonAt(event->position()) == pressed && pressed < m_buttons.size())
+    if (buttonAt(event->position()) == pressed && pressed < m_buttons.size()
+        && m_buttons[pressed].enabled)
         run(m_buttons[pressed].action);
 }
 

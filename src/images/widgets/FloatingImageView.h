@@ -27,6 +27,10 @@ public:
     // What the canvas shows; its alpha is the image opacity.
     void setImage(const QImage& image);
     void setImageOpacity(double opacity);
+    // Without a compositor the image is drawn opaque and its opacity button
+    // is disabled; the stored opacity stays for when one runs.
+    void setCompositing(bool compositing);
+    bool isCompositing() const { return m_compositing; }
     const QImage& image() const { return m_image; }
     bool isHovering() const { return m_hovering; }
     // 0 while hidden, 1 once faded in.
@@ -36,7 +40,13 @@ public:
     QList<QRectF> toolButtonRects() const;
     QRectF badgeRect() const;
 
+    // Without a compositor the corners are cut by the window's shape, and
+    // a click there reaches the window beneath: a smaller radius keeps the
+    // resize corners, all but their outermost pixel, in the window.
+    double cornerRadius() const { return m_compositing ? kCornerRadius : kMaskedCornerRadius; }
+
     static constexpr double kCornerRadius = 8;
+    static constexpr double kMaskedCornerRadius = 3;
     static constexpr int kResizeBand = 6;
 
 Q_SIGNALS:
@@ -70,6 +80,7 @@ private:
     const FloatingImageModel& m_model;
     QImage m_image;
     double m_imageOpacity = 1;
+    bool m_compositing = true;
     bool m_hovering = false;
     double m_toolbarAlpha = 0;
     QVariantAnimation m_fade;

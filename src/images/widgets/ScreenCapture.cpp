@@ -1,5 +1,6 @@
 #include "images/widgets/ScreenCapture.h"
 
+#include "common/FrontAlert.h"
 #include "images/CapturePermission.h"
 #include "images/ImagesLog.h"
 #include "platform/X11Display.h"
@@ -25,7 +26,7 @@ bool ScreenCapture::ensurePermission(QWidget* parent)
     box.setText(CapturePermission::alertTitle());
     box.setInformativeText(CapturePermission::alertText());
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    FrontAlert::exec(box);
     return false;
 }
 

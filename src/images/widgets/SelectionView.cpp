@@ -122,8 +122,8 @@ void SelectionView::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton) return;
     const QRect before = damageFor(selection());
-    m_start = event->position();
-    m_current = event->position();
+    m_start = SelectionGeometry::reach(event->position(), size());
+    m_current = m_start;
     update(QRegion(before) + damageFor(selection()));
 }
 
@@ -131,14 +131,14 @@ void SelectionView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_start || !(event->buttons() & Qt::LeftButton)) return;
     const QRect before = damageFor(selection());
-    m_current = event->position();
+    m_current = SelectionGeometry::reach(event->position(), size());
     update(QRegion(before) + damageFor(selection()));
 }
 
 void SelectionView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
-    m_current = event->position();
+    m_current = SelectionGeometry::reach(event->position(), size());
     const auto selected = selection();
     if (selected && SelectionGeometry::isLargeEnough(*selected)) {
         Q_EMIT finished(selected);
