@@ -4,6 +4,7 @@
 #include "richtext/RichText.h"
 
 #include <mutex>
+#include <utility>
 
 // A page as it stood when its note was snapshot. Its stored form is made
 // once, by whichever thread asks first, and shared by every later snapshot
