@@ -15,19 +15,7 @@ keys=200
 bench_args=("$build" "$runs")
 . bench/support/desktop.sh
 . bench/support/measure.sh
-
-
-# Waits until process $1 has used no CPU for half a second.
-wait_idle() {
-  local pid=$1 before after
-  after=$(cpu_ms "$pid")
-  for _ in $(seq 100); do
-    before=$after
-    sleep 0.5
-    after=$(cpu_ms "$pid")
-    [ "$after" = "$before" ] && return 0
-  done
-}
+. bench/support/one_note.sh
 
 # 100 KB of text: lines of a sentence, a blank line every tenth.
 text=$work/text
@@ -42,49 +30,12 @@ while sum(len(l) + 1 for l in out) < 100_000:
 open(sys.argv[1], "w").write("\n".join(out))
 PY
 
-mkdir -p "$work/skylatch/data/Skylatch" "$work/skylatch/config" "$work/xpad/config/xpad" \
-  "$work/xpad/data" "$work/xpad/home"
-chmod 700 "$work/skylatch/data/Skylatch"
-# No welcome tour to take the keys.
-mkdir -p "$work/skylatch/config/Skylatch"
-printf '[General]\nhasSeenWelcome=true\n' >"$work/skylatch/config/Skylatch/Skylatch.ini"
-python3 - "$text" "$work/skylatch/data/Skylatch/notes.json" <<'PY'
-import json, sys, uuid
-text = open(sys.argv[1]).read()
-note = { "colorIndex": 0, "frame": [[200, 200], [600, 600]], "id": str(uuid.uuid4()).upper(),
-         "isCollapsed": False, "isPinned": True, "text": text }
-json.dump({ "notes": [note], "version": 2 }, open(sys.argv[2], "w"))
-PY
-chmod 600 "$work/skylatch/data/Skylatch/notes.json"
-cp -p "$work/skylatch/data/Skylatch/notes.json" "$work/notes.json"
-cp "$text" "$work/xpad/config/xpad/content-000000"
-printf 'width 600\nheight 600\nx 200\ny 280\nfollow_font 1\nfollow_color 1\nsticky 0\nhidden 0\n' \
-  >"$work/xpad/config/xpad/info-000000"
-printf 'back rgb(255,238,153)\ntext rgb(0,0,0)\nfontname Sans 9\ncontent content-000000\n' \
-  >>"$work/xpad/config/xpad/info-000000"
+prepare_note "$text"
 
 # Prints the CPU milliseconds per key for one run of program $1.
 run_once() {
   local program=$1 app window before after
-  # Each run starts from the untyped note.
-  cp "$work/notes.json" "$work/skylatch/data/Skylatch/notes.json"
-  cp "$text" "$work/xpad/config/xpad/content-000000"
-  if [ "$program" = skylatch ]; then
-    XDG_DATA_HOME=$work/skylatch/data XDG_CONFIG_HOME=$work/skylatch/config \
-      "$build/skylatch" >/dev/null 2>&1 &
-  else
-    HOME=$work/xpad/home XDG_CONFIG_HOME=$work/xpad/config XDG_DATA_HOME=$work/xpad/data \
-      xpad >/dev/null 2>&1 &
-  fi
-  app=$!
-  window=
-  for _ in $(seq 500); do
-    window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.02
-  done
-  [ -n "$window" ] || { echo "no window" >&2; kill "$app"; return 1; }
-  wait_idle "$app"
+  start_note "$program"
   # A click in the middle of the text, then the caret to the end of a line.
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
@@ -102,13 +53,9 @@ run_once() {
   wait_idle "$app"
   after=$(cpu_ms "$app")
   if [ -n "$perf" ]; then kill -INT "$perf"; wait "$perf" || true; fi
-  kill -TERM "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  rm -f "$work/xpad/config/xpad/server"
+  stop_note
   # A run whose keys went elsewhere measures nothing.
-  local saved=$work/skylatch/data/Skylatch/notes.json
-  [ "$program" = skylatch ] || saved=$work/xpad/config/xpad/content-000000
-  if ! grep -q 'tiny words tiny' "$saved"; then
+  if ! grep -q 'tiny words tiny' "$(saved_note "$program")"; then
     echo "$program: the typed text did not reach the note" >&2
     return 1
   fi

@@ -312,15 +312,25 @@ void NoteLifecycle::focusNote(const QUuid& id)
     w->showAsKey();
 }
 
-QList<NoteRecord> NoteLifecycle::noteRecords() const
+QList<NoteSnapshot> NoteLifecycle::noteSnapshots() const
 {
-    QList<NoteRecord> records;
-    records.reserve(m_panels.size() + m_pending.size() - m_nextPending);
+    QList<NoteSnapshot> notes;
+    notes.reserve(m_panels.size() + m_pending.size() - m_nextPending);
     for (const NoteWindow* w : m_panels)
-        records.append(w->model().record());
+        notes.append(w->model().snapshot());
     // Read at launch and not yet open: kept as they were.
     for (qsizetype i = m_nextPending; i < m_pending.size(); ++i)
-        records.append(m_pending.at(i));
+        notes.append(NoteSnapshot(m_pending.at(i)));
+    return notes;
+}
+
+QList<NoteRecord> NoteLifecycle::noteRecords() const
+{
+    const QList<NoteSnapshot> notes = noteSnapshots();
+    QList<NoteRecord> records;
+    records.reserve(notes.size());
+    for (const NoteSnapshot& note : notes)
+        records.append(note.record());
     return records;
 }
 
@@ -360,5 +370,5 @@ void NoteLifecycle::checkTitles()
 void NoteLifecycle::scheduleSave()
 {
     QPointer<NoteLifecycle> self(this);
-    m_store.scheduleSave([self] { return self ? self->noteRecords() : QList<NoteRecord>(); });
+    m_store.scheduleSave([self] { return self ? self->noteSnapshots() : QList<NoteSnapshot>(); });
 }

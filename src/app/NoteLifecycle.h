@@ -65,6 +65,8 @@ public:
     void focusNote(const QUuid& id);
     QList<NoteSummary> noteSummaries() const;
     QList<NoteRecord> noteRecords() const;
+    // The same, taken at once; the pages are converted when read.
+    QList<NoteSnapshot> noteSnapshots() const;
     QRectF onScreenFrame(const QRectF& frame) const;
     // Shown unless bound to an application that is not in front.
     bool shouldShow(const NoteWindow* window) const;

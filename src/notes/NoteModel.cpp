@@ -68,6 +68,11 @@ RichText NoteModel::emptyPage()
 
 NoteRecord NoteModel::record() const
 {
+    return snapshot().record();
+}
+
+NoteSnapshot NoteModel::snapshot() const
+{
     // The pages are read in place: copying the list would copy every page.
     const qsizetype pageCount = m_pages.size();
     const auto pageAt = [this](qsizetype i) -> const RichText& {
@@ -75,44 +80,35 @@ NoteRecord NoteModel::record() const
     };
     const QList<int> colors = pageColorsWithCurrent();
     if (m_savedPages.size() > pageCount) m_savedPages.resize(pageCount);
-    const PageRecord first = savedPage(0, pageAt(0));
+    QList<NoteSnapshot::Page> pages;
+    pages.reserve(pageCount);
+    for (qsizetype i = 0; i < pageCount; ++i)
+        pages.append({ savedPage(i, pageAt(i)), colors.at(i) });
 
-    NoteRecord record;
-    record.id = m_id;
-    record.text = first.text;
-    record.rtf = first.rtf;
-    record.rtfd = first.rtfd;
-    if (!m_customTitle.isEmpty()) record.heading = m_customTitle;
-    record.colorIndex = colors.first();
-    record.frame = m_frame;
-    record.isCollapsed = m_isCollapsed;
-    record.expandedHeight = m_expandedHeight;
-    record.isPinned = m_isPinned;
-    if (m_fontStyle != NoteFontStyle::Standard) record.fontStyle = m_fontStyle;
-    if (m_isPrivate) record.isPrivate = true;
-    record.linkedApp = m_linkedApp;
-    if (m_isLocked) record.isLocked = true;
-    if (pageCount > 1) {
-        QList<PageRecord> extra;
-        extra.reserve(pageCount - 1);
-        for (qsizetype i = 1; i < pageCount; ++i) {
-            PageRecord page = savedPage(i, pageAt(i));
-            page.colorIndex = colors.at(i);
-            extra.append(std::move(page));
-        }
-        record.extraPages = std::move(extra);
-        record.pageIndex = m_pageIndex;
-    }
-    record.expiresAt = m_expiresAt;
-    return record;
+    NoteRecord fields;
+    fields.id = m_id;
+    if (!m_customTitle.isEmpty()) fields.heading = m_customTitle;
+    fields.colorIndex = colors.first();
+    fields.frame = m_frame;
+    fields.isCollapsed = m_isCollapsed;
+    fields.expandedHeight = m_expandedHeight;
+    fields.isPinned = m_isPinned;
+    if (m_fontStyle != NoteFontStyle::Standard) fields.fontStyle = m_fontStyle;
+    if (m_isPrivate) fields.isPrivate = true;
+    fields.linkedApp = m_linkedApp;
+    if (m_isLocked) fields.isLocked = true;
+    if (pageCount > 1) fields.pageIndex = m_pageIndex;
+    fields.expiresAt = m_expiresAt;
+    return NoteSnapshot(std::move(fields), std::move(pages));
 }
 
-const PageRecord& NoteModel::savedPage(qsizetype index, const RichText& page) const
+std::shared_ptr<const DeferredPageRecord> NoteModel::savedPage(
+    qsizetype index, const RichText& page) const
 {
     if (index >= m_savedPages.size()) m_savedPages.resize(index + 1);
-    std::optional<PageRecord>& saved = m_savedPages[index];
-    if (!saved) saved = PageRecord::fromPage(page, std::nullopt);
-    return *saved;
+    std::shared_ptr<const DeferredPageRecord>& saved = m_savedPages[index];
+    if (!saved) saved = std::make_shared<const DeferredPageRecord>(page);
+    return saved;
 }
 
 bool NoteModel::hasCustomTitle() const

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "notes/LinkedApp.h"
 #include "notes/NoteRecord.h"
+#include "notes/NoteSnapshot.h"
 #include "notes/PageAnimations.h"
 #include "richtext/NoteFontStyle.h"
 #include "richtext/RichText.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 
 // The live state of one open note. Writing an announcing field emits
@@ -100,6 +102,8 @@ public:
 
     // The snapshot that is saved and put into Recently Deleted.
     NoteRecord record() const;
+    // The same, with the pages' conversion left to whoever reads the record.
+    NoteSnapshot snapshot() const;
 
     bool hasCustomTitle() const;
     // First non-empty line of the page shown, 40 characters at most.
@@ -147,10 +151,11 @@ private:
     // changes: writing RTF costs far more than the rest of a snapshot.
     // Entries are dropped after the write that changes their page, so a
     // record taken while observers are told of a change is not kept.
-    const PageRecord& savedPage(qsizetype index, const RichText& page) const;
+    std::shared_ptr<const DeferredPageRecord> savedPage(
+        qsizetype index, const RichText& page) const;
     void forgetSavedPages() { m_savedPages.clear(); }
 
-    mutable QList<std::optional<PageRecord>> m_savedPages;
+    mutable QList<std::shared_ptr<const DeferredPageRecord>> m_savedPages;
     const QUuid m_id;
     RichText m_content;
     QList<RichText> m_pages;

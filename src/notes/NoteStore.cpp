@@ -35,6 +35,10 @@ NoteStore::NoteStore(const QString& folder, Clock& clock)
       m_backupURL(QDir(folder).filePath(QStringLiteral("notes.backup.json")))
 {
     DataFolder::ensure(folder);
+    QObject::connect(
+        &m_writer, &SaveQueue::finished, &m_writer, [this](bool saved, const QString& error) {
+            if (m_onSaved) m_onSaved(saved, error);
+        });
 }
 
 NoteStore::~NoteStore() = default;
@@ -49,13 +53,22 @@ bool NoteStore::saveNow(const QList<NoteRecord>& records)
 {
     cancelPending();
     m_firstUnsaved = {};
+    // A save not yet begun is older than `records`; one under way finishes
+    // first, so this one is the last written and reported.
+    m_writer.dropWaiting();
+    m_writer.finish();
     QString error;
-    const bool saved = write(records, error);
+    const bool saved = write(records, m_clock.now(), error);
     if (m_onSaved) m_onSaved(saved, error);
     return saved;
 }
 
-bool NoteStore::write(const QList<NoteRecord>& records, QString& error)
+void NoteStore::finishSaves()
+{
+    m_writer.finish();
+}
+
+bool NoteStore::write(const QList<NoteRecord>& records, const QDateTime& now, QString& error)
 {
     const QByteArray bytes = SavedNotes { SavedNotes::kCurrentVersion, records }.encode();
     if (bytes.isEmpty()) {
@@ -69,7 +82,7 @@ bool NoteStore::write(const QList<NoteRecord>& records, QString& error)
     for (auto [path, unreadable] :
         { std::pair { m_fileURL, &m_mainFileUnreadable }, { m_backupURL, &m_backupUnreadable } }) {
         if (!*unreadable) continue;
-        if (!DataFolder::setAsideUnreadable(path, m_clock.now())) {
+        if (!DataFolder::setAsideUnreadable(path, now)) {
             error = QStringLiteral("could not keep the unreadable %1 aside")
                         .arg(QFileInfo(path).fileName());
             qCWarning(lcStore) << "not saved over" << path << ":" << error;
@@ -96,7 +109,18 @@ void NoteStore::scheduleSave(Snapshot snapshot)
     const double delay = std::clamp(kMaxSaveDelay - waited, 0.0, kSaveDelay);
     // The timer belongs to the store, so it dies with it.
     m_timer = m_clock.schedule(delay, [this, snapshot = std::move(snapshot)] {
-        if (m_pending) saveNow(snapshot());
+        if (!m_pending) return;
+        cancelPending();
+        m_firstUnsaved = {};
+        m_writer.submit([this, notes = snapshot(), now = m_clock.now()] {
+            QList<NoteRecord> records;
+            records.reserve(notes.size());
+            for (const NoteSnapshot& note : notes)
+                records.append(note.record());
+            SaveQueue::Outcome outcome;
+            outcome.saved = write(records, now, outcome.error);
+            return outcome;
+        });
     });
 }
 
@@ -107,6 +131,7 @@ void NoteStore::setSaveObserver(SaveObserver observer)
 
 QList<NoteRecord> NoteStore::load()
 {
+    m_writer.finish();
     if (auto notes = readNotes(m_fileURL)) return *notes;
     const auto present = [](const QString& path) {
         const QFileInfo info(path);

@@ -2,6 +2,8 @@
 
 #include "common/Clock.h"
 #include "notes/NoteRecord.h"
+#include "notes/NoteSnapshot.h"
+#include "notes/SaveQueue.h"
 
 #include <QList>
 #include <QString>
@@ -11,11 +13,14 @@
 
 // Writes the open notes to "notes.json", keeping the previous file as
 // "notes.backup.json", and reads them back at launch. Failures are silent:
-// the notes stay in memory and the next save tries again.
+// the notes stay in memory and the next save tries again. A debounced save
+// takes its snapshot on the calling thread and is converted and written on
+// a writer thread, so a long note never holds up the caller.
 class NoteStore {
 public:
-    using Snapshot = std::function<QList<NoteRecord>()>;
-    // Told after every save whether the file was replaced, and if not why.
+    using Snapshot = std::function<QList<NoteSnapshot>()>;
+    // Told on the store's thread after every save whether the file was
+    // replaced, and if not why.
     using SaveObserver = std::function<void(bool saved, const QString& error)>;
 
     explicit NoteStore(const QString& folder, Clock& clock = Clock::system());
@@ -27,12 +32,14 @@ public:
     QString backupURL() const { return m_backupURL; }
     bool hasPendingSave() const { return m_pending; }
 
-    // Cancels a pending save and writes at once; true when the file was
-    // replaced.
+    // Cancels a pending save, waits for one being written and writes at
+    // once; true when the file was replaced.
     bool saveNow(const QList<NoteRecord>& records);
     // One save 0.5 s after the last request, and no later than 2 s after the
     // first request since the last save; `snapshot` runs when it does.
     void scheduleSave(Snapshot snapshot);
+    // Returns once the saves handed to the writer are on disk and reported.
+    void finishSaves();
     void setSaveObserver(SaveObserver observer);
     // "notes.json", else "notes.backup.json", else no notes. Never writes.
     QList<NoteRecord> load();
@@ -42,7 +49,8 @@ public:
 
 private:
     void cancelPending();
-    bool write(const QList<NoteRecord>& records, QString& error);
+    // On the writer thread, or on the store's once the writer is idle.
+    bool write(const QList<NoteRecord>& records, const QDateTime& now, QString& error);
 
     Clock& m_clock;
     QString m_fileURL;
@@ -54,4 +62,6 @@ private:
     bool m_backupUnreadable = false;
     QDateTime m_firstUnsaved;
     SaveObserver m_onSaved;
+    // Last: it waits for its write before the fields that write uses go.
+    SaveQueue m_writer;
 };

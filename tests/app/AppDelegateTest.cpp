@@ -36,6 +36,12 @@ protected:
             result.append(w->model().customTitle());
         return result;
     }
+    // Steps the clock and waits for the saves it set off.
+    void advance(AppDelegate& delegate, double seconds)
+    {
+        clock.advance(seconds);
+        delegate.notes().store().finishSaves();
+    }
     static QStringList savedTitles(const QString& folder)
     {
         FakeClock clock;
@@ -71,7 +77,7 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
 
     // The welcome note is saved half a second later.
     EXPECT_FALSE(QFile::exists(notesPath()));
-    clock.advance(0.5);
+    advance(*delegate, 0.5);
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"Welcome to Skylatch"_qs });
 }
 
@@ -180,7 +186,7 @@ TEST_F(AppDelegateTest, NotesNotOpenYetAreSavedAsReadBySavesDuringTheLaunchAndAt
 
     // An edit of an open note saves while most notes are still waiting.
     delegate->notes().panels()[0]->model().setCustomTitle(u"edited"_qs);
-    clock.advance(0.5);
+    advance(*delegate, 0.5);
     ASSERT_FALSE(delegate->hasFinishedLaunching());
     {
         SCOPED_TRACE("save during the launch");
@@ -235,7 +241,7 @@ TEST_F(AppDelegateTest, QuitWritesOnceAtOnceAndClosingWindowsThenChangeNothing)
     EXPECT_TRUE(delegate->isTerminating());
     EXPECT_EQ(savedTitles(dir.path()), (QStringList { u"typed"_qs, u"also"_qs }));
     ASSERT_TRUE(QFile::remove(notesPath()));
-    clock.advance(1.0);
+    advance(*delegate, 1.0);
     EXPECT_FALSE(QFile::exists(notesPath())) << "the pending save was cancelled";
 
     fake(delegate->notes().panels()[0])->close();
@@ -260,7 +266,7 @@ TEST_F(AppDelegateTest, ClosingGoesToRecentlyDeletedUnlessTheNoteIsEmpty)
     EXPECT_EQ(titles(*delegate), QStringList { u"third"_qs });
     EXPECT_EQ(changes, 2);
 
-    clock.advance(0.5);
+    advance(*delegate, 0.5);
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"third"_qs });
 
     // A later change of a closed note's model reaches nothing.
@@ -310,9 +316,9 @@ TEST_F(AppDelegateTest, EveryChangeOfAnOpenNoteSchedulesOneSave)
     clock.advance(0.3);
     note.setCustomTitle(u"b"_qs);
     EXPECT_EQ(changes, 2);
-    clock.advance(0.3);
+    advance(*delegate, 0.3);
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"a"_qs }) << "debounced";
-    clock.advance(0.2);
+    advance(*delegate, 0.2);
     EXPECT_EQ(savedTitles(dir.path()), QStringList { u"b"_qs });
 }
 
@@ -344,7 +350,7 @@ TEST_F(AppDelegateTest, TextWritesTellTheShellOnlyOfANewTitle)
     EXPECT_EQ(changes, 1) << "back to the title it had";
     note.setColorIndex(2);
     EXPECT_EQ(changes, 2) << "other fields tell at once";
-    clock.advance(0.5);
+    advance(*delegate, 0.5);
     FakeClock reading;
     const QList<NoteRecord> saved = NoteStore(dir.path(), reading).load();
     ASSERT_EQ(saved.size(), 1);
@@ -429,7 +435,7 @@ TEST_F(AppDelegateTest, WindowEventsReachTheShell)
     second->model().setFrame(QRectF(40, 50, 260, 220));
     ASSERT_TRUE(QFile::remove(notesPath()));
     Q_EMIT second->frameChangedByUser();
-    clock.advance(0.5);
+    advance(*delegate, 0.5);
     ASSERT_TRUE(QFile::exists(notesPath()));
     FakeClock readClock;
     EXPECT_EQ(NoteStore(dir.path(), readClock).load()[1].frame, QRectF(40, 50, 260, 220));

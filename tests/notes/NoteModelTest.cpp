@@ -337,6 +337,9 @@ TEST(NoteModel, AutomaticTitleIsTheFirstNonEmptyLineOfThePageShown)
         QString title;
     };
     const QString fortyOne = QString(41, u'x');
+    // An "e" with `marks` acute accents: one character.
+    const auto accented = [](int marks) { return QString(u"e"_s + QString(marks, QChar(0x0301))); };
+    const QString thumb = u"👍🏽"_s;
     const std::vector<Case> cases {
         { u"○  two words\nmore"_s, u"two words"_s },
         { u"\n \t\n● ☐ ☑\nsecond"_s, u"second"_s },
@@ -349,6 +352,16 @@ TEST(NoteModel, AutomaticTitleIsTheFirstNonEmptyLineOfThePageShown)
         { u"a\vb"_s, u"a"_s },
         // 41 flags: each is one character of two code points pairs.
         { QString(u"🇩🇪"_s).repeated(41), QString(u"🇩🇪"_s).repeated(40) + u"…"_s },
+        // A paragraph of any length: only its start makes the title.
+        { u"words "_s.repeated(40000) + u"○"_s, u"words "_s.repeated(6) + u"word…"_s },
+        { u"● "_s + QString(80, u'z') + u"\nsecond"_s, QString(40, u'z') + u"…"_s },
+        // Characters far longer than a code unit each.
+        { accented(300).repeated(41), accented(300).repeated(40) + u"…"_s },
+        { accented(300).repeated(40) + u" \t"_s, accented(300).repeated(40) },
+        // The 40th character is a thumb and its skin tone, four code units
+        // whose surrogate pairs straddle where the title is first looked for.
+        { accented(3).repeated(38) + accented(20) + thumb + u"tail"_s,
+            accented(3).repeated(38) + accented(20) + thumb + u"…"_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

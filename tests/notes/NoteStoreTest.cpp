@@ -7,12 +7,15 @@
 #include "support/FileBytes.h"
 #include "support/TemporaryDirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -361,7 +366,7 @@ TEST_F(NoteStoreTest, DebouncedSaveWritesOnceWithTheLatestSnapshot)
     QString latest = u"first"_s;
     const auto snapshot = [&] {
         ++snapshots;
-        return QList<NoteRecord> { record(latest) };
+        return QList<NoteSnapshot> { NoteSnapshot(record(latest)) };
     };
     store.scheduleSave(snapshot);
     clock.advance(0.3);
@@ -385,7 +390,7 @@ TEST_F(NoteStoreTest, SaveNowCancelsThePendingSave)
     int snapshots = 0;
     store.scheduleSave([&] {
         ++snapshots;
-        return QList<NoteRecord> { record(u"late"_s) };
+        return QList<NoteSnapshot> { NoteSnapshot(record(u"late"_s)) };
     });
     clock.advance(0.2);
     ASSERT_TRUE(store.saveNow({ record(u"now"_s) }));
@@ -402,7 +407,7 @@ TEST_F(NoteStoreTest, APendingSaveDiesWithItsStore)
         NoteStore store(folder, clock);
         store.scheduleSave([&] {
             ++snapshots;
-            return QList<NoteRecord> {};
+            return QList<NoteSnapshot> {};
         });
     }
     clock.advance(1);
@@ -427,7 +432,7 @@ TEST_F(NoteStoreTest, ContinuousTypingIsSavedWithinTwoSecondsOfItsFirstChange)
     int saves = 0;
     const auto snapshot = [&] {
         ++saves;
-        return QList<NoteRecord> { record(u"typing"_s) };
+        return QList<NoteSnapshot> { NoteSnapshot(record(u"typing"_s)) };
     };
     // A key every 0.3 s never leaves the half-second pause.
     for (int key = 0; key < 6; ++key) {
@@ -446,6 +451,87 @@ TEST_F(NoteStoreTest, ContinuousTypingIsSavedWithinTwoSecondsOfItsFirstChange)
     EXPECT_EQ(saves, 1);
     clock.advance(0.01);
     EXPECT_EQ(saves, 2);
+}
+
+// Typing goes on while a debounced save is converted and written.
+TEST_F(NoteStoreTest, ABackgroundSaveWritesTheNoteAsItStoodWhenItsTimeCame)
+{
+    NoteStore store(folder, clock);
+    const QString paragraph(200000, u'a');
+    NoteModel note(QUuid::createUuid(), RichText(paragraph), 0, QString(), QRectF(0, 0, 260, 220),
+        false, std::nullopt, true);
+    const auto snapshot = [&note] { return QList<NoteSnapshot> { note.snapshot() }; };
+    store.scheduleSave(snapshot);
+    clock.advance(NoteStore::kSaveDelay);
+    note.setContent(RichText(u"typed after"_s));
+    store.finishSaves();
+    const QList<NoteRecord> saved = store.load();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().text, paragraph);
+    EXPECT_TRUE(saved.first().rtf);
+
+    store.scheduleSave(snapshot);
+    clock.advance(NoteStore::kSaveDelay);
+    store.finishSaves();
+    EXPECT_EQ(store.load().first().text, u"typed after"_s);
+}
+
+TEST_F(NoteStoreTest, AFailedBackgroundSaveIsReportedOnTheStoresThread)
+{
+    NoteStore store(folder, clock);
+    ASSERT_TRUE(QDir().mkpath(store.fileURL() + u"/inside"_s));
+    QList<std::pair<bool, QString>> outcomes;
+    QList<QThread*> reportedOn;
+    store.setSaveObserver([&](bool saved, const QString& error) {
+        outcomes.append({ saved, error });
+        reportedOn.append(QThread::currentThread());
+    });
+    store.scheduleSave([] { return QList<NoteSnapshot> { NoteSnapshot(record(u"lost"_s)) }; });
+    clock.advance(NoteStore::kSaveDelay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }));
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_FALSE(outcomes.first().first);
+    EXPECT_FALSE(outcomes.first().second.isEmpty());
+    EXPECT_EQ(reportedOn.first(), QCoreApplication::instance()->thread());
+    EXPECT_TRUE(QFileInfo(store.fileURL()).isDir());
+}
+
+// The quit save: whatever the writer is doing ends first, and the quit's
+// records are the last written and the last reported.
+TEST_F(NoteStoreTest, SaveNowWaitsForTheBackgroundSaveAndIsWrittenLast)
+{
+    NoteStore store(folder, clock);
+    int reports = 0;
+    store.setSaveObserver([&](bool saved, const QString& error) {
+        ++reports;
+        EXPECT_TRUE(saved) << error.toStdString();
+    });
+    // Long enough to be still under way when the quit save begins.
+    std::vector<std::unique_ptr<NoteModel>> notes;
+    for (int i = 0; i < 8; ++i) {
+        notes.push_back(std::make_unique<NoteModel>(QUuid::createUuid(),
+            RichText(QString(300000, QChar(u'a' + i))), 0, QString(), QRectF(0, 0, 260, 220), false,
+            std::nullopt, true));
+    }
+    store.scheduleSave([&notes] {
+        QList<NoteSnapshot> snapshots;
+        for (const auto& note : notes)
+            snapshots.append(note->snapshot());
+        return snapshots;
+    });
+    clock.advance(NoteStore::kSaveDelay);
+    ASSERT_TRUE(store.saveNow({ record(u"quit"_s) }));
+    EXPECT_EQ(store.load().first().text, u"quit"_s);
+    // The background save had either begun, and was written and reported
+    // first, or not, and was dropped as older than the quit's records.
+    const auto kept = SavedNotes::decode(readBytes(store.backupURL()));
+    if (reports == 2) {
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->notes.size(), 8);
+    } else {
+        EXPECT_EQ(reports, 1);
+        EXPECT_FALSE(QFileInfo::exists(store.backupURL()));
+    }
 }
 
 // What can stand where "notes.json" should be; none of it may hang, exhaust
