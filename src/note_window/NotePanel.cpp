@@ -28,6 +28,7 @@
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/DesktopSession.h"
+#include "platform/PlatformLog.h"
 #include "platform/X11Pointer.h"
 #include "platform/X11WindowHints.h"
 
@@ -546,18 +547,31 @@ void NotePanel::applyWindowHints()
 
 bool NotePanel::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    // A level change sent before the window manager took the window was
-    // dropped: once it has the window, it is told the level again.
     QWindow* handle = windowHandle();
     if (handle && eventType == "xcb_generic_event_t"
-        && X11WindowHints::isManagementChange(*handle, message)) {
-        QTimer::singleShot(0, this, [this] {
-            if (QWindow* window = windowHandle(); window && isVisible())
-                X11WindowHints::setKeepAbove(
-                    *window, NotePanelRules::windowLevel(m_model->isPinned()) > 0);
-        });
-    }
+        && X11WindowHints::isManagementChange(*handle, message))
+        QTimer::singleShot(0, this, &NotePanel::followManagedWindow);
     return QWidget::nativeEvent(eventType, message, result);
+}
+
+void NotePanel::followManagedWindow()
+{
+    QWindow* window = windowHandle();
+    if (!window || !isVisible()) return;
+    // A level change sent before the window manager took the window was
+    // dropped: once it has the window, it is told the level again.
+    X11WindowHints::setKeepAbove(*window, NotePanelRules::windowLevel(m_model->isPinned()) > 0);
+    if (!X11WindowHints::isManaged(*window)) return;
+    m_awaitingManager = false;
+    // Qt asks the server where the window is when told of a change. A
+    // reparenting window manager frames a window at the screen's origin
+    // before moving the frame into place, and sends no notice when the
+    // window ends where it asked to be: asked in between, Qt holds (0, 0).
+    const std::optional<QPoint> actual = X11WindowHints::positionOnScreen(*window);
+    if (!actual || *actual == geometry().topLeft()) return;
+    qCDebug(lcX11) << "Window" << windowTitle() << "is at" << *actual << "where Qt held"
+                   << geometry().topLeft();
+    setGeometry(QRect(*actual, size()));
 }
 
 void NotePanel::windowManagerChanged()
@@ -583,6 +597,7 @@ void NotePanel::showEvent(QShowEvent* event)
         X11WindowHints::setFloatingHintsBeforeMap(*handle);
         m_hintsWritten = true;
     }
+    m_awaitingManager = X11WindowHints::isAvailable();
     QWidget::showEvent(event);
     placing = false;
     if (!shownBefore) return;
@@ -595,11 +610,13 @@ void NotePanel::writeFrameIfNeeded()
 {
     // The pointer is a server round trip; ask only while moves are ignored.
     const QDateTime now = m_clock.now();
-    const bool askPointer = !placing && !movingProgrammatically && ignoreMovesUntil.isValid()
-        && now < ignoreMovesUntil;
-    if (!NotePanelRules::writesFrame(placing, movingProgrammatically, now, ignoreMovesUntil,
-            askPointer && X11Pointer::primaryButtonHeld()))
+    const bool settling = ignoreMovesUntil.isValid() && now < ignoreMovesUntil;
+    const bool askPointer = !placing && !movingProgrammatically && (settling || m_awaitingManager);
+    const bool userMoving = askPointer && X11Pointer::primaryButtonHeld();
+    if (!NotePanelRules::writesFrame(
+            placing, movingProgrammatically, now, ignoreMovesUntil, userMoving))
         return;
+    if (m_awaitingManager && !movingProgrammatically && !userMoving) return;
     const QRectF frame = windowFrame();
     // Qt also reports positions that did not change.
     if (frame == m_model->frame()) return;

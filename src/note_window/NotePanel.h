@@ -164,6 +164,7 @@ protected:
 
 private:
     void writeFrameIfNeeded();
+    void followManagedWindow();
     void applyWindowHints();
     void updateMask();
     void connectView();
@@ -187,6 +188,9 @@ private:
     std::unique_ptr<NotePeeler> m_peeler;
     QTimer* m_peelShapeTimer = nullptr;
     bool m_compositing = true;
+    // From each show until a window manager has the window: the moves
+    // reported meanwhile are its framing and placing, never the user's.
+    bool m_awaitingManager = false;
     bool m_hintsWritten = false;
     bool m_appearancePending = false;
     // Dark or light, as last applied; absent before the first.
