@@ -57,6 +57,10 @@ NotePanel::NotePanel(
       m_services(std::move(services)),
       m_clock(clock)
 {
+    const QString platform = m_services.platformName.isEmpty() ? QGuiApplication::platformName()
+                                                               : m_services.platformName;
+    m_positionsKnown = DesktopSession::windowPositionsKnown(platform);
+    m_opacityWorks = DesktopSession::windowOpacityWorks(platform);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -126,6 +130,7 @@ NotePanel::NotePanel(
     peelHost.snapshotPage = [this] { return snapshotPage(); };
     peelHost.followShape = [this](bool on) { followPeelShape(on); };
     peelHost.fadeOut = [this](double seconds) {
+        if (!m_opacityWorks) return;
         if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
         m_fade->stop();
         m_fade->setDuration(int(seconds * 1000));
@@ -146,6 +151,7 @@ NotePanel::NotePanel(
     auto* host = new FirstMouseHostingView(m_view, this);
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
+    connect(m_edges, &ResizeEdges::userResizeStarted, this, [this] { m_userResizing = true; });
     if (ChecklistTextView* editor = textView()) {
         connect(
             editor, &ChecklistTextView::duplicateRequested, this, &NotePanel::duplicateRequested);
@@ -260,7 +266,7 @@ QRectF NotePanel::windowFrame() const
 {
     const QRectF reported = frameFromQtRect(QRectF(geometry()), primaryScreenBottom());
     // On Wayland the position Qt reports is always (0, 0): keep ours.
-    if (!DesktopSession::windowPositionsKnown(QGuiApplication::platformName()))
+    if (!m_positionsKnown)
         return NotePanelRules::frameKeepingPlace(m_model->frame(), reported.size());
     return reported;
 }
@@ -280,11 +286,19 @@ void NotePanel::toggleCollapse()
     m_model->setCollapsed(!collapsed);
     applySizeLimits();
     setWindowFrame(step.frame);
+    // Where reported sizes count only when the user gave them, our own
+    // change is kept here.
+    if (!m_positionsKnown && m_model->frame() != step.frame) {
+        m_model->setFrame(step.frame);
+        Q_EMIT frameChangedByUser();
+    }
 }
 
 NotePanelRules::FadeStep NotePanel::fade(bool faded)
 {
     const auto step = NotePanelRules::idleFade(faded);
+    // Where windows cannot be translucent the idle fade leaves them be.
+    if (!m_opacityWorks) return step;
     if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_fade->stop();
     if (!m_compositing) {
@@ -519,7 +533,7 @@ void NotePanel::setCompositing(bool compositing)
     m_compositing = compositing;
     m_view->setTranslucent(compositing);
     updateMask();
-    if (!compositing && m_fade) {
+    if (!compositing && m_fade && m_opacityWorks) {
         m_fade->stop();
         setWindowOpacity(NotePanelRules::idleFade(isFaded).alpha);
     }
@@ -617,6 +631,8 @@ void NotePanel::writeFrameIfNeeded()
             placing, movingProgrammatically, now, ignoreMovesUntil, userMoving))
         return;
     if (m_awaitingManager && !movingProgrammatically && !userMoving) return;
+    // Where the compositor also sizes windows, keep only the user's sizes.
+    if (!m_positionsKnown && !movingProgrammatically && !m_userResizing) return;
     const QRectF frame = windowFrame();
     // Qt also reports positions that did not change.
     if (frame == m_model->frame()) return;
@@ -650,6 +666,18 @@ void NotePanel::closeEvent(QCloseEvent* event)
     event->accept();
     dismissColorFan();
     Q_EMIT closed();
+}
+
+bool NotePanel::event(QEvent* event)
+{
+    // A resize handed to the window system ends out of our sight: the
+    // pointer coming back or the window going ends it for us.
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Hide: m_userResizing = false; break;
+    default: break;
+    }
+    return QWidget::event(event);
 }
 
 void NotePanel::changeEvent(QEvent* event)
