@@ -62,7 +62,13 @@ for i in 0 1 2 3 4 5 6; do
   sizes+=("$w $h")
   expected+=("$x $((1000 - y - h)) $w $h")
 done
-wait_for 30 all_placed || { show_mismatch; fail "notes not at their saved frames"; }
+wait_for 30 all_placed || {
+  show_mismatch
+  xdotool search --all --pid "$app" 2>/dev/null | while read -r w; do
+    echo "window $w '$(xdotool getwindowname "$w" 2>/dev/null)': $(xwininfo -id "$w" | grep 'Map State')"
+  done
+  fail "notes not at their saved frames: $(cat "$work/stderr")"
+}
 free_frames=("${expected[@]}")
 
 # Hidden and shown again, every note is framed anew by the window manager.
