@@ -29,6 +29,7 @@
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/DesktopSession.h"
+#include "platform/PlatformLog.h"
 #include "platform/X11Pointer.h"
 #include "platform/X11WindowHints.h"
 
@@ -57,6 +58,10 @@ NotePanel::NotePanel(
       m_services(std::move(services)),
       m_clock(clock)
 {
+    const QString platform = m_services.platformName.isEmpty() ? QGuiApplication::platformName()
+                                                               : m_services.platformName;
+    m_positionsKnown = DesktopSession::windowPositionsKnown(platform);
+    m_opacityWorks = DesktopSession::windowOpacityWorks(platform);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -104,6 +109,7 @@ NotePanel::NotePanel(
     m_peeler = new NotePeeler(*m_model, m_clock, this);
     connect(m_peeler, &NotePeeler::followShapeChanged, this, &NotePanel::followPeelShape);
     connect(m_peeler, &NotePeeler::fadeOutRequested, this, [this](double seconds) {
+        if (!m_opacityWorks) return;
         if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
         m_fade->stop();
         m_fade->setDuration(int(seconds * 1000));
@@ -123,6 +129,7 @@ NotePanel::NotePanel(
     auto* host = new FirstMouseHostingView(m_view, this);
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
+    connect(m_edges, &ResizeEdges::userResizeStarted, this, [this] { m_userResizing = true; });
     if (ChecklistTextView* editor = textView()) {
         connect(
             editor, &ChecklistTextView::duplicateRequested, this, &NotePanel::duplicateRequested);
@@ -254,7 +261,7 @@ QRectF NotePanel::windowFrame() const
 {
     const QRectF reported = frameFromQtRect(QRectF(geometry()), primaryScreenBottom());
     // On Wayland the position Qt reports is always (0, 0): keep ours.
-    if (!DesktopSession::windowPositionsKnown(QGuiApplication::platformName()))
+    if (!m_positionsKnown)
         return NotePanelRules::frameKeepingPlace(m_model->frame(), reported.size());
     return reported;
 }
@@ -274,11 +281,19 @@ void NotePanel::toggleCollapse()
     m_model->setCollapsed(!collapsed);
     applySizeLimits();
     setWindowFrame(step.frame);
+    // Where reported sizes count only when the user gave them, our own
+    // change is kept here.
+    if (!m_positionsKnown && m_model->frame() != step.frame) {
+        m_model->setFrame(step.frame);
+        Q_EMIT frameChangedByUser();
+    }
 }
 
 NotePanelRules::FadeStep NotePanel::fade(bool faded)
 {
     const auto step = NotePanelRules::idleFade(faded);
+    // Where windows cannot be translucent the idle fade leaves them be.
+    if (!m_opacityWorks) return step;
     if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_fade->stop();
     if (!m_compositing) {
@@ -580,7 +595,7 @@ void NotePanel::setCompositing(bool compositing)
     m_compositing = compositing;
     m_view->setTranslucent(compositing);
     updateMask();
-    if (!compositing && m_fade) {
+    if (!compositing && m_fade && m_opacityWorks) {
         m_fade->stop();
         setWindowOpacity(NotePanelRules::idleFade(isFaded).alpha);
     }
@@ -608,18 +623,31 @@ void NotePanel::applyWindowHints()
 
 bool NotePanel::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    // A level change sent before the window manager took the window was
-    // dropped: once it has the window, it is told the level again.
     QWindow* handle = windowHandle();
     if (handle && eventType == "xcb_generic_event_t"
-        && X11WindowHints::isManagementChange(*handle, message)) {
-        QTimer::singleShot(0, this, [this] {
-            if (QWindow* window = windowHandle(); window && isVisible())
-                X11WindowHints::setKeepAbove(
-                    *window, NotePanelRules::windowLevel(m_model->isPinned()) > 0);
-        });
-    }
+        && X11WindowHints::isManagementChange(*handle, message))
+        QTimer::singleShot(0, this, &NotePanel::followManagedWindow);
     return QWidget::nativeEvent(eventType, message, result);
+}
+
+void NotePanel::followManagedWindow()
+{
+    QWindow* window = windowHandle();
+    if (!window || !isVisible()) return;
+    // A level change sent before the window manager took the window was
+    // dropped: once it has the window, it is told the level again.
+    X11WindowHints::setKeepAbove(*window, NotePanelRules::windowLevel(m_model->isPinned()) > 0);
+    if (!X11WindowHints::isManaged(*window)) return;
+    m_awaitingManager = false;
+    // Qt asks the server where the window is when told of a change. A
+    // reparenting window manager frames a window at the screen's origin
+    // before moving the frame into place, and sends no notice when the
+    // window ends where it asked to be: asked in between, Qt holds (0, 0).
+    const std::optional<QPoint> actual = X11WindowHints::positionOnScreen(*window);
+    if (!actual || *actual == geometry().topLeft()) return;
+    qCDebug(lcX11) << "Window" << windowTitle() << "is at" << *actual << "where Qt held"
+                   << geometry().topLeft();
+    setGeometry(QRect(*actual, size()));
 }
 
 void NotePanel::windowManagerChanged()
@@ -662,6 +690,7 @@ void NotePanel::showEvent(QShowEvent* event)
         X11WindowHints::setFloatingHintsBeforeMap(*handle);
         m_hintsWritten = true;
     }
+    m_awaitingManager = X11WindowHints::isAvailable();
     QWidget::showEvent(event);
     placing = false;
     if (!shownBefore) return;
@@ -674,11 +703,15 @@ void NotePanel::writeFrameIfNeeded()
 {
     // The pointer is a server round trip; ask only while moves are ignored.
     const QDateTime now = m_clock.now();
-    const bool askPointer = !placing && !movingProgrammatically && ignoreMovesUntil.isValid()
-        && now < ignoreMovesUntil;
-    if (!NotePanelRules::writesFrame(placing, movingProgrammatically, now, ignoreMovesUntil,
-            askPointer && X11Pointer::primaryButtonHeld()))
+    const bool settling = ignoreMovesUntil.isValid() && now < ignoreMovesUntil;
+    const bool askPointer = !placing && !movingProgrammatically && (settling || m_awaitingManager);
+    const bool userMoving = askPointer && X11Pointer::primaryButtonHeld();
+    if (!NotePanelRules::writesFrame(
+            placing, movingProgrammatically, now, ignoreMovesUntil, userMoving))
         return;
+    if (m_awaitingManager && !movingProgrammatically && !userMoving) return;
+    // Where the compositor also sizes windows, keep only the user's sizes.
+    if (!m_positionsKnown && !movingProgrammatically && !m_userResizing) return;
     const QRectF frame = windowFrame();
     // Qt also reports positions that did not change.
     if (frame == m_model->frame()) return;
@@ -712,6 +745,18 @@ void NotePanel::closeEvent(QCloseEvent* event)
     event->accept();
     dismissColorFan();
     Q_EMIT closed();
+}
+
+bool NotePanel::event(QEvent* event)
+{
+    // A resize handed to the window system ends out of our sight: the
+    // pointer coming back or the window going ends it for us.
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Hide: m_userResizing = false; break;
+    default: break;
+    }
+    return QWidget::event(event);
 }
 
 void NotePanel::changeEvent(QEvent* event)

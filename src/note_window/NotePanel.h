@@ -48,6 +48,8 @@ public:
         // Whether a compositor runs, when the caller already knows (one
         // look for all notes); otherwise the panel asks the X server.
         std::optional<bool> compositing;
+        // The Qt platform the window runs on; empty for the running one.
+        QString platformName;
     };
 
     // `frame` is in global points, y up, like the note's saved frame.
@@ -170,9 +172,11 @@ protected:
     void changeEvent(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void writeFrameIfNeeded();
+    void followManagedWindow();
     void applyWindowHints();
     void updateMask();
     void connectView();
@@ -202,6 +206,16 @@ private:
     QTimer* m_peelShapeTimer = nullptr;
     std::unique_ptr<Clock::Timer> m_releaseHidden;
     bool m_compositing = true;
+    // Whether the window learns where it is and can be made translucent
+    // (neither on Wayland).
+    bool m_positionsKnown = true;
+    bool m_opacityWorks = true;
+    // From a press on the resize edges until the pointer comes back: the
+    // sizes reported meanwhile are the user's.
+    bool m_userResizing = false;
+    // From each show until a window manager has the window: the moves
+    // reported meanwhile are its framing and placing, never the user's.
+    bool m_awaitingManager = false;
     bool m_hintsWritten = false;
     bool m_appearancePending = false;
     // Dark or light, as last applied; absent before the first.

@@ -10,6 +10,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace DesktopEntries {
 
@@ -75,6 +77,33 @@ bool same(const QString& a, const QString& b)
     return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+constexpr int kNoMatch = std::numeric_limits<int>::max();
+
+// The first rule `e` meets, most telling first, so that a loose match on one
+// file never beats a tighter one on another: StartupWMClass exactly the
+// class; the id named after the class; then looser forms of both; then the
+// same for the instance name; last the program Exec runs.
+int rank(const Entry& e, const WindowIdentity& w)
+{
+    const QString name = idName(e.id);
+    const QString lastPart = name.section(u'.', -1);
+    const bool checks[] = {
+        !w.wmClassClass.isEmpty() && e.startupWmClass == w.wmClassClass,
+        same(name, w.wmClassClass),
+        same(e.startupWmClass, w.wmClassClass),
+        same(lastPart, w.wmClassClass),
+        same(e.startupWmClass, w.wmClassInstance),
+        same(name, w.wmClassInstance),
+        same(lastPart, w.wmClassInstance),
+        same(e.program, w.executable),
+        same(e.program, w.wmClassInstance),
+    };
+    for (int i = 0; i < int(std::size(checks)); ++i) {
+        if (checks[i]) return i;
+    }
+    return kNoMatch;
+}
+
 } // namespace
 
 std::optional<Entry> parse(const QString& id, const QByteArray& contents)
@@ -128,24 +157,17 @@ QString idForRelativePath(const QString& relativePath)
 
 std::optional<QString> match(const QList<Entry>& entries, const WindowIdentity& window)
 {
-    const QString names[] = { window.wmClassClass, window.wmClassInstance };
+    const Entry* best = nullptr;
+    int bestRank = kNoMatch;
+    // A strictly better rule wins, so within one rule the earlier folder does.
     for (const Entry& e : entries) {
-        for (const QString& n : names) {
-            if (same(e.startupWmClass, n)) return e.id;
-        }
+        const int r = rank(e, window);
+        if (r >= bestRank) continue;
+        best = &e;
+        bestRank = r;
     }
-    for (const Entry& e : entries) {
-        const QString name = idName(e.id);
-        const QString last = name.section(u'.', -1);
-        for (const QString& n : names) {
-            if (same(name, n) || same(last, n)) return e.id;
-        }
-    }
-    for (const Entry& e : entries) {
-        if (same(e.program, window.executable) || same(e.program, window.wmClassInstance))
-            return e.id;
-    }
-    return std::nullopt;
+    if (!best) return std::nullopt;
+    return best->id;
 }
 
 QList<Entry> pickable(const QList<Entry>& entries)
@@ -178,8 +200,12 @@ QList<Entry> installed(const QStringList& folders)
         const QDir base(folder);
         QDirIterator it(
             folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
+        QStringList paths;
+        while (it.hasNext())
+            paths << it.next();
+        // The file system's order is arbitrary; matching must not be.
+        paths.sort();
+        for (const QString& path : std::as_const(paths)) {
             const QString id = idForRelativePath(base.relativeFilePath(path));
             if (seen.contains(id)) continue;
             seen.insert(id);

@@ -41,10 +41,12 @@ std::optional<Entry> parse(const QString& id, const QByteArray& contents);
 // with "/" turned into "-".
 QString idForRelativePath(const QString& relativePath);
 
-// The desktop-file id a window belongs to, or absent. In order: StartupWMClass
-// equal to the class or instance; the id's name (without ".desktop", or its
-// last reverse-DNS part) equal to the class or instance; the Exec program
-// equal to the executable or instance. Case does not matter.
+// The desktop-file id a window belongs to, or absent. The best rule met by
+// any entry wins: StartupWMClass exactly the class; the id's name (without
+// ".desktop") equal to the class; StartupWMClass or the id's last
+// reverse-DNS part equal to the class in any case; the same for the
+// instance; the Exec program equal to the executable or instance. Among
+// entries meeting the same rule the first in `entries` wins.
 std::optional<QString> match(const QList<Entry>& entries, const WindowIdentity& window);
 
 // Applications the user may pick: Type=Application, not NoDisplay or Hidden.

@@ -57,6 +57,11 @@ bool DesktopSession::windowPositionsKnown(const QString& platformName)
     return !isWaylandPlugin(platformName);
 }
 
+bool DesktopSession::windowOpacityWorks(const QString& platformName)
+{
+    return !isWaylandPlugin(platformName);
+}
+
 bool DesktopSession::alwaysComposited(const QString& platformName) const
 {
     return isWayland() || isWaylandPlugin(platformName);

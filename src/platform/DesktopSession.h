@@ -40,6 +40,9 @@ public:
     // Whether windows of the running Qt platform (its name) learn where
     // they are. A Wayland client never does: Qt reports (0, 0).
     static bool windowPositionsKnown(const QString& platformName);
+    // Whether windows of that platform can be made translucent as a whole;
+    // Qt's Wayland plugin cannot, and warns at every try.
+    static bool windowOpacityWorks(const QString& platformName);
     // Whether windows are composited for sure: every Wayland compositor
     // composites, XWayland windows included; an X11 session has to ask.
     bool alwaysComposited(const QString& platformName) const;

@@ -15,7 +15,9 @@ QString WaylandNotice::text(const Facts& facts)
     if (facts.waylandPlugin) {
         lines << tr("- Note positions: a Wayland program can neither place its windows nor "
                     "learn where they are. The desktop places the notes; their saved positions "
-                    "are kept, and only their sizes are saved.")
+                    "are kept, and only the sizes the user gives them are saved.")
+              << tr("- Fading idle notes: a Wayland program cannot make its windows "
+                    "translucent, so idle notes stay as they are.")
               << tr("- Keep on Top, notes on every workspace and notes out of the taskbar: "
                     "Wayland offers programs no way to ask for them. Run with XWayland (DISPLAY "
                     "set) to have them where the desktop allows.");

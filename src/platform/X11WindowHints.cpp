@@ -207,6 +207,34 @@ bool isManagementChange(const QWindow& window, const void* xcbEvent)
         && property->atom == X11Connection::atom(target.connection, "WM_STATE");
 }
 
+bool isManaged(const QWindow& window)
+{
+    constexpr uint32_t kNormalState = 1;
+    constexpr uint32_t kIconicState = 3;
+    const Target target = targetOf(window);
+    if (!target) return false;
+    const xcb_atom_t wmState = X11Connection::atom(target.connection, "WM_STATE");
+    const auto state = readCardinals(target, wmState, wmState);
+    return !state.empty() && (state.front() == kNormalState || state.front() == kIconicState);
+}
+
+std::optional<QPoint> positionOnScreen(const QWindow& window)
+{
+    const Target target = targetOf(window);
+    if (!target) return std::nullopt;
+    xcb_connection_t* c = target.connection;
+    const xcb_window_t root = X11Connection::rootWindow(c, X11Connection::defaultScreenNumber());
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, target.window, root, 0, 0), &error),
+        &std::free);
+    logError("TranslateCoordinates", target, error);
+    if (!reply) return std::nullopt;
+    const double ratio = window.devicePixelRatio();
+    return QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+}
+
 QByteArrayList netWmState(const QWindow& window)
 {
     return atomNames(targetOf(window), "_NET_WM_STATE");

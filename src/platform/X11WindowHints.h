@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QPoint>
 
 #include <optional>
 
@@ -34,6 +35,12 @@ bool mapIfLost(QWindow& window);
 // True for an xcb event telling that the window manager took `window` or
 // let it go (its WM_STATE changed).
 bool isManagementChange(const QWindow& window, const void* xcbEvent);
+
+// True while a window manager has the window (WM_STATE Normal or Iconic).
+bool isManaged(const QWindow& window);
+// Where the X server has the window's top left corner now, in the window's
+// device-independent pixels; absent without an answer.
+std::optional<QPoint> positionOnScreen(const QWindow& window);
 
 // What the window carries now, as atom names.
 QByteArrayList netWmState(const QWindow& window);

@@ -3,6 +3,7 @@
 #include "platform/X11Display.h"
 #include "platform/X11WindowList.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cstdlib>
@@ -99,9 +100,19 @@ void PatternWindow::setSeed(int seed)
 
 bool PatternWindow::waitUntilListed() const
 {
+    QElapsedTimer sinceMapped;
+    sinceMapped.start();
     return QTest::qWaitFor(
         [&] {
-            if (!isViewable()) return false;
+            if (!isViewable()) {
+                // A window manager still starting may drop the map request.
+                if (sinceMapped.elapsed() > 1000) {
+                    xcb_map_window(m_connection, m_window);
+                    xcb_flush(m_connection);
+                    sinceMapped.restart();
+                }
+                return false;
+            }
             X11Display display;
             for (const auto& listed : X11WindowList::read(display))
                 if (listed.client == m_window) return listed.onScreen;

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -408,11 +409,10 @@ TEST_F(NoteViewTest, TranslucentNoteHidesTheTextBehind)
 
 class NotePanelTest : public ::testing::Test {
 protected:
-    std::unique_ptr<NotePanel> open(
-        std::unique_ptr<NoteModel> model, QRectF frame = QRectF(200, 300, 260, 220))
+    std::unique_ptr<NotePanel> open(std::unique_ptr<NoteModel> model,
+        QRectF frame = QRectF(200, 300, 260, 220), NotePanel::Services services = {})
     {
-        auto panel
-            = std::make_unique<NotePanel>(std::move(model), frame, clock, NotePanel::Services {});
+        auto panel = std::make_unique<NotePanel>(std::move(model), frame, clock, services);
         QObject::connect(panel.get(), &NotePanel::frameChangedByUser, [this] { ++frameChanges; });
         QObject::connect(panel.get(), &NotePanel::closed, [this] { ++closes; });
         QObject::connect(panel.get(), &NotePanel::duplicateRequested, [this] { ++duplicates; });
@@ -594,6 +594,59 @@ TEST_F(NotePanelTest, IdleFadeValuesAndEditorSearch)
     settle();
     EXPECT_NE(panel->textView(), nullptr);
     EXPECT_NE(qobject_cast<QWidget*>(panel->textView()), panel->view().bodyTitle()->field());
+}
+
+TEST_F(NotePanelTest, OnWaylandOnlyTheUsersSizesAreSavedAndNothingFades)
+{
+    const QRectF saved(200, 300, 260, 220);
+    NotePanel::Services wayland;
+    wayland.platformName = QStringLiteral("wayland");
+    wayland.compositing = false; // a fade would set the opacity at once
+    auto model = makeModel();
+    model->setFrame(saved);
+    auto panel = open(std::move(model), saved, wayland);
+
+    // A tiling compositor makes the note a tile: not the user's size.
+    panel->resize(396, 600);
+    settle();
+    EXPECT_EQ(panel->model().frame(), saved);
+    EXPECT_EQ(frameChanges, 0);
+
+    // The user drags the right edge (by hand: offscreen has no resize).
+    QWidget* edge = panel->childAt(panel->width() - 2, panel->height() / 2);
+    ASSERT_NE(edge, nullptr);
+    ASSERT_EQ(edge->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(2, 20));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(42, 20), edge->mapToGlobal(QPointF(42, 20)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edge, &drag);
+    QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(42, 20));
+    settle();
+    EXPECT_EQ(panel->width(), 436);
+    // The saved place stays; only the size is the user's.
+    EXPECT_EQ(panel->model().frame(), QRectF(200, 520 - 600, 436, 600));
+    EXPECT_EQ(frameChanges, 1);
+
+    // The pointer is back over the note: the compositor's sizes count no more.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(panel.get(), &enter);
+    panel->resize(300, 900);
+    settle();
+    EXPECT_EQ(panel->model().frame().size(), QSizeF(436, 600));
+
+    // Collapsing is our own change of size.
+    panel->toggleCollapse();
+    settle();
+    EXPECT_EQ(panel->model().frame().height(), 30);
+
+    // No translucent windows there: the idle fade leaves the window opaque.
+    panel->fade(true);
+    EXPECT_EQ(panel->windowOpacity(), 1.0);
+    NotePanel::Services x11;
+    x11.compositing = false;
+    auto other = open(makeModel(), saved, x11);
+    other->fade(true);
+    EXPECT_NEAR(other->windowOpacity(), NotePanelRules::idleFade(true).alpha, 0.01);
 }
 
 TEST_F(NotePanelTest, EditorKeysReachThePanel)

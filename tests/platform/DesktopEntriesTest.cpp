@@ -121,3 +121,49 @@ TEST(DesktopEntries, InstalledAndDefaults)
     EXPECT_EQ(
         DesktopEntries::defaultApplication(u"text/plain"_s, installed, { list }), std::nullopt);
 }
+
+TEST(DesktopEntries, TheTightestRuleWinsWhateverTheFolderOrder)
+{
+    // A loose match in the first folder against tight ones in the second.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString home = root.filePath(u"home/applications"_s);
+    const QString system = root.filePath(u"system/applications"_s);
+    write(home + u"/debian-xterm.desktop"_s,
+        "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n");
+    write(home + u"/texteditor.desktop"_s, "[Desktop Entry]\nType=Application\nExec=ted\n");
+    write(system + u"/debian-uxterm.desktop"_s,
+        "[Desktop Entry]\nType=Application\nName=UXTerm\nExec=uxterm\nStartupWMClass=UXTerm\n");
+    write(system + u"/othertool.desktop"_s,
+        "[Desktop Entry]\nType=Application\nName=Other Tool\nExec=othertool\n"
+        "StartupWMClass=OtherTool\n");
+    write(system + u"/foot.desktop"_s, "[Desktop Entry]\nType=Application\nExec=foot\n");
+    write(system + u"/org.example.TextEditor.desktop"_s,
+        "[Desktop Entry]\nType=Application\nExec=ted\nStartupWMClass=TextEditor\n");
+    write(system + u"/zz-xterm.desktop"_s,
+        "[Desktop Entry]\nType=Application\nExec=xterm\nStartupWMClass=XTerm\n");
+    const auto installed = DesktopEntries::installed({ home, system });
+
+    const struct {
+        const char* what;
+        DesktopEntries::WindowIdentity window;
+        std::optional<QString> id;
+    } cases[] = {
+        { "xterm -class OtherTool", { u"xterm"_s, u"OtherTool"_s, u"xterm"_s },
+            u"othertool.desktop"_s },
+        { "uxterm", { u"xterm"_s, u"UXTerm"_s, u"xterm"_s }, u"debian-uxterm.desktop"_s },
+        { "xterm", { u"xterm"_s, u"XTerm"_s, u"xterm"_s }, u"debian-xterm.desktop"_s },
+        // An id named after the class beats a StartupWMClass on the instance.
+        { "xterm -class foot", { u"xterm"_s, u"foot"_s, u"xterm"_s }, u"foot.desktop"_s },
+        // The exact class beats an id that differs only in case.
+        { "class TextEditor", { u"ted"_s, u"TextEditor"_s, u"ted"_s },
+            u"org.example.TextEditor.desktop"_s },
+        { "class texteditor", { u"ted"_s, u"texteditor"_s, u"ted"_s }, u"texteditor.desktop"_s },
+        // Only the instance tells: the earlier folder breaks the tie.
+        { "xterm -class Unknown", { u"xterm"_s, u"Unknown"_s, {} }, u"debian-xterm.desktop"_s },
+        { "by program only", { u"x"_s, u"y"_s, u"foot"_s }, u"foot.desktop"_s },
+        { "nothing", { u"x"_s, u"y"_s, u"z"_s }, std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopEntries::match(installed, c.window), c.id) << c.what;
+}

@@ -55,17 +55,19 @@ TEST(DesktopSession, PositionsAndCompositingByPluginAndSession)
         const char* plugin;
         bool positionsKnown;
         bool alwaysComposited;
+        bool opacityWorks;
     } cases[] = {
-        { &wayland, "xcb", true, true }, // XWayland: composited by the compositor
-        { &wayland, "wayland", false, true },
-        { &wayland, "wayland-egl", false, true },
-        { &x11, "xcb", true, false }, // ask the X server
-        { &x11, "offscreen", true, false },
+        { &wayland, "xcb", true, true, true }, // XWayland: composited by the compositor
+        { &wayland, "wayland", false, true, false },
+        { &wayland, "wayland-egl", false, true, false },
+        { &x11, "xcb", true, false, true }, // ask the X server
+        { &x11, "offscreen", true, false, true },
     };
     for (const auto& c : cases) {
         const QString plugin = QString::fromLatin1(c.plugin);
         EXPECT_EQ(DesktopSession::windowPositionsKnown(plugin), c.positionsKnown) << c.plugin;
         EXPECT_EQ(c.session->alwaysComposited(plugin), c.alwaysComposited) << c.plugin;
+        EXPECT_EQ(DesktopSession::windowOpacityWorks(plugin), c.opacityWorks) << c.plugin;
     }
 }
 
@@ -79,12 +81,12 @@ TEST(WaylandNotice, SaysWhatDoesNotWorkForTheWayKeysAndWindowsGo)
         { { false, false },
             { "only while a window of an X11", "GNOME and KDE honour them",
                 "Capturing screen areas needs an X11 session" },
-            { "Note positions" } },
+            { "Note positions", "Fading idle notes" } },
         { { false, true }, { "GNOME and KDE honour them", "Capturing screen areas" },
             { "Global hot keys", "Note positions" } },
         { { true, false },
             { "no X server to grab them on", "Note positions", "no way to ask for them",
-                "Capturing screen areas" },
+                "Fading idle notes", "Capturing screen areas" },
             { "only while a window of an X11", "GNOME and KDE" } },
         { { true, true }, { "Note positions", "no way to ask for them" }, { "Global hot keys" } },
     };

@@ -54,9 +54,11 @@ wait_for() {
 
 # start_xvfb: a fresh X server on a free display, which DISPLAY then names;
 # its pid is in `xserver`. A loaded machine can take seconds to start one.
+# Without -noreset the server starts over when its last client leaves (the
+# probe below) and refuses whoever connects meanwhile.
 start_xvfb() {
   exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xserver=$!
   exec 3>&-
   wait_for 30 test -s "$work/displayfd" || fail "Xvfb gave no display"

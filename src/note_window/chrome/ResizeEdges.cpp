@@ -9,7 +9,8 @@ namespace {
 // no window manager takes it.
 class EdgeBand final : public QWidget {
 public:
-    EdgeBand(Qt::Edges edges, QWidget* parent) : QWidget(parent), m_edges(edges)
+    EdgeBand(Qt::Edges edges, ResizeEdges& owner, QWidget* parent)
+        : QWidget(parent), m_edges(edges), m_owner(owner)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setCursor(cursorFor(edges));
@@ -25,6 +26,7 @@ protected:
             return;
         }
         event->accept();
+        Q_EMIT m_owner.userResizeStarted();
         QWindow* handle = window()->windowHandle();
         if (handle && handle->startSystemResize(m_edges)) return;
         m_byHand = true;
@@ -65,6 +67,8 @@ private:
     }
 
     Qt::Edges m_edges;
+    // Owned by the same window, which takes the bands first as it goes.
+    ResizeEdges& m_owner;
     bool m_byHand = false;
     QPoint m_pressGlobal;
     QRect m_startGeometry;
@@ -78,7 +82,7 @@ ResizeEdges::ResizeEdges(QWidget* window) : QObject(window), m_window(window)
         { Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
             Qt::Edges(Qt::BottomEdge), Qt::Edges(Qt::TopEdge | Qt::LeftEdge),
             Qt::Edges(Qt::TopEdge | Qt::RightEdge), Qt::Edges(Qt::BottomEdge | Qt::LeftEdge) }) {
-        m_bands.append(new EdgeBand(edges, window));
+        m_bands.append(new EdgeBand(edges, *this, window));
     }
     place();
 }

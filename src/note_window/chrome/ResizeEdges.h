@@ -18,6 +18,10 @@ public:
     void place();
     QList<QWidget*> bands() const { return m_bands; }
 
+Q_SIGNALS:
+    // A press on a band began a resize by the user.
+    void userResizeStarted();
+
 private:
     QWidget* m_window;
     QList<QWidget*> m_bands;

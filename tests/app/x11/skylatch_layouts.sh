@@ -3,7 +3,8 @@
 # openbox and seven notes, chosen with Ctrl+Alt+2, 3 and 1: the stack
 # cascades from the top right corner, the grid fills five columns of
 # 260-pt cells from the top left (a collapsed note at the top of its cell),
-# and free puts every note back where it was.
+# and free puts every note back where it was, also after the notes were
+# hidden and shown again.
 #   skylatch_layouts.sh path/to/skylatch [folder for screenshots]
 set -u
 binary=$1
@@ -61,8 +62,27 @@ for i in 0 1 2 3 4 5 6; do
   sizes+=("$w $h")
   expected+=("$x $((1000 - y - h)) $w $h")
 done
-wait_for 30 all_placed || { show_mismatch; fail "notes not at their saved frames"; }
+wait_for 30 all_placed || {
+  show_mismatch
+  xdotool search --all --pid "$app" 2>/dev/null | while read -r w; do
+    echo "window $w '$(xdotool getwindowname "$w" 2>/dev/null)': $(xwininfo -id "$w" | grep 'Map State')"
+  done
+  fail "notes not at their saved frames: $(cat "$work/stderr")"
+}
 free_frames=("${expected[@]}")
+
+# Hidden and shown again, every note is framed anew by the window manager.
+# The program must still know where each one is: the stack below keeps the
+# frames it leaves, and free puts the notes back there.
+none_shown() {
+  [ "$(xdotool search --all --onlyvisible --pid "$app" --name '^Note [1-7]$' 2>/dev/null | wc -l)" -eq 0 ]
+}
+for _ in 1 2 3 4 5; do
+  xdotool key ctrl+alt+h
+  wait_for 10 none_shown || fail "Ctrl+Alt+H did not hide the notes"
+  xdotool key ctrl+alt+h
+  wait_for 10 all_placed || { show_mismatch; fail "notes not back at their frames when shown again"; }
+done
 
 # Stack: the top right corner 32 pt in, each next one 28 pt left and down.
 expected=()
