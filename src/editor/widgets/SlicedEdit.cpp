@@ -1,0 +1,65 @@
+#include "editor/widgets/SlicedEdit.h"
+
+#include "editor/EditSlices.h"
+#include "editor/widgets/RichTextDocument.h"
+
+#include <QTextCursor>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// What a slice should take, well inside a frame and the 100 ms a window
+// may be slow to answer, also on a loaded machine.
+constexpr qint64 kSliceMilliseconds = 20;
+constexpr int kSmallestSlice = 2048;
+constexpr int kLargestSlice = 512 * 1024;
+
+} // namespace
+
+SlicedEdit::SlicedEdit(
+    RichTextDocument& document, TextRange range, RichText replacement, QObject* parent)
+    : QObject(parent),
+      m_document(document),
+      m_removed(range),
+      m_replacement(std::move(replacement)),
+      m_position(std::clamp(range.location, 0, document.length())),
+      m_next(new QTimer(this))
+{
+    m_next->setSingleShot(true);
+    m_next->setInterval(0);
+    connect(m_next, &QTimer::timeout, this, &SlicedEdit::insertNextSlice);
+}
+
+void SlicedEdit::start()
+{
+    insertNextSlice();
+}
+
+void SlicedEdit::insertNextSlice()
+{
+    if (isDone()) return;
+    m_took.start();
+    const int end = EditSlices::sliceEnd(m_replacement.text(), m_inserted, m_sliceLength);
+    const RichText slice = m_replacement.mid({ m_inserted, end - m_inserted });
+    QTextCursor cursor(m_document.document());
+    // Every slice after the first joins the first one's block: one undo step.
+    if (m_inserted == 0)
+        cursor.beginEditBlock();
+    else
+        cursor.joinPreviousEditBlock();
+    const TextRange range = m_inserted == 0 ? m_removed : TextRange { m_position + m_inserted, 0 };
+    m_document.replace(cursor, range, slice, RichTextDocument::Afterwards::ChangesNothingElse);
+    cursor.endEditBlock();
+    m_inserted = end;
+
+    // The next slice takes about the time one should.
+    const qint64 took = std::max<qint64>(m_took.elapsed(), 1);
+    const qint64 scaled = qint64(slice.length()) * kSliceMilliseconds / took;
+    m_sliceLength = int(std::clamp<qint64>(scaled, kSmallestSlice, kLargestSlice));
+    if (isDone())
+        Q_EMIT finished();
+    else
+        m_next->start();
+}
