@@ -1,6 +1,7 @@
 #include "editor/widgets/ChecklistTextView.h"
 
 #include "common/Style.h"
+#include "editor/EditSlices.h"
 #include "editor/LongWords.h"
 #include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
@@ -283,7 +284,8 @@ void ChecklistTextView::startSlicedEdit(TextRange range, RichText replacement,
     result.replace(range, replacement);
     Q_EMIT slicedEditStarted(result);
     m_coalescingTyping = false;
-    m_slicedEdit = new SlicedEdit(*m_richText, range, std::move(replacement), this);
+    m_slicedEdit = new SlicedEdit(
+        *m_richText, range, std::move(replacement), SlicedEdit::History::OneStep, this);
     connect(m_slicedEdit, &SlicedEdit::finished, this, [this, selectionBefore, selectionAfter] {
         const TextRange inserted = m_slicedEdit->target();
         m_slicedEdit->deleteLater();
@@ -294,6 +296,32 @@ void ChecklistTextView::startSlicedEdit(TextRange range, RichText replacement,
         runHeldInput();
     });
     m_slicedEdit->start();
+}
+
+void ChecklistTextView::load(const RichText& text)
+{
+    const int first = text.length() > SlicedEdit::kSliceLength
+        ? EditSlices::sliceEnd(text.text(), 0, SlicedEdit::kSliceLength / 2)
+        : text.length();
+    m_richText->load(first < text.length() ? text.mid({ 0, first }) : text);
+    if (first == text.length()) return;
+    m_slicedEdit = new SlicedEdit(*m_richText, { first, 0 },
+        text.mid({ first, text.length() - first }), SlicedEdit::History::Outside, this);
+    connect(m_slicedEdit, &SlicedEdit::finished, this, [this] {
+        m_slicedEdit->deleteLater();
+        m_slicedEdit = nullptr;
+        runHeldInput();
+    });
+    m_slicedEdit->start();
+}
+
+void ChecklistTextView::dropSlicedEdit()
+{
+    if (!m_slicedEdit) return;
+    delete m_slicedEdit;
+    m_slicedEdit = nullptr;
+    // What waited for it follows, once the change under way is over.
+    QTimer::singleShot(0, this, &ChecklistTextView::runHeldInput);
 }
 
 template <typename Command> bool ChecklistTextView::deferWhileInserting(Command command)
@@ -548,12 +576,8 @@ void ChecklistTextView::onContentsChange(int position, int added)
     // A load replaces everything: look at all of it now.
     if (m_richText->isLoading()) {
         // A large edit still going in is dropped with the page it went into
-        // (the note already holds all of it); what waited for it follows.
-        if (m_slicedEdit) {
-            delete m_slicedEdit;
-            m_slicedEdit = nullptr;
-            QTimer::singleShot(0, this, &ChecklistTextView::runHeldInput);
-        }
+        // (the note already holds all of it).
+        dropSlicedEdit();
         m_longWordCheck->stop();
         recheckLongWords();
         return;

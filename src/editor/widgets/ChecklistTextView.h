@@ -31,6 +31,9 @@ public:
     ~ChecklistTextView() override;
 
     RichTextDocument& richText() const { return *m_richText; }
+    // Replaces the whole text outside the undo history. A long text goes in
+    // a slice per event-loop turn after its first, as a large edit does.
+    void load(const RichText& text);
     const RichText& content() const;
     Appearance appearance() const;
     // Redraws text and boxes for the paper; reloads the text (clears undo).
@@ -151,6 +154,7 @@ private:
 
     void startSlicedEdit(TextRange range, RichText replacement, TextRange selectionBefore,
         std::optional<TextRange> selectionAfter);
+    void dropSlicedEdit();
     // While a large edit goes in: keeps `command` for after it and says so.
     template <typename Command> [[nodiscard]] bool deferWhileInserting(Command command);
     // While a large edit goes in: keeps input for after it, or refuses it.

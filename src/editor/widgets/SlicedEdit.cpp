@@ -4,6 +4,7 @@
 #include "editor/widgets/RichTextDocument.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,14 +15,15 @@ namespace {
 // may be slow to answer, also on a loaded machine.
 constexpr qint64 kSliceMilliseconds = 20;
 constexpr int kSmallestSlice = 2048;
-constexpr int kLargestSlice = 512 * 1024;
+constexpr int kLargestSlice = 256 * 1024;
 
 } // namespace
 
-SlicedEdit::SlicedEdit(
-    RichTextDocument& document, TextRange range, RichText replacement, QObject* parent)
+SlicedEdit::SlicedEdit(RichTextDocument& document, TextRange range, RichText replacement,
+    History history, QObject* parent)
     : QObject(parent),
       m_document(document),
+      m_history(history),
       m_removed(range),
       m_replacement(std::move(replacement)),
       m_position(std::clamp(range.location, 0, document.length())),
@@ -43,7 +45,10 @@ void SlicedEdit::insertNextSlice()
     m_took.start();
     const int end = EditSlices::sliceEnd(m_replacement.text(), m_inserted, m_sliceLength);
     const RichText slice = m_replacement.mid({ m_inserted, end - m_inserted });
-    QTextCursor cursor(m_document.document());
+    QTextDocument* document = m_document.document();
+    const bool outside = m_history == History::Outside;
+    if (outside) document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
     // Every slice after the first joins the first one's block: one undo step.
     if (m_inserted == 0)
         cursor.beginEditBlock();
@@ -52,12 +57,15 @@ void SlicedEdit::insertNextSlice()
     const TextRange range = m_inserted == 0 ? m_removed : TextRange { m_position + m_inserted, 0 };
     m_document.replace(cursor, range, slice, RichTextDocument::Afterwards::ChangesNothingElse);
     cursor.endEditBlock();
+    if (outside) document->setUndoRedoEnabled(true);
     m_inserted = end;
 
-    // The next slice takes about the time one should.
+    // The next slice takes about the time one should; it grows by half at
+    // most, as a slice's cost also grows with what the view shows of it.
     const qint64 took = std::max<qint64>(m_took.elapsed(), 1);
     const qint64 scaled = qint64(slice.length()) * kSliceMilliseconds / took;
-    m_sliceLength = int(std::clamp<qint64>(scaled, kSmallestSlice, kLargestSlice));
+    const qint64 largest = std::min<qint64>(kLargestSlice, qint64(m_sliceLength) * 3 / 2);
+    m_sliceLength = int(std::clamp<qint64>(scaled, kSmallestSlice, largest));
     if (isDone())
         Q_EMIT finished();
     else

@@ -11,14 +11,17 @@ class RichTextDocument;
 
 // A large replacement put into the editor's document a slice per
 // event-loop turn, so the window goes on answering (input, paints, a quit)
-// while it goes in. The slices make one edit block, so one undo step; each
-// is laid out as it goes in. Slices are sized to take a few milliseconds
-// each, by how long the ones before took.
+// while it goes in. The slices make one edit block, so one undo step, or
+// stay outside the history (the rest of a loaded page); each is laid out as
+// it goes in. Slices are sized to take a few milliseconds each, by how long
+// the ones before took.
 class SlicedEdit final : public QObject {
     Q_OBJECT
 
 public:
-    SlicedEdit(RichTextDocument& document, TextRange range, RichText replacement,
+    enum class History { OneStep, Outside };
+
+    SlicedEdit(RichTextDocument& document, TextRange range, RichText replacement, History history,
         QObject* parent = nullptr);
 
     // Puts the first slice in at once, which also removes the range.
@@ -39,6 +42,7 @@ private:
     void insertNextSlice();
 
     RichTextDocument& m_document;
+    History m_history;
     TextRange m_removed;
     RichText m_replacement;
     int m_position;

@@ -60,6 +60,8 @@ struct Editor {
     {
         note.resize(260, 220);
         note.show();
+        // A long page goes in over several event-loop turns.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view().isInsertingSlices(); }, 30000));
         settle();
     }
 
@@ -1035,6 +1037,51 @@ TEST(NoteTextView, ALoadDuringALargePasteKeepsThePasteInTheNote)
     EXPECT_EQ(view.content(), NoteModel::emptyPage());
     editor.model.goToPage(0);
     editor.note.updateFromModel();
-    editor.settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
     EXPECT_EQ(view.content().text(), whole);
+}
+
+// A page longer than a slice goes into the editor a slice per event-loop
+// turn after its first: the window answers meanwhile, what is typed
+// meanwhile follows, and the load is neither in the undo history nor
+// written back.
+TEST(NoteTextView, AHugePageLoadsInSlicesWhileTheWindowAnswers)
+{
+    QString lines;
+    for (int i = 0; lines.size() < 100000; ++i)
+        lines += QStringLiteral("\u25CB item %1\n").arg(i);
+    const RichText page = normalizeNoteText(plain(lines), NoteFontStyle::Standard);
+    NoteModel model(
+        QUuid::createUuid(), page, 0, QString(), QRectF(0, 0, 260, 220), false, std::nullopt, true);
+    int writes = 0;
+    QObject::connect(&model, &NoteModel::aboutToChange, [&] { ++writes; });
+    NoteTextView note(model);
+    note.resize(260, 220);
+    note.show();
+    ChecklistTextView& view = *note.textView();
+    ASSERT_TRUE(view.isInsertingSlices());
+    EXPECT_LT(view.content().length(), page.length());
+
+    bool answeredDuringTheLoad = false;
+    int writesDuringTheLoad = -1;
+    QTimer::singleShot(0, &view, [&] {
+        answeredDuringTheLoad = view.isInsertingSlices();
+        writesDuringTheLoad = writes;
+    });
+    QTest::keyClicks(&view, QStringLiteral("ab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answeredDuringTheLoad);
+    EXPECT_EQ(writesDuringTheLoad, 0);
+    EXPECT_EQ(view.content().text(), QStringLiteral("ab") + page.text());
+    EXPECT_EQ(model.content(), view.content());
+
+    // Only the typing is in the history.
+    const int writesBeforeUndo = writes;
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.content().text(), page.text());
+    EXPECT_EQ(model.content().text(), page.text());
+    EXPECT_GT(writes, writesBeforeUndo);
+    EXPECT_FALSE(view.document()->isUndoAvailable());
 }
