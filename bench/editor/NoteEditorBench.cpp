@@ -84,10 +84,13 @@ struct ShownNote {
         settle();
     }
     ChecklistTextView& view() const { return *note.textView(); }
-    // Runs the deferred work (tidy pass, layout) and paints the view.
+    // Runs the deferred work (the slices of a large edit, tidy pass,
+    // layout) and paints the view.
     void settle()
     {
-        QCoreApplication::processEvents();
+        do
+            QCoreApplication::processEvents();
+        while (note.textView()->isInsertingSlices());
         note.textView()->viewport()->repaint();
     }
     NoteModel model;

@@ -7,9 +7,9 @@
 namespace EditSlices {
 
 // The end of the slice of `text` that starts at `from` and holds about
-// `length` characters at most: after the last line break in its second
-// half, else where it splits neither a surrogate pair nor a CR LF pair.
-// Always past `from` while `from` is inside the text.
+// `length` characters: after the last line break within `length`; when there
+// is none, after the next one or at the text's end, so a paragraph goes in
+// whole and is laid out once. Never between CR and LF.
 [[nodiscard]] int sliceEnd(QStringView text, int from, int length);
 
 } // namespace EditSlices
