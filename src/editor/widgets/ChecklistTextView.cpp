@@ -236,13 +236,13 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     if (isReadOnly()) return false;
     const TextRange before = selection();
     const int changes = m_documentChanges;
+    if (!edit.attributesOnly && edit.replacement.length() > SlicedEdit::kSliceLength) {
+        startSlicedEdit(edit.range, edit.replacement, before, selectionAfter);
+        return true;
+    }
     std::optional<RichText> tidied;
     if (!edit.attributesOnly && edit.replacement.length() >= kTidyBeforeLength)
         tidied = TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle);
-    if (tidied && tidied->length() > SlicedEdit::kSliceLength) {
-        startSlicedEdit(edit.range, std::move(*tidied), before, selectionAfter);
-        return true;
-    }
     // Qt's own undo puts the caret where the block's cursor stood; the
     // remembered selection then refines it.
     QTextCursor cursor = textCursor();
@@ -279,13 +279,13 @@ void ChecklistTextView::startSlicedEdit(TextRange range, RichText replacement,
     TextRange selectionBefore, std::optional<TextRange> selectionAfter)
 {
     // The note holds the whole edit from its start, so a save or a quit
-    // while it goes in keeps all of it.
+    // while it goes in keeps all of it; each slice is tidied as it goes in.
     RichText result = content();
     result.replace(range, replacement);
     Q_EMIT slicedEditStarted(result);
     m_coalescingTyping = false;
-    m_slicedEdit = new SlicedEdit(
-        *m_richText, range, std::move(replacement), SlicedEdit::History::OneStep, this);
+    m_slicedEdit = new SlicedEdit(*m_richText, range, std::move(replacement),
+        SlicedEdit::History::OneStep, m_fontStyle, this);
     connect(m_slicedEdit, &SlicedEdit::finished, this, [this, selectionBefore, selectionAfter] {
         const TextRange inserted = m_slicedEdit->target();
         m_slicedEdit->deleteLater();
@@ -305,8 +305,9 @@ void ChecklistTextView::load(const RichText& text)
         : text.length();
     m_richText->load(first < text.length() ? text.mid({ 0, first }) : text);
     if (first == text.length()) return;
-    m_slicedEdit = new SlicedEdit(*m_richText, { first, 0 },
-        text.mid({ first, text.length() - first }), SlicedEdit::History::Outside, this);
+    m_slicedEdit
+        = new SlicedEdit(*m_richText, { first, 0 }, text.mid({ first, text.length() - first }),
+            SlicedEdit::History::Outside, std::nullopt, this);
     connect(m_slicedEdit, &SlicedEdit::finished, this, [this] {
         m_slicedEdit->deleteLater();
         m_slicedEdit = nullptr;

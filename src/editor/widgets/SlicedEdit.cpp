@@ -1,7 +1,9 @@
 #include "editor/widgets/SlicedEdit.h"
 
 #include "editor/EditSlices.h"
+#include "editor/TidyPass.h"
 #include "editor/widgets/RichTextDocument.h"
+#include "richtext/TextLines.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,10 +22,11 @@ constexpr int kLargestSlice = 256 * 1024;
 } // namespace
 
 SlicedEdit::SlicedEdit(RichTextDocument& document, TextRange range, RichText replacement,
-    History history, QObject* parent)
+    History history, std::optional<NoteFontStyle> tidyFor, QObject* parent)
     : QObject(parent),
       m_document(document),
       m_history(history),
+      m_tidyFor(tidyFor),
       m_removed(range),
       m_replacement(std::move(replacement)),
       m_position(std::clamp(range.location, 0, document.length())),
@@ -44,7 +47,9 @@ void SlicedEdit::insertNextSlice()
     if (isDone()) return;
     m_took.start();
     const int end = EditSlices::sliceEnd(m_replacement.text(), m_inserted, m_sliceLength);
-    const RichText slice = m_replacement.mid({ m_inserted, end - m_inserted });
+    const TextRange range = m_inserted == 0 ? m_removed : TextRange { m_position + m_inserted, 0 };
+    RichText slice = m_replacement.mid({ m_inserted, end - m_inserted });
+    if (m_tidyFor) slice = tidied(slice, range);
     QTextDocument* document = m_document.document();
     const bool outside = m_history == History::Outside;
     if (outside) document->setUndoRedoEnabled(false);
@@ -54,7 +59,6 @@ void SlicedEdit::insertNextSlice()
         cursor.beginEditBlock();
     else
         cursor.joinPreviousEditBlock();
-    const TextRange range = m_inserted == 0 ? m_removed : TextRange { m_position + m_inserted, 0 };
     m_document.replace(cursor, range, slice, RichTextDocument::Afterwards::ChangesNothingElse);
     cursor.endEditBlock();
     if (outside) document->setUndoRedoEnabled(true);
@@ -70,4 +74,16 @@ void SlicedEdit::insertNextSlice()
         Q_EMIT finished();
     else
         m_next->start();
+}
+
+RichText SlicedEdit::tidied(const RichText& slice, TextRange range) const
+{
+    // The pass looks at the paragraphs the slice joins and the break before
+    // them; slices end at breaks, so what follows a slice keeps its tidying.
+    const RichText& content = m_document.content();
+    const TextRange around = TextLines::paragraphRange(content.text(), range);
+    const int from = std::max(around.location - 1, 0);
+    const RichText window = content.mid({ from, around.end() - from });
+    return TidyPass::tidyReplacement(
+        window, { range.location - from, range.length }, slice, *m_tidyFor);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "common/TextRange.h"
+#include "richtext/NoteFontStyle.h"
 #include "richtext/RichText.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+
+#include <optional>
 
 class QTimer;
 class RichTextDocument;
@@ -21,8 +24,9 @@ class SlicedEdit final : public QObject {
 public:
     enum class History { OneStep, Outside };
 
+    // With `tidyFor`, each slice is tidied for that style as it goes in.
     SlicedEdit(RichTextDocument& document, TextRange range, RichText replacement, History history,
-        QObject* parent = nullptr);
+        std::optional<NoteFontStyle> tidyFor, QObject* parent = nullptr);
 
     // Puts the first slice in at once, which also removes the range.
     void start();
@@ -40,9 +44,12 @@ Q_SIGNALS:
 
 private:
     void insertNextSlice();
+    // `slice` as the tidy pass would leave it in `range` of the document.
+    RichText tidied(const RichText& slice, TextRange range) const;
 
     RichTextDocument& m_document;
     History m_history;
+    std::optional<NoteFontStyle> m_tidyFor;
     TextRange m_removed;
     RichText m_replacement;
     int m_position;

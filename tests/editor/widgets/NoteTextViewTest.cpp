@@ -966,6 +966,8 @@ TEST(NoteTextView, ALargePasteGoesInSlicesWhileTheWindowAnswers)
         SCOPED_TRACE(c.name);
         Editor editor(plain(c.note));
         ChecklistTextView& view = editor.view();
+        editor.model.setFontStyle(NoteFontStyle::Serif);
+        view.setFontStyle(NoteFontStyle::Serif);
         const RichText original = view.content();
         const QString pasted = c.command == EditorCommand::Paste
             ? lines
@@ -994,6 +996,12 @@ TEST(NoteTextView, ALargePasteGoesInSlicesWhileTheWindowAnswers)
         typed.insert(c.at + int(pasted.size()), QStringLiteral("xyz"));
         EXPECT_EQ(view.content().text(), typed);
         EXPECT_EQ(editor.model.content(), view.content());
+        // Tidied for the note's style all through, as if it went in at once.
+        const TidyPass::Result pass = TidyPass::run(
+            view.content(), { c.at, int(pasted.size()) }, true, NoteFontStyle::Serif);
+        EXPECT_EQ(pass.tidied, view.content().mid(pass.window));
+        EXPECT_EQ(view.content().attributesAt(c.at + int(pasted.size()) / 2).font->design,
+            FontDescriptor::Design::Serif);
         // The bold command came after "xy": "z" is bold, "y" is not.
         const int end = c.at + int(pasted.size());
         EXPECT_FALSE(view.content().attributesAt(end + 1).font.value_or(FontDescriptor()).bold);
