@@ -35,7 +35,7 @@ public:
     TextRange target() const { return { m_position, int(m_replacement.length()) }; }
     bool isDone() const { return m_inserted == m_replacement.length(); }
 
-    // Slices smaller than this go in at once.
+    // Edits no longer than this go in at once.
     static constexpr int kSliceLength = 32 * 1024;
 
 Q_SIGNALS:
