@@ -3,13 +3,17 @@
 #include "notes/NoteModel.h"
 #include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
+#include "richtext/markdown/MarkdownFormatting.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -80,10 +84,13 @@ struct ShownNote {
         settle();
     }
     ChecklistTextView& view() const { return *note.textView(); }
-    // Runs the deferred work (tidy pass, layout) and paints the view.
+    // Runs the deferred work (the slices of a large edit, tidy pass,
+    // layout) and paints the view.
     void settle()
     {
-        QCoreApplication::processEvents();
+        do
+            QCoreApplication::processEvents();
+        while (note.textView()->isInsertingSlices());
         note.textView()->viewport()->repaint();
     }
     NoteModel model;
@@ -216,5 +223,104 @@ void BM_OpenLongParagraph(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenLongParagraph)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The longest the event loop goes without answering: the longest wait
+// between two firings of a 1 ms timer.
+class LongestWait {
+public:
+    LongestWait()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout,
+            [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        m_since.start();
+        m_timer.start();
+    }
+    double milliseconds() const { return double(m_longest); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// Until the editor holds all the note holds, and then shows it.
+void settleLargeEdit(ShownNote& note)
+{
+    while (note.view().content().length() != note.model.content().length())
+        QCoreApplication::processEvents();
+    note.settle();
+}
+
+// Pastes `text` into an empty shown note while the event loop runs; the
+// time until it shows, and the longest the window went without answering.
+void pasteWhileAnswering(benchmark::State& state, const QString& text, EditorCommand command)
+{
+    putOnClipboard(text);
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto note = std::make_unique<ShownNote>(RichText());
+        state.ResumeTiming();
+        const LongestWait wait;
+        note->view().runCommand(command);
+        settleLargeEdit(*note);
+        state.PauseTiming();
+        longest = std::max(longest, wait.milliseconds());
+        if (note->view().content().length() == 0) state.SkipWithError("nothing pasted");
+        note.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_wait_ms"] = longest;
+}
+
+// 10 MB of text (10,000,000 characters) in short lines pasted as plain text.
+void BM_PasteTenMegabytesAnswering(benchmark::State& state)
+{
+    QString text;
+    while (text.size() < 10000000)
+        text += QStringLiteral("a line of pasted text, number 12345\n");
+    pasteWhileAnswering(state, text, EditorCommand::Paste);
+}
+BENCHMARK(BM_PasteTenMegabytesAnswering)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Paste Markdown of 1 MB while the event loop runs.
+void BM_PasteMarkdownMegabyteAnswering(benchmark::State& state)
+{
+    QString text;
+    for (int i = 0; text.size() < 1000000; ++i) {
+        switch (i % 3) {
+        case 0: text += QStringLiteral("- [ ] todo\n"); break;
+        case 1: text += QStringLiteral("- bullet1\n"); break;
+        default: text += QStringLiteral("1. number\n"); break;
+        }
+    }
+    pasteWhileAnswering(state, text, EditorCommand::PasteMarkdown);
+}
+BENCHMARK(BM_PasteMarkdownMegabyteAnswering)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A note made from 50,000 checklist lines of Markdown, as automation's
+// AddNote makes it, until it shows; and the longest the program went
+// without answering meanwhile.
+void BM_OpenNoteOfFiftyThousandChecklistLines(benchmark::State& state)
+{
+    QString markdown;
+    for (int i = 0; i < 50000; ++i)
+        markdown += QStringLiteral("- [ ] checklist item %1\n").arg(i);
+    double longest = 0;
+    for (auto _ : state) {
+        const LongestWait wait;
+        const RichText content = normalizeNoteText(
+            MarkdownFormatting::attributedString(markdown), NoteFontStyle::Standard);
+        auto note = std::make_unique<ShownNote>(content);
+        settleLargeEdit(*note);
+        state.PauseTiming();
+        longest = std::max(longest, wait.milliseconds());
+        note.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_wait_ms"] = longest;
+}
+BENCHMARK(BM_OpenNoteOfFiftyThousandChecklistLines)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

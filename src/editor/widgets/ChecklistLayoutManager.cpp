@@ -229,7 +229,9 @@ void ChecklistLayoutManager::onContentsChange(int position, int removed, int add
 
     const QTextDocument* document = m_view->document();
     const QTextBlock first = document->findBlock(position);
-    QTextBlock last = document->findBlock(position + added);
+    // Qt counts the document's last separator into a change at its end.
+    QTextBlock last
+        = document->findBlock(std::min(position + added, document->characterCount() - 1));
     if (last.next().isValid()) last = last.next();
     if (!first.isValid() || !last.isValid()) {
         rescan(0, document->characterCount());

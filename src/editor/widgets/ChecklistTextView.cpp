@@ -1,12 +1,14 @@
 #include "editor/widgets/ChecklistTextView.h"
 
 #include "common/Style.h"
+#include "editor/EditSlices.h"
 #include "editor/ListItemCaret.h"
 #include "editor/LongWords.h"
 #include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
 #include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
+#include "editor/widgets/SlicedEdit.h"
 #include "notes/NoteModel.h"
 #include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -29,6 +32,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <memory>
 #include <span>
 
 namespace {
@@ -144,6 +148,8 @@ Appearance ChecklistTextView::appearance() const
 
 void ChecklistTextView::setAppearance(Appearance appearance)
 {
+    // Reloads the document: only once a large edit is all in.
+    if (deferWhileInserting([this, appearance] { setAppearance(appearance); })) return;
     if (appearance == m_richText->appearance()) return;
     const TextRange kept = selection();
     const TextAttributes typing = typingAttributes();
@@ -217,6 +223,7 @@ void ChecklistTextView::replaceText(TextRange range, const RichText& replacement
 
 void ChecklistTextView::replaceLineStart(int lineStart, int length, const QString& marker)
 {
+    if (deferWhileInserting([=, this] { replaceLineStart(lineStart, length, marker); })) return;
     applyEdit(FormattingCommands::replaceLineStart(lineStart, length, marker));
 }
 
@@ -227,6 +234,7 @@ ChecklistState ChecklistTextView::checkboxState(int lineStart, int length) const
 
 bool ChecklistTextView::applyEdit(const TextEdit& edit)
 {
+    if (deferWhileInserting([this, edit] { applyEdit(edit); })) return true;
     return applyStep(edit, std::nullopt);
 }
 
@@ -235,6 +243,13 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     if (isReadOnly()) return false;
     const TextRange before = selection();
     const int changes = m_documentChanges;
+    if (!edit.attributesOnly && edit.replacement.length() > SlicedEdit::kSliceLength) {
+        startSlicedEdit(edit.range, edit.replacement, before, selectionAfter);
+        return true;
+    }
+    std::optional<RichText> tidied;
+    if (!edit.attributesOnly && edit.replacement.length() >= kTidyBeforeLength)
+        tidied = TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle);
     // Qt's own undo puts the caret where the block's cursor stood; the
     // remembered selection then refines it.
     QTextCursor cursor = textCursor();
@@ -242,21 +257,19 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     cursor.beginEditBlock();
     if (edit.attributesOnly)
         m_richText->applyAttributes(cursor, edit.range.location, edit.replacement);
-    else if (edit.replacement.length() >= kTidyBeforeLength) {
-        const RichText tidied
-            = TidyPass::tidyReplacement(content(), edit.range, edit.replacement, m_fontStyle);
-        m_tidiedEdit
-            = TextRange { std::clamp(edit.range.location, 0, content().length()), tidied.length() };
+    else if (tidied) {
+        m_tidiedEdit = TextRange { std::clamp(edit.range.location, 0, content().length()),
+            tidied->length() };
         // Text that makes up most of the note is laid out afresh, and only
         // as far as the view needs: without a page size the edit itself lays
         // nothing out, and setting it back starts Qt's lazy layout.
-        const int after = content().length() - edit.range.length + tidied.length();
-        if (tidied.length() * 2 >= after) {
+        const int after = content().length() - edit.range.length + tidied->length();
+        if (tidied->length() * 2 >= after) {
             pageSizeToRestore = document()->pageSize();
             document()->setPageSize(QSizeF(0, 0));
         }
         m_richText->replace(
-            cursor, edit.range, tidied, RichTextDocument::Afterwards::ChangesNothingElse);
+            cursor, edit.range, *tidied, RichTextDocument::Afterwards::ChangesNothingElse);
     } else {
         m_richText->replace(
             cursor, edit.range, edit.replacement, RichTextDocument::Afterwards::ChangesNothingElse);
@@ -267,6 +280,105 @@ bool ChecklistTextView::applyStep(const TextEdit& edit, std::optional<TextRange>
     if (selectionAfter) setSelection(*selectionAfter);
     if (m_documentChanges != changes) rememberSelections(before, selection());
     return true;
+}
+
+void ChecklistTextView::startSlicedEdit(TextRange range, RichText replacement,
+    TextRange selectionBefore, std::optional<TextRange> selectionAfter)
+{
+    // The note holds the whole edit from its start, so a save or a quit
+    // while it goes in keeps all of it; each slice is tidied as it goes in.
+    RichText result = content();
+    result.replace(range, replacement);
+    Q_EMIT slicedEditStarted(result);
+    m_coalescingTyping = false;
+    m_slicedEdit = new SlicedEdit(*m_richText, range, std::move(replacement),
+        SlicedEdit::History::OneStep, m_fontStyle, this);
+    connect(m_slicedEdit, &SlicedEdit::finished, this, [this, selectionBefore, selectionAfter] {
+        const TextRange inserted = m_slicedEdit->target();
+        m_slicedEdit->deleteLater();
+        m_slicedEdit = nullptr;
+        setSelection(selectionAfter.value_or(TextRange { inserted.end(), 0 }));
+        rememberSelections(selectionBefore, selection());
+        Q_EMIT slicedEditFinished(inserted);
+        runHeldInput();
+    });
+    m_slicedEdit->start();
+}
+
+void ChecklistTextView::load(const RichText& text)
+{
+    const int first = text.length() > SlicedEdit::kSliceLength
+        ? EditSlices::sliceEnd(text.text(), 0, SlicedEdit::kSliceLength / 2)
+        : text.length();
+    m_richText->load(first < text.length() ? text.mid({ 0, first }) : text);
+    if (first == text.length()) return;
+    m_slicedEdit
+        = new SlicedEdit(*m_richText, { first, 0 }, text.mid({ first, text.length() - first }),
+            SlicedEdit::History::Outside, std::nullopt, this);
+    connect(m_slicedEdit, &SlicedEdit::finished, this, [this] {
+        m_slicedEdit->deleteLater();
+        m_slicedEdit = nullptr;
+        runHeldInput();
+    });
+    m_slicedEdit->start();
+}
+
+void ChecklistTextView::dropSlicedEdit()
+{
+    if (!m_slicedEdit) return;
+    delete m_slicedEdit;
+    m_slicedEdit = nullptr;
+    // What waited for it follows, once the change under way is over.
+    QTimer::singleShot(0, this, &ChecklistTextView::runHeldInput);
+}
+
+template <typename Command> bool ChecklistTextView::deferWhileInserting(Command command)
+{
+    if (!m_slicedEdit) return false;
+    m_held.emplace_back(std::move(command));
+    return true;
+}
+
+bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
+{
+    if (!m_slicedEdit) return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) return false;
+        [[fallthrough]];
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const std::shared_ptr<QEvent> copy(event->clone());
+        m_held.emplace_back([receiver = QPointer<QObject>(receiver), copy] {
+            if (receiver) QCoreApplication::sendEvent(receiver, copy.get());
+        });
+        event->accept();
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // What a drag carries lasts only as long as the drag.
+        event->ignore();
+        return true;
+    default: return false;
+    }
+}
+
+void ChecklistTextView::runHeldInput()
+{
+    // Stops when one of them starts a large edit of its own: the rest
+    // follow that one.
+    while (!m_slicedEdit && !m_held.empty()) {
+        const std::function<void()> next = std::move(m_held.front());
+        m_held.erase(m_held.begin());
+        next();
+    }
 }
 
 void ChecklistTextView::rememberSelections(TextRange before, TextRange after)
@@ -286,6 +398,7 @@ void ChecklistTextView::restoreRememberedSelection()
 
 void ChecklistTextView::undoEdit()
 {
+    if (deferWhileInserting([this] { undoEdit(); })) return;
     Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
@@ -296,6 +409,7 @@ void ChecklistTextView::undoEdit()
 
 void ChecklistTextView::redoEdit()
 {
+    if (deferWhileInserting([this] { redoEdit(); })) return;
     Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
@@ -306,9 +420,18 @@ void ChecklistTextView::redoEdit()
 
 void ChecklistTextView::applyEditorEdit(const EditorEdit& edit)
 {
+    if (deferWhileInserting([this, edit] { applyEditorEdit(edit); })) return;
     for (qsizetype i = 0; i < edit.steps.size(); ++i) {
         const bool last = i + 1 == edit.steps.size();
         if (!applyStep(edit.steps[i], last ? std::optional(edit.selection) : std::nullopt)) return;
+        if (m_slicedEdit) {
+            // The step goes in slice by slice; the rest of the edit follows
+            // it, before anything else that waits.
+            EditorEdit rest = edit;
+            rest.steps.remove(0, i + 1);
+            m_held.insert(m_held.begin(), [this, rest] { applyEditorEdit(rest); });
+            return;
+        }
     }
     setSelection(edit.selection);
     if (edit.typingAttributes) setTypingAttributes(*edit.typingAttributes);
@@ -322,6 +445,7 @@ void ChecklistTextView::apply(const CommandResult& result)
 
 void ChecklistTextView::runCommand(EditorCommand command)
 {
+    if (deferWhileInserting([this, command] { runCommand(command); })) return;
     m_coalescingTyping = false;
     switch (command) {
     case EditorCommand::Bold: toggleTrait(FormattingCommands::Trait::Bold); break;
@@ -345,6 +469,7 @@ void ChecklistTextView::runCommand(EditorCommand command)
 
 void ChecklistTextView::pasteMarkdown()
 {
+    if (deferWhileInserting([this] { pasteMarkdown(); })) return;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* offered = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
     if (!offered) return;
@@ -354,48 +479,57 @@ void ChecklistTextView::pasteMarkdown()
 
 void ChecklistTextView::toggleTrait(FormattingCommands::Trait trait)
 {
+    if (deferWhileInserting([this, trait] { toggleTrait(trait); })) return;
     apply(FormattingCommands::toggleTrait(content(), selection(), typingAttributes(), trait));
 }
 
 void ChecklistTextView::toggleStrikethrough()
 {
+    if (deferWhileInserting([this] { toggleStrikethrough(); })) return;
     apply(FormattingCommands::toggleStrikethrough(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::toggleUnderline()
 {
+    if (deferWhileInserting([this] { toggleUnderline(); })) return;
     apply(FormattingCommands::toggleUnderline(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::toggleChecklist()
 {
+    if (deferWhileInserting([this] { toggleChecklist(); })) return;
     if (const auto edit = FormattingCommands::toggleChecklist(content(), selection()))
         applyEdit(*edit);
 }
 
 void ChecklistTextView::toggleBullet()
 {
+    if (deferWhileInserting([this] { toggleBullet(); })) return;
     if (const auto edit = FormattingCommands::toggleBullet(content(), selection()))
         applyEdit(*edit);
 }
 
 void ChecklistTextView::increaseFontSize()
 {
+    if (deferWhileInserting([this] { increaseFontSize(); })) return;
     apply(FormattingCommands::increaseFontSize(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::decreaseFontSize()
 {
+    if (deferWhileInserting([this] { decreaseFontSize(); })) return;
     apply(FormattingCommands::decreaseFontSize(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::setFontSize(double size)
 {
+    if (deferWhileInserting([this, size] { setFontSize(size); })) return;
     apply(FormattingCommands::setFontSize(content(), selection(), typingAttributes(), size));
 }
 
 void ChecklistTextView::applyFontStyle(NoteFontStyle style, NoteModel& model)
 {
+    if (deferWhileInserting([this, style, &model] { applyFontStyle(style, model); })) return;
     model.setFontStyle(style);
     m_fontStyle = style;
     apply(FormattingCommands::applyFontStyle(content(), typingAttributes(), style));
@@ -403,6 +537,7 @@ void ChecklistTextView::applyFontStyle(NoteFontStyle style, NoteModel& model)
 
 void ChecklistTextView::clearFormatting()
 {
+    if (deferWhileInserting([this] { clearFormatting(); })) return;
     apply(FormattingCommands::clearFormatting(content(), selection(), typingAttributes()));
 }
 
@@ -424,6 +559,7 @@ void ChecklistTextView::chooseImage()
 
 void ChecklistTextView::insertImage(const QImage& image)
 {
+    if (deferWhileInserting([this, image] { insertImage(image); })) return;
     if (const auto edit
         = FormattingCommands::insertImage(content(), selection(), image, textContainerWidth()))
         applyEdit(*edit);
@@ -455,6 +591,9 @@ void ChecklistTextView::onContentsChange(int position, int added)
     m_replayingHistory = false;
     // A load replaces everything: look at all of it now.
     if (m_richText->isLoading()) {
+        // A large edit still going in is dropped with the page it went into
+        // (the note already holds all of it).
+        dropSlicedEdit();
         m_longWordCheck->stop();
         recheckLongWords();
         return;
@@ -506,6 +645,7 @@ QString ChecklistTextView::richTextMimeType()
 
 bool ChecklistTextView::event(QEvent* event)
 {
+    if (holdInput(event, this)) return true;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::InputMethod:
@@ -525,6 +665,7 @@ bool ChecklistTextView::event(QEvent* event)
 
 bool ChecklistTextView::viewportEvent(QEvent* event)
 {
+    if (holdInput(event, viewport())) return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ChecklistLayoutManager;
 class QTimer;
 class NoteModel;
 class RichTextDocument;
+class SlicedEdit;
 
 // The note editor's text view: a QTextEdit on a document bridged to our rich
 // text, with checkboxes drawn for the circles at line starts, the formatting
@@ -29,6 +31,9 @@ public:
     ~ChecklistTextView() override;
 
     RichTextDocument& richText() const { return *m_richText; }
+    // Replaces the whole text outside the undo history. A long text goes in
+    // a slice per event-loop turn after its first, as a large edit does.
+    void load(const RichText& text);
     const RichText& content() const;
     Appearance appearance() const;
     // Redraws text and boxes for the paper; reloads the text (clears undo).
@@ -71,6 +76,11 @@ public:
     // Paste from the clipboard as Markdown; nothing without text on it.
     void pasteMarkdown();
 
+    // While a large edit goes in a slice per event-loop turn. Keys, clicks
+    // and every editing command wait until it is in and then follow it in
+    // the order they came; drops are refused meanwhile.
+    bool isInsertingSlices() const { return m_slicedEdit != nullptr; }
+
     // Formatting commands.
     void toggleTrait(FormattingCommands::Trait trait);
     void toggleStrikethrough();
@@ -110,6 +120,11 @@ Q_SIGNALS:
     void duplicateRequested();
     void nextPageRequested();
     void previousPageRequested();
+    // A large edit begins to go in slice by slice: `result` is the whole
+    // text as it will be once it is in.
+    void slicedEditStarted(const RichText& result);
+    // It is all in, at `inserted`, as one undo step.
+    void slicedEditFinished(TextRange inserted);
 
 protected:
     bool event(QEvent* event) override;
@@ -152,6 +167,15 @@ private:
     void rememberSelections(TextRange before, TextRange after);
     void restoreRememberedSelection();
 
+    void startSlicedEdit(TextRange range, RichText replacement, TextRange selectionBefore,
+        std::optional<TextRange> selectionAfter);
+    void dropSlicedEdit();
+    // While a large edit goes in: keeps `command` for after it and says so.
+    template <typename Command> [[nodiscard]] bool deferWhileInserting(Command command);
+    // While a large edit goes in: keeps input for after it, or refuses it.
+    [[nodiscard]] bool holdInput(QEvent* event, QObject* receiver);
+    void runHeldInput();
+
     // Wraps anywhere while the note holds a word too long to wrap at word
     // boundaries in good time (see LongWords).
     void onContentsChange(int position, int added);
@@ -179,4 +203,7 @@ private:
     int m_shapedBlockNumber = -1;
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
+    SlicedEdit* m_slicedEdit = nullptr;
+    // Input and commands that came while a large edit went in, in order.
+    std::vector<std::function<void()>> m_held;
 };

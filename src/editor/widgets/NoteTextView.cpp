@@ -76,6 +76,12 @@ void NoteTextView::Coordinator::attach(ChecklistTextView& view)
         [this](TextRange range, int, bool charactersEdited) { onEdited(range, charactersEdited); });
     connect(
         &view, &ChecklistTextView::aboutToHandleInput, this, &Coordinator::runPendingEditTidies);
+    connect(&view, &ChecklistTextView::slicedEditStarted, this,
+        [this](const RichText& result) { m_model.setContent(result); });
+    connect(&view, &ChecklistTextView::slicedEditFinished, this, [this](TextRange inserted) {
+        m_model.setContent(m_view->content());
+        scheduleEndTidies(inserted);
+    });
 }
 
 void NoteTextView::Coordinator::load(ChecklistTextView& view)
@@ -84,7 +90,7 @@ void NoteTextView::Coordinator::load(ChecklistTextView& view)
     m_isLoading = true;
     // Tidied on the way in, so the document is laid out once.
     view.setFontStyle(m_model.fontStyle());
-    view.richText().load(TidyPass::tidyAll(m_model.content(), m_model.fontStyle()));
+    view.load(TidyPass::tidyAll(m_model.content(), m_model.fontStyle()));
     m_isLoading = false;
     view.setSelection({ 0, 0 });
     view.setTypingAttributes(plainAttributes());
@@ -92,7 +98,8 @@ void NoteTextView::Coordinator::load(ChecklistTextView& view)
 
 void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
 {
-    if (m_isTidying || !m_view) return;
+    // The note took a large edit whole as it began; its slices went in tidied.
+    if (m_isTidying || !m_view || m_view->isInsertingSlices()) return;
     // Loading (a page, or the same text for another paper) is no user edit:
     // nothing to copy back.
     const bool afterLoad = m_isLoading || m_view->richText().isLoading();
@@ -105,13 +112,19 @@ void NoteTextView::Coordinator::onEdited(TextRange range, bool charactersEdited)
     // its ends, which it joined to the text around it.
     if (const std::optional<TextRange> tidied = m_view->tidiedEdit();
         tidied && !afterLoad && charactersEdited && !tidied->isEmpty()) {
-        // Their first and last characters: the pass then looks at the same
-        // paragraphs at each end as over the whole edit.
-        scheduleTidy({ tidied->location, 1 }, true, m_model.fontStyle(), false);
-        scheduleTidy({ tidied->end() - 1, 1 }, true, m_model.fontStyle(), false);
+        scheduleEndTidies(*tidied);
         return;
     }
     scheduleTidy(range, charactersEdited, m_model.fontStyle(), afterLoad);
+}
+
+void NoteTextView::Coordinator::scheduleEndTidies(TextRange tidied)
+{
+    if (tidied.isEmpty()) return;
+    // Their first and last characters: the pass then looks at the same
+    // paragraphs at each end as over the whole edit.
+    scheduleTidy({ tidied.location, 1 }, true, m_model.fontStyle(), false);
+    scheduleTidy({ tidied.end() - 1, 1 }, true, m_model.fontStyle(), false);
 }
 
 void NoteTextView::Coordinator::scheduleTidy(

@@ -80,6 +80,9 @@ private:
 
     void onEdited(TextRange range, bool charactersEdited);
     void scheduleTidy(TextRange range, bool charactersEdited, NoteFontStyle style, bool afterLoad);
+    // The passes of an edit that went in tidied: the paragraphs at its ends
+    // joined the text around it.
+    void scheduleEndTidies(TextRange tidied);
     void runTidy(const PendingTidy& pass);
     // Runs the passes of edits now, before the view takes more input, so
     // each joins the undo step of its own edit rather than a later one.

@@ -8,6 +8,7 @@
 #include "notes/NoteModel.h"
 #include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
+#include "richtext/markdown/MarkdownFormatting.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,8 @@ struct Editor {
     {
         note.resize(260, 220);
         note.show();
+        // A long page goes in over several event-loop turns.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view().isInsertingSlices(); }, 30000));
         settle();
     }
 
@@ -932,4 +936,160 @@ TEST(NoteTextView, ALargePasteIsLaidOutForTheViewAndShowsTheCaret)
         EXPECT_EQ(
             document->documentLayout()->documentSize(), fresh->documentLayout()->documentSize());
     }
+}
+
+// A paste larger than a slice goes in over several event-loop turns: the
+// note holds all of it from the start, the window answers meanwhile, what is
+// typed meanwhile follows the pasted text, commands wait for it, and one
+// undo takes it all back.
+TEST(NoteTextView, ALargePasteGoesInSlicesWhileTheWindowAnswers)
+{
+    QString lines;
+    for (int i = 0; lines.size() < 100000; ++i)
+        lines += i % 2 ? QStringLiteral("- [ ] todo %1\n").arg(i)
+                       : QStringLiteral("a line %1\n").arg(i);
+    struct Case {
+        const char* name;
+        QString note;
+        int at;
+        int replaced;
+        EditorCommand command;
+    };
+    const QList<Case> cases {
+        { "plain into an empty note", QString(), 0, 0, EditorCommand::Paste },
+        { "plain over a selection", QStringLiteral("before [gone] after"), 7, 6,
+            EditorCommand::Paste },
+        { "markdown into a checklist line", QStringLiteral("\u25CB open line\nlast"), 7, 0,
+            EditorCommand::PasteMarkdown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor(plain(c.note));
+        ChecklistTextView& view = editor.view();
+        editor.model.setFontStyle(NoteFontStyle::Serif);
+        view.setFontStyle(NoteFontStyle::Serif);
+        const RichText original = view.content();
+        const QString pasted = c.command == EditorCommand::Paste
+            ? lines
+            : MarkdownFormatting::attributedString(lines).text();
+        QString expected = original.text();
+        expected.replace(c.at, c.replaced, pasted);
+
+        QGuiApplication::clipboard()->setText(lines);
+        view.setSelection({ c.at, c.replaced });
+        view.runCommand(c.command);
+        ASSERT_TRUE(view.isInsertingSlices());
+        EXPECT_LT(view.content().length(), expected.size());
+        // A save now would keep the whole paste.
+        EXPECT_EQ(editor.model.content().text(), expected);
+
+        bool answeredDuringThePaste = false;
+        QTimer::singleShot(0, &view, [&] { answeredDuringThePaste = view.isInsertingSlices(); });
+        QTest::keyClicks(&view, QStringLiteral("xy"));
+        view.toggleTrait(FormattingCommands::Trait::Bold);
+        QTest::keyClicks(&view, QStringLiteral("z"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
+        editor.settle();
+        EXPECT_TRUE(answeredDuringThePaste);
+
+        QString typed = expected;
+        typed.insert(c.at + int(pasted.size()), QStringLiteral("xyz"));
+        EXPECT_EQ(view.content().text(), typed);
+        EXPECT_EQ(editor.model.content(), view.content());
+        // Tidied for the note's style all through, as if it went in at once.
+        const TidyPass::Result pass = TidyPass::run(
+            view.content(), { c.at, int(pasted.size()) }, true, NoteFontStyle::Serif);
+        EXPECT_EQ(pass.tidied, view.content().mid(pass.window));
+        EXPECT_EQ(view.content().attributesAt(c.at + int(pasted.size()) / 2).font->design,
+            FontDescriptor::Design::Serif);
+        // The bold command came after "xy": "z" is bold, "y" is not.
+        const int end = c.at + int(pasted.size());
+        EXPECT_FALSE(view.content().attributesAt(end + 1).font.value_or(FontDescriptor()).bold);
+        EXPECT_TRUE(view.content().attributesAt(end + 2).font.value_or(FontDescriptor()).bold);
+
+        // Typing, then the paste, each one undo step.
+        editor.undo();
+        editor.settle();
+        EXPECT_EQ(view.content().text(), expected);
+        editor.undo();
+        editor.settle();
+        EXPECT_EQ(view.content(), original);
+        EXPECT_EQ(editor.model.content(), original);
+        EXPECT_EQ(view.selection(), (TextRange { c.at, c.replaced }));
+        editor.redo();
+        editor.settle();
+        EXPECT_EQ(view.content().text(), expected);
+        EXPECT_EQ(view.selection(), (TextRange { end, 0 }));
+    }
+}
+
+// A page loaded while a large paste goes in drops the rest of it from the
+// editor; the note already holds it, so turning back shows all of it.
+TEST(NoteTextView, ALoadDuringALargePasteKeepsThePasteInTheNote)
+{
+    Editor editor(plain(QStringLiteral("first page")));
+    ChecklistTextView& view = editor.view();
+    QString lines;
+    while (lines.size() < 200000)
+        lines += QStringLiteral("a pasted line\n");
+    QGuiApplication::clipboard()->setText(lines);
+    view.setSelection({ 10, 0 });
+    view.runCommand(EditorCommand::Paste);
+    ASSERT_TRUE(view.isInsertingSlices());
+    const QString whole = editor.model.content().text();
+    EXPECT_EQ(whole, QStringLiteral("first page") + lines);
+
+    editor.model.insertPageAfterCurrent();
+    editor.note.updateFromModel();
+    EXPECT_FALSE(view.isInsertingSlices());
+    EXPECT_EQ(view.content(), NoteModel::emptyPage());
+    editor.model.goToPage(0);
+    editor.note.updateFromModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
+    EXPECT_EQ(view.content().text(), whole);
+}
+
+// A page longer than a slice goes into the editor a slice per event-loop
+// turn after its first: the window answers meanwhile, what is typed
+// meanwhile follows, and the load is neither in the undo history nor
+// written back.
+TEST(NoteTextView, AHugePageLoadsInSlicesWhileTheWindowAnswers)
+{
+    QString lines;
+    for (int i = 0; lines.size() < 100000; ++i)
+        lines += QStringLiteral("\u25CB item %1\n").arg(i);
+    const RichText page = normalizeNoteText(plain(lines), NoteFontStyle::Standard);
+    NoteModel model(
+        QUuid::createUuid(), page, 0, QString(), QRectF(0, 0, 260, 220), false, std::nullopt, true);
+    int writes = 0;
+    QObject::connect(&model, &NoteModel::aboutToChange, [&] { ++writes; });
+    NoteTextView note(model);
+    note.resize(260, 220);
+    note.show();
+    ChecklistTextView& view = *note.textView();
+    ASSERT_TRUE(view.isInsertingSlices());
+    EXPECT_LT(view.content().length(), page.length());
+
+    bool answeredDuringTheLoad = false;
+    int writesDuringTheLoad = -1;
+    QTimer::singleShot(0, &view, [&] {
+        answeredDuringTheLoad = view.isInsertingSlices();
+        writesDuringTheLoad = writes;
+    });
+    QTest::keyClicks(&view, QStringLiteral("ab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answeredDuringTheLoad);
+    EXPECT_EQ(writesDuringTheLoad, 0);
+    EXPECT_EQ(view.content().text(), QStringLiteral("ab") + page.text());
+    EXPECT_EQ(model.content(), view.content());
+
+    // Only the typing is in the history.
+    const int writesBeforeUndo = writes;
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.content().text(), page.text());
+    EXPECT_EQ(model.content().text(), page.text());
+    EXPECT_GT(writes, writesBeforeUndo);
+    EXPECT_FALSE(view.document()->isUndoAvailable());
 }

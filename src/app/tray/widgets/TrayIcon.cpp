@@ -11,10 +11,8 @@
 #include "common/Clock.h"
 #include "editor/widgets/ChecklistTextView.h"
 #include "note_window/NotePanel.h"
-#include "richtext/markdown/MarkdownFormatting.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -208,11 +206,8 @@ void TrayIcon::runFormat(TrayFormat format)
     case TrayFormat::Bigger: editor->increaseFontSize(); break;
     case TrayFormat::Smaller: editor->decreaseFontSize(); break;
     case TrayFormat::Checklist: editor->toggleChecklist(); break;
-    case TrayFormat::PasteMarkdown: {
-        const QString text = QApplication::clipboard()->text();
-        if (text.isEmpty()) return;
-        editor->replaceText(editor->selection(), MarkdownFormatting::attributedString(text));
-        break;
-    }
+    // The editor reads the selection itself, after a large edit still
+    // going in.
+    case TrayFormat::PasteMarkdown: editor->pasteMarkdown(); break;
     }
 }
