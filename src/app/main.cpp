@@ -37,7 +37,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QScreen>
-#include <QSettings>
 
 #include <csignal>
 #include <cstdio>
@@ -102,13 +101,12 @@ int main(int argc, char** argv)
     const std::unique_ptr<HotKeyGrabber> hotKeys = SessionHotKeys::make(DesktopSession::current(),
         QGuiApplication::platformName(), QDBusConnection::sessionBus(),
         [](const QString& notice) { std::fputs(notice.toLocal8Bit().constData(), stderr); });
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Skylatch"),
-        QStringLiteral("Skylatch"));
-    PamAuthenticator authenticator(PamAuthenticator::serviceName(settings));
+    auto settings = std::make_unique<Config>();
+    PamAuthenticator authenticator(PamAuthenticator::serviceName(settings->pamService()));
 
     AppDelegate::Environment env;
     env.dataFolder = folder;
-    env.settings = std::make_unique<Config>();
+    env.settings = std::move(settings);
     env.hotKeys = hotKeys.get();
     // A compositor can start or stop while notes are open: paper and masks follow it.
     CompositorWatcher compositor;

@@ -134,11 +134,11 @@ QString PamAuthenticator::defaultServiceName(const QStringList& directories)
     return fallbackServiceName();
 }
 
-QString PamAuthenticator::serviceName(const QSettings& settings)
+QString PamAuthenticator::serviceName(const QString& configured)
 {
-    const QString configured = settings.value(settingsKey()).toString().trimmed();
+    const QString name = configured.trimmed();
     // A service name is a file name in the PAM directory, never a path.
-    if (!configured.isEmpty() && !configured.contains(u'/')) return configured;
+    if (!name.isEmpty() && !name.contains(u'/')) return name;
     return defaultServiceName();
 }
 

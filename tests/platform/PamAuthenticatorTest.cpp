@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -109,13 +108,11 @@ TEST(PamServiceNameTest, SettingThenInstalledFileThenSystemDefault)
         PamAuthenticator::defaultServiceName({ empty.path(), installed.path() }), u"skylatch");
     EXPECT_EQ(PamAuthenticator::defaultServiceName({ empty.path() }), u"other");
 
-    TemporaryDirectory settingsDirectory;
-    QSettings settings(settingsDirectory.path() + u"/settings.ini", QSettings::IniFormat);
-    settings.setValue(PamAuthenticator::settingsKey(), QStringLiteral("login"));
-    EXPECT_EQ(PamAuthenticator::serviceName(settings), u"login");
+    EXPECT_EQ(PamAuthenticator::serviceName(QStringLiteral(" login ")), u"login");
+    EXPECT_EQ(PamAuthenticator::serviceName(QString()), PamAuthenticator::defaultServiceName());
     // A path is not a service name.
-    settings.setValue(PamAuthenticator::settingsKey(), QStringLiteral("../../tmp/evil"));
-    EXPECT_EQ(PamAuthenticator::serviceName(settings), PamAuthenticator::defaultServiceName());
+    EXPECT_EQ(PamAuthenticator::serviceName(QStringLiteral("../../tmp/evil")),
+        PamAuthenticator::defaultServiceName());
 }
 
 TEST(PamServiceNameTest, ServiceOutsidePamsFoldersIsHandedOverWithItsFolder)
