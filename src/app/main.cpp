@@ -200,15 +200,18 @@ int main(int argc, char** argv)
     menuShell = std::make_unique<AppMenuShell>(delegate);
     config = &delegate.settings();
     // A lost X server ends the process from inside Qt: save first.
-    const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
+    // Qt exits with status 1 on that path whatever the save gives.
+    const DisplayConnectionLoss displayLoss(
+        [&delegate] { static_cast<void>(delegate.applicationShouldTerminate()); });
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
     auto* updater = new PackagedUpdater(delegate.settings(), &delegate);
     (new NotesService(delegate, Clock::system(), &delegate))
         ->registerOn(QDBusConnection::sessionBus());
 
+    bool quitSaved = false;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-        [&delegate] { delegate.applicationShouldTerminate(); });
+        [&delegate, &quitSaved] { quitSaved = delegate.applicationShouldTerminate(); });
     // Logout: the session may end us without asking again, so save now.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
@@ -217,10 +220,16 @@ int main(int argc, char** argv)
     TrayIcon tray(delegate);
     tray.setUpdater(updater);
     const int status = QApplication::exec();
-    // All is on disk now: the quit save ran at aboutToQuit, and settings and
-    // Recently Deleted are written as they change. Taking thousands of note
-    // windows down one by one would keep a quit waiting for minutes on the
-    // X server; it drops them all with the connection.
+    // All is on disk now, unless the quit save failed: it ran at aboutToQuit,
+    // and settings and Recently Deleted are written as they change. Taking
+    // thousands of note windows down one by one would keep a quit waiting
+    // for minutes on the X server; it drops them all with the connection.
+    // Notes that could not be written are lost with the process: a script
+    // or service manager must not take that for a clean stop.
+    if (!quitSaved)
+        std::fputs(qPrintable(QCoreApplication::translate(
+                       "main", "Skylatch: the notes could not be saved before quitting.\n")),
+            stderr);
     std::fflush(nullptr);
-    std::_Exit(status);
+    std::_Exit(quitSaved ? status : EXIT_FAILURE);
 }
