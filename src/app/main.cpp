@@ -6,6 +6,7 @@
 #include "app/NotePanelWindow.h"
 #include "app/SessionHotKeys.h"
 #include "app/SingleInstance.h"
+#include "app/automation/AutomationBus.h"
 #include "app/automation/AutomationCommandLine.h"
 #include "app/automation/NotesService.h"
 #include "app/quick_add/widgets/QuickAddPanel.h"
@@ -81,7 +82,8 @@ int main(int argc, char** argv)
     }
 
     // The bus name stays for automation; a second start on this bus leaves.
-    switch (SingleInstance::claim()) {
+    AutomationBus automationBus;
+    switch (automationBus.claimName()) {
     case SingleInstance::Claim::Owned: break;
     case SingleInstance::Claim::TakenByAnother:
         std::fputs("Skylatch is already running.\n", stderr);
@@ -206,8 +208,7 @@ int main(int argc, char** argv)
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
     auto* updater = new PackagedUpdater(delegate.settings(), &delegate);
-    (new NotesService(delegate, Clock::system(), &delegate))
-        ->registerOn(QDBusConnection::sessionBus());
+    automationBus.serve(new NotesService(delegate, Clock::system(), &delegate));
 
     bool quitSaved = false;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
