@@ -142,4 +142,27 @@ TEST(PamServiceNameTest, ServiceOutsidePamsFoldersIsHandedOverWithItsFolder)
     }
 }
 
+TEST(PamServiceNameTest, TheInstalledFolderFollowsThePrefixTheProgramRunsFrom)
+{
+    struct Case {
+        const char* prefix;
+        const char* sysconfdir;
+        const char* directory;
+    };
+    const Case cases[] = {
+        { "/usr", "etc", "/etc/pam.d" },
+        { "/", "etc", "/etc/pam.d" },
+        { "/usr/local", "etc", "/usr/local/etc/pam.d" },
+        { "/opt/skylatch", "etc", "/opt/skylatch/etc/pam.d" },
+        { "/home/me/staging/usr", "etc", "/home/me/staging/usr/etc/pam.d" },
+        { "/usr/local", "/etc/skylatch", "/etc/skylatch/pam.d" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PamAuthenticator::installedDirectory(
+                      QString::fromUtf8(c.prefix), QString::fromUtf8(c.sysconfdir)),
+            QString::fromUtf8(c.directory))
+            << c.prefix << " " << c.sysconfdir;
+    }
+}
+
 } // namespace
