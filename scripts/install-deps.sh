@@ -10,9 +10,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libx11-xcb-dev libxcb1-dev
   libxcb-keysyms1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-composite0-dev
   libxcb-xfixes0-dev libxcb-shape0-dev libxcb-xtest0-dev libxtst-dev libpam0g-dev
+  libdbus-1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpam-wrapper libpamtest0-dev
   xvfb xauth openbox xdotool xclip x11-utils dbus libglib2.0-bin python3 imagemagick trayer
+  desktop-file-utils
   # fonts: system faces and the handwriting face
   fonts-dejavu-core fonts-comic-neue
 )

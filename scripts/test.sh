@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every
-# test: the plain build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# Installs what is missing, checks the formatting, builds with warnings as
+# errors and runs every test: the plain build and its install as a package,
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -9,16 +10,21 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${SKYLATCH_FUZZ_SECONDS:-10}
 
+echo "== format"
+find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYLATCH_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 ctest --test-dir build --output-on-failure -j "$jobs" | tee -a "$summary"
+./scripts/check-install.sh build
 
+# Without unity batches here, so a missing include shows.
 echo "== sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLATCH_WERROR=ON \
-  -DSKYLATCH_SANITIZE=ON -DSKYLATCH_BENCH=OFF >/dev/null
+  -DSKYLATCH_SANITIZE=ON -DSKYLATCH_BENCH=OFF -DCMAKE_UNITY_BUILD=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp \

@@ -172,10 +172,11 @@ void AppDelegate::showWelcomeTour()
     m_welcome->show();
 }
 
-void AppDelegate::applicationShouldTerminate()
+bool AppDelegate::applicationShouldTerminate()
 {
-    m_notes.store().saveNow(m_notes.noteRecords());
+    const bool notesSaved = m_notes.store().saveNow(m_notes.noteRecords());
     m_images.freezeLiveImages();
-    m_images.saveNow();
+    const bool imagesSaved = m_images.saveNow();
     m_state.isTerminating = true;
+    return notesSaved && imagesSaved;
 }

@@ -74,8 +74,9 @@ public:
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
-    // Saves everything at once; the program may then end.
-    void applicationShouldTerminate();
+    // Saves everything at once; the program may then end. False when the
+    // notes or the pinned-image list could not be written.
+    [[nodiscard]] bool applicationShouldTerminate();
 
     NoteLifecycle& notes() { return m_notes; }
     // Shows Quick Add, or closes it while it is shown.

@@ -1,11 +1,19 @@
 #include "app/Config.h"
 
+#include "notes/DataFolder.h"
+#include "notes/NotesLog.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +46,20 @@ const Entry& entry(Config::Key key)
         entries.begin(), entries.end(), [key](const Entry& e) { return e.key == key; });
 }
 
+// Made before QSettings writes: its atomic save keeps the mode of the file
+// it replaces, and would make a new one by the umask.
+void keepPrivate(const QString& filePath)
+{
+    const QString folder = QFileInfo(filePath).path();
+    if (const QString unfit = DataFolder::ensurePrivate(folder); !unfit.isEmpty())
+        qCWarning(lcStore) << "the settings folder" << folder << "is not private:" << unfit;
+    const int fd = ::open(QFile::encodeName(filePath).constData(),
+        O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        qCWarning(lcStore) << "cannot make the settings file" << filePath << "private";
+    if (fd >= 0) ::close(fd);
+}
+
 } // namespace
 
 QString Config::name(Key key)
@@ -53,11 +75,15 @@ QVariant Config::defaultValue(Key key)
 Config::Config()
     : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
         QStringLiteral("Skylatch"), QStringLiteral("Skylatch")))
-{ }
+{
+    keepPrivate(m_settings->fileName());
+}
 
 Config::Config(const QString& iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-{ }
+{
+    keepPrivate(m_settings->fileName());
+}
 
 QVariant Config::stored(Key key) const
 {
@@ -135,6 +161,12 @@ void Config::setFreeFrames(const QHash<QUuid, QRectF>& frames)
     for (auto it = frames.cbegin(); it != frames.cend(); ++it)
         map.insert(it.key().toString(QUuid::WithoutBraces).toUpper(), rectToString(it.value()));
     store(Key::FreeFrames, map);
+}
+
+QString Config::pamService() const
+{
+    const QVariant value = stored(Key::PamService);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
 QString Config::fileName() const

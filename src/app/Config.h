@@ -29,7 +29,7 @@ public:
         HasSeenWelcome,
         ClickThroughTipShown,
         // The PAM service that checks the owner's password; empty for the
-        // installed service (read by the PAM layer).
+        // installed service.
         PamService,
         // The update check's own setting; updates come with the distribution's packages.
         AutomaticChecks,
@@ -40,9 +40,12 @@ public:
     // What an absent value (or one of the wrong type) reads as.
     static QVariant defaultValue(Key key);
 
-    // The user's settings file (under XDG_CONFIG_HOME).
+    // The user's settings file (under XDG_CONFIG_HOME). The file is made
+    // 0600 in a 0700 folder whatever the umask: it names the PAM service
+    // that unlocks notes.
     Config();
-    // A given INI file; tests point this at a scratch folder.
+    // A given INI file, kept private the same way; tests point this at a
+    // scratch folder.
     explicit Config(const QString& iniPath);
 
     // The stored Bool; nothing when absent or not a Bool.
@@ -60,6 +63,9 @@ public:
     // size, are skipped.
     QHash<QUuid, QRectF> freeFrames() const;
     void setFreeFrames(const QHash<QUuid, QRectF>& frames);
+
+    // The stored PAM service name as written; empty when absent or not text.
+    QString pamService() const;
 
     QString fileName() const;
 

@@ -314,9 +314,9 @@ void PinnedImages::restoreFramesAfterDisplayChange(const std::function<bool()>& 
     }
 }
 
-void PinnedImages::saveNow()
+bool PinnedImages::saveNow()
 {
-    m_store.saveNow(imageRecords());
+    return m_store.saveNow(imageRecords());
 }
 
 void PinnedImages::scheduleSave()

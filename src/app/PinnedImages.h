@@ -72,8 +72,8 @@ public:
     // After a display change: every placed pin back on a visible screen at
     // its saved frame, unless the button is held (a drag may be running).
     void restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown);
-    // The image list written at once (the quit's step).
-    void saveNow();
+    // The image list written at once (the quit's step); true when written.
+    [[nodiscard]] bool saveNow();
 
     const QList<ImageWindow*>& imagePanels() const { return m_panels; }
     FloatingImageStore& store() { return m_store; }

@@ -6,6 +6,7 @@
 #include "app/NotePanelWindow.h"
 #include "app/SessionHotKeys.h"
 #include "app/SingleInstance.h"
+#include "app/automation/AutomationBus.h"
 #include "app/automation/AutomationCommandLine.h"
 #include "app/automation/NotesService.h"
 #include "app/quick_add/widgets/QuickAddPanel.h"
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QScreen>
-#include <QSettings>
 
 #include <csignal>
 #include <cstdio>
@@ -82,7 +82,8 @@ int main(int argc, char** argv)
     }
 
     // The bus name stays for automation; a second start on this bus leaves.
-    switch (SingleInstance::claim()) {
+    AutomationBus automationBus;
+    switch (automationBus.claimName()) {
     case SingleInstance::Claim::Owned: break;
     case SingleInstance::Claim::TakenByAnother:
         std::fputs("Skylatch is already running.\n", stderr);
@@ -102,13 +103,12 @@ int main(int argc, char** argv)
     const std::unique_ptr<HotKeyGrabber> hotKeys = SessionHotKeys::make(DesktopSession::current(),
         QGuiApplication::platformName(), QDBusConnection::sessionBus(),
         [](const QString& notice) { std::fputs(notice.toLocal8Bit().constData(), stderr); });
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Skylatch"),
-        QStringLiteral("Skylatch"));
-    PamAuthenticator authenticator(PamAuthenticator::serviceName(settings));
+    auto settings = std::make_unique<Config>();
+    PamAuthenticator authenticator(PamAuthenticator::serviceName(settings->pamService()));
 
     AppDelegate::Environment env;
     env.dataFolder = folder;
-    env.settings = std::make_unique<Config>();
+    env.settings = std::move(settings);
     env.hotKeys = hotKeys.get();
     // A compositor can start or stop while notes are open: paper and masks follow it.
     CompositorWatcher compositor;
@@ -205,15 +205,17 @@ int main(int argc, char** argv)
     menuShell = std::make_unique<AppMenuShell>(delegate);
     config = &delegate.settings();
     // A lost X server ends the process from inside Qt: save first.
-    const DisplayConnectionLoss displayLoss([&delegate] { delegate.applicationShouldTerminate(); });
+    // Qt exits with status 1 on that path whatever the save gives.
+    const DisplayConnectionLoss displayLoss(
+        [&delegate] { static_cast<void>(delegate.applicationShouldTerminate()); });
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
     auto* updater = new PackagedUpdater(delegate.settings(), &delegate);
-    (new NotesService(delegate, Clock::system(), &delegate))
-        ->registerOn(QDBusConnection::sessionBus());
+    automationBus.serve(new NotesService(delegate, Clock::system(), &delegate));
 
+    bool quitSaved = false;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-        [&delegate] { delegate.applicationShouldTerminate(); });
+        [&delegate, &quitSaved] { quitSaved = delegate.applicationShouldTerminate(); });
     // Logout: the session may end us without asking again, so save now.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
@@ -222,10 +224,16 @@ int main(int argc, char** argv)
     TrayIcon tray(delegate);
     tray.setUpdater(updater);
     const int status = QApplication::exec();
-    // All is on disk now: the quit save ran at aboutToQuit, and settings and
-    // Recently Deleted are written as they change. Taking thousands of note
-    // windows down one by one would keep a quit waiting for minutes on the
-    // X server; it drops them all with the connection.
+    // All is on disk now, unless the quit save failed: it ran at aboutToQuit,
+    // and settings and Recently Deleted are written as they change. Taking
+    // thousands of note windows down one by one would keep a quit waiting
+    // for minutes on the X server; it drops them all with the connection.
+    // Notes that could not be written are lost with the process: a script
+    // or service manager must not take that for a clean stop.
+    if (!quitSaved)
+        std::fputs(qPrintable(QCoreApplication::translate(
+                       "main", "Skylatch: the notes could not be saved before quitting.\n")),
+            stderr);
     std::fflush(nullptr);
-    std::_Exit(status);
+    std::_Exit(quitSaved ? status : EXIT_FAILURE);
 }

@@ -77,8 +77,7 @@ bool NoteStore::write(const QList<NoteRecord>& records, const QDateTime& now, QS
         return false;
     }
     // The rotation below would push an unreadable file out within two
-    // saves; keep a copy no save touches. Both files were unreadable when
-    // the notes came from neither.
+    // saves; keep a copy no save touches.
     for (auto [path, unreadable] :
         { std::pair { m_fileURL, &m_mainFileUnreadable }, { m_backupURL, &m_backupUnreadable } }) {
         if (!*unreadable) continue;
@@ -142,7 +141,9 @@ QList<NoteRecord> NoteStore::load()
         if (m_mainFileUnreadable) qCWarning(lcStore) << "notes read from the backup instead";
         return *notes;
     }
-    m_backupUnreadable = m_mainFileUnreadable && present(m_backupURL);
+    // Unreadable whether or not "notes.json" is there: once a save makes
+    // one, the next rotation would copy it over the backup.
+    m_backupUnreadable = present(m_backupURL);
     if (m_mainFileUnreadable || present(m_backupURL))
         qCWarning(lcStore) << "no readable notes file; starting with no notes";
     return {};

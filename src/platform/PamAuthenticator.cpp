@@ -102,18 +102,25 @@ PamAuthenticator::PamAuthenticator(QString service, QObject* parent)
 QStringList PamAuthenticator::serviceDirectories()
 {
     QStringList directories = pamOwnDirectories();
-#ifdef SKYLATCH_PAM_DIR
-    directories.append(QDir::cleanPath(QStringLiteral(SKYLATCH_PAM_DIR)));
-#endif
-#ifdef SKYLATCH_PAM_DIR_FROM_BINDIR
-    // Installed with another prefix than the build was configured with.
+#ifdef SKYLATCH_PREFIX_FROM_BINDIR
+    // Where `cmake --install` put the file for the prefix this copy runs from.
     if (QCoreApplication::instance()) {
-        directories.append(QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
-            + QStringLiteral(SKYLATCH_PAM_DIR_FROM_BINDIR)));
+        directories.append(
+            installedDirectory(QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+                                   + QStringLiteral(SKYLATCH_PREFIX_FROM_BINDIR)),
+                QStringLiteral(SKYLATCH_SYSCONFDIR)));
     }
 #endif
     directories.removeDuplicates();
     return directories;
+}
+
+QString PamAuthenticator::installedDirectory(const QString& prefix, const QString& sysconfdir)
+{
+    // As the install script places it (cmake/InstallPamService.cmake).
+    if (QDir::isAbsolutePath(sysconfdir)) return QDir::cleanPath(sysconfdir + u"/pam.d");
+    const QString root = prefix == u"/usr" || prefix == u"/" ? QString() : prefix;
+    return QDir::cleanPath(root + u'/' + sysconfdir + u"/pam.d");
 }
 
 QString PamAuthenticator::configDirectory(const QString& service, const QStringList& directories)
@@ -134,11 +141,11 @@ QString PamAuthenticator::defaultServiceName(const QStringList& directories)
     return fallbackServiceName();
 }
 
-QString PamAuthenticator::serviceName(const QSettings& settings)
+QString PamAuthenticator::serviceName(const QString& configured)
 {
-    const QString configured = settings.value(settingsKey()).toString().trimmed();
+    const QString name = configured.trimmed();
     // A service name is a file name in the PAM directory, never a path.
-    if (!configured.isEmpty() && !configured.contains(u'/')) return configured;
+    if (!name.isEmpty() && !name.contains(u'/')) return name;
     return defaultServiceName();
 }
 

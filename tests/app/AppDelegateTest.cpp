@@ -103,7 +103,7 @@ TEST_F(AppDelegateTest, ALongNotesFileOpensInBatchesAndAQuitMeanwhileKeepsEveryN
         EXPECT_EQ(saved, all);
 
         if (quitEarly) {
-            delegate->applicationShouldTerminate();
+            EXPECT_TRUE(delegate->applicationShouldTerminate());
             EXPECT_EQ(savedTitles(dir.path()), all);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
@@ -192,7 +192,7 @@ TEST_F(AppDelegateTest, NotesNotOpenYetAreSavedAsReadBySavesDuringTheLaunchAndAt
         SCOPED_TRACE("save during the launch");
         expectUnopenedIntact();
     }
-    delegate->applicationShouldTerminate();
+    EXPECT_TRUE(delegate->applicationShouldTerminate());
     {
         SCOPED_TRACE("save at quit");
         expectUnopenedIntact();
@@ -237,7 +237,7 @@ TEST_F(AppDelegateTest, QuitWritesOnceAtOnceAndClosingWindowsThenChangeNothing)
     delegate->applicationDidFinishLaunching();
     delegate->notes().panels()[0]->model().setCustomTitle(u"typed"_qs);
     clock.advance(0.2);
-    delegate->applicationShouldTerminate();
+    EXPECT_TRUE(delegate->applicationShouldTerminate());
     EXPECT_TRUE(delegate->isTerminating());
     EXPECT_EQ(savedTitles(dir.path()), (QStringList { u"typed"_qs, u"also"_qs }));
     ASSERT_TRUE(QFile::remove(notesPath()));

@@ -2,10 +2,13 @@
 
 #include "support/TemporaryDirectory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,6 +150,63 @@ TEST(ConfigTest, RectanglesParseTolerantly)
     for (const auto& [text, rect] : cases)
         EXPECT_EQ(Config::rectFromString(text), rect) << text.toStdString();
     EXPECT_EQ(Config::rectToString(QRectF(1.25, -3, 260, 220)), u"{{1.25, -3}, {260, 220}}"_qs);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status { };
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
+
+TEST(ConfigTest, TheSettingsFileIsPrivateWhateverTheUmask)
+{
+    struct Case {
+        const char* name;
+        mode_t umask;
+        // A folder and file left by an earlier run with a loose umask.
+        bool existing;
+    };
+    const Case cases[] = {
+        { "umask 022", 022, false },
+        { "umask 000", 0, false },
+        { "loose folder and file", 0, true },
+    };
+    TemporaryDirectory dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QString::fromUtf8(c.name) + u"/config/Skylatch"_qs);
+        const QString path = folder + u"/Skylatch.ini"_qs;
+        if (c.existing) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[General]\npamService=login\n");
+            file.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        }
+        const mode_t previous = ::umask(c.umask);
+        {
+            Config settings(path);
+            settings.setBool(Config::Key::HasSeenWelcome, true);
+            settings.setLayout(NoteLayout::Grid);
+        }
+        ::umask(previous);
+        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(Config(path).storedBool(Config::Key::HasSeenWelcome), true);
+        EXPECT_EQ(Config(path).pamService(), c.existing ? u"login"_qs : QString());
+    }
+}
+
+TEST(ConfigTest, ThePamServiceIsReadFromTheTableAsText)
+{
+    TemporaryDirectory dir;
+    EXPECT_EQ(Config::name(Config::Key::PamService), u"pamService"_qs);
+    EXPECT_EQ(Config(writeIni(dir, "pamService=login")).pamService(), u"login"_qs);
+    EXPECT_EQ(Config(writeIni(dir, "pamService=a, b")).pamService(), QString());
+    EXPECT_EQ(Config(writeIni(dir, "other=x")).pamService(), QString());
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(PinnedImagesTest, RemovingDeletesThePngAndRewritesTheListButQuittingKeeps
     // An id of no open image does nothing.
     images().closeImage(QUuid::createUuid());
 
-    app->applicationShouldTerminate();
+    EXPECT_TRUE(app->applicationShouldTerminate());
     pin(0)->closeWindow();
     EXPECT_TRUE(QFile::exists(png(second)));
     EXPECT_TRUE(list().contains(JsonCoding::uuidText(second).toUtf8()));
@@ -223,7 +223,7 @@ TEST_F(PinnedImagesTest, PinsComeBackAtLaunchAtTheirSavedFramesAndLiveOnesFreeze
     pin(1)->model().setLive(true);
     // Saved on a display that is gone since.
     pin(1)->model().setFrame(QRectF(5000, 5000, 60, 40));
-    app->applicationShouldTerminate();
+    EXPECT_TRUE(app->applicationShouldTerminate());
     EXPECT_FALSE(pin(0)->frozen);
     EXPECT_TRUE(pin(1)->frozen);
     const QUuid first = pin(0)->model().id();

@@ -94,7 +94,9 @@ protected:
 
     void TearDown() override
     {
-        if (app) app->applicationShouldTerminate();
+        if (app) {
+            EXPECT_TRUE(app->applicationShouldTerminate());
+        }
         app.reset();
     }
 
@@ -333,7 +335,7 @@ TEST_F(PinningX11, AnAreaIsPinnedOverItselfFoundAfterARestartClickedThroughAndRe
 
     // A restart finds it at its frame.
     const QRectF frame = pin.model().frame();
-    app->applicationShouldTerminate();
+    EXPECT_TRUE(app->applicationShouldTerminate());
     app.reset();
     launch();
     ASSERT_TRUE(waitForPins(1));

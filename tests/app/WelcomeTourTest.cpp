@@ -273,7 +273,7 @@ TEST(WelcomeLaunch, TheFirstLaunchShowsTheTourAfterTheWelcomeNoteAndASecondDoesN
         } else {
             EXPECT_EQ(shown, 1) << "a second start showed the tour again";
         }
-        delegate.applicationShouldTerminate();
+        EXPECT_TRUE(delegate.applicationShouldTerminate());
     }
 }
 

@@ -49,3 +49,20 @@ grep -q '"Second note' "$data/notes.json" || fail "notes.json lost the second no
 [ "$(grep -o '"id"' "$data/notes.json" | wc -l)" -eq 2 ] || fail "notes.json does not hold 2 notes"
 [ ! -s "$data/trash.json" ] || ! grep -q 'First' "$data/trash.json" || fail "quitting moved notes to Recently Deleted"
 echo "SIGTERM saved the notes with the backup rotation"
+
+# A quit that cannot save says so in its exit status. A file where the data
+# folder was stops every write, also for root.
+"$binary" 2>"$work/stderr" &
+app=$!
+wait_windows "$app" -ge 2 || fail "the third start showed no notes"
+mv "$data" "$work/data-aside"
+printf 'not a folder' >"$data"
+kill -TERM "$app"
+wait "$app"
+status=$?
+app=
+rm "$data" && mv "$work/data-aside" "$data"
+[ $status -ne 0 ] || fail "a quit that could not save exited with 0"
+grep -q 'could not be saved' "$work/stderr" || { cat "$work/stderr" >&2; fail "a failed quit save was not reported"; }
+grep -q '"First note' "$data/notes.json" || fail "the failed quit save touched the notes file"
+echo "a quit that could not save exited with $status"

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -612,21 +613,28 @@ TEST_F(NoteStoreTest, ALinkedNotesFileIsWrittenThroughAndBackedUpByContents)
         QStringList { u"notes.json"_s });
 }
 
-TEST_F(NoteStoreTest, WhenBothFilesAreUnreadableBothAreKeptAside)
+TEST_F(NoteStoreTest, AnUnreadableBackupIsKeptAsideWhateverTheMainFile)
 {
-    NoteStore store(folder, clock);
-    writeBytes(store.fileURL(), "not json");
-    writeBytes(store.backupURL(), "not json either");
-    ASSERT_TRUE(store.load().isEmpty());
-    ASSERT_TRUE(store.saveNow({ record(u"new"_s) }));
-    ASSERT_TRUE(store.saveNow({ record(u"newer"_s) }));
-    const QStringList main = QDir(folder).entryList({ u"notes.unreadable-*"_s }, QDir::Files);
-    const QStringList backup
-        = QDir(folder).entryList({ u"notes.backup.unreadable-*"_s }, QDir::Files);
-    ASSERT_EQ(main.size(), 1);
-    ASSERT_EQ(backup.size(), 1);
-    EXPECT_EQ(readBytes(file(main.first())), "not json");
-    EXPECT_EQ(readBytes(file(backup.first())), "not json either");
+    const std::optional<QByteArray> mains[] = { std::nullopt, QByteArray("not json") };
+    for (const std::optional<QByteArray>& main : mains) {
+        SCOPED_TRACE(main ? "notes.json unreadable" : "no notes.json");
+        QDir(folder).removeRecursively();
+        NoteStore store(folder, clock);
+        if (main) writeBytes(store.fileURL(), *main);
+        writeBytes(store.backupURL(), "not json either");
+        ASSERT_TRUE(store.load().isEmpty());
+        ASSERT_TRUE(store.saveNow({ record(u"new"_s) }));
+        ASSERT_TRUE(store.saveNow({ record(u"newer"_s) }));
+        const QStringList aside = QDir(folder).entryList({ u"notes.unreadable-*"_s }, QDir::Files);
+        const QStringList backup
+            = QDir(folder).entryList({ u"notes.backup.unreadable-*"_s }, QDir::Files);
+        ASSERT_EQ(aside.size(), main ? 1 : 0);
+        if (main) {
+            EXPECT_EQ(readBytes(file(aside.first())), *main);
+        }
+        ASSERT_EQ(backup.size(), 1);
+        EXPECT_EQ(readBytes(file(backup.first())), "not json either");
+    }
 }
 
 TEST_F(NoteStoreTest, EveryFileIsPrivateWhateverTheUmask)

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -109,13 +108,11 @@ TEST(PamServiceNameTest, SettingThenInstalledFileThenSystemDefault)
         PamAuthenticator::defaultServiceName({ empty.path(), installed.path() }), u"skylatch");
     EXPECT_EQ(PamAuthenticator::defaultServiceName({ empty.path() }), u"other");
 
-    TemporaryDirectory settingsDirectory;
-    QSettings settings(settingsDirectory.path() + u"/settings.ini", QSettings::IniFormat);
-    settings.setValue(PamAuthenticator::settingsKey(), QStringLiteral("login"));
-    EXPECT_EQ(PamAuthenticator::serviceName(settings), u"login");
+    EXPECT_EQ(PamAuthenticator::serviceName(QStringLiteral(" login ")), u"login");
+    EXPECT_EQ(PamAuthenticator::serviceName(QString()), PamAuthenticator::defaultServiceName());
     // A path is not a service name.
-    settings.setValue(PamAuthenticator::settingsKey(), QStringLiteral("../../tmp/evil"));
-    EXPECT_EQ(PamAuthenticator::serviceName(settings), PamAuthenticator::defaultServiceName());
+    EXPECT_EQ(PamAuthenticator::serviceName(QStringLiteral("../../tmp/evil")),
+        PamAuthenticator::defaultServiceName());
 }
 
 TEST(PamServiceNameTest, ServiceOutsidePamsFoldersIsHandedOverWithItsFolder)
@@ -142,6 +139,29 @@ TEST(PamServiceNameTest, ServiceOutsidePamsFoldersIsHandedOverWithItsFolder)
     for (const Case& c : cases) {
         EXPECT_EQ(PamAuthenticator::configDirectory(c.service, directories), c.directory)
             << c.service.toStdString();
+    }
+}
+
+TEST(PamServiceNameTest, TheInstalledFolderFollowsThePrefixTheProgramRunsFrom)
+{
+    struct Case {
+        const char* prefix;
+        const char* sysconfdir;
+        const char* directory;
+    };
+    const Case cases[] = {
+        { "/usr", "etc", "/etc/pam.d" },
+        { "/", "etc", "/etc/pam.d" },
+        { "/usr/local", "etc", "/usr/local/etc/pam.d" },
+        { "/opt/skylatch", "etc", "/opt/skylatch/etc/pam.d" },
+        { "/home/me/staging/usr", "etc", "/home/me/staging/usr/etc/pam.d" },
+        { "/usr/local", "/etc/skylatch", "/etc/skylatch/pam.d" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PamAuthenticator::installedDirectory(
+                      QString::fromUtf8(c.prefix), QString::fromUtf8(c.sysconfdir)),
+            QString::fromUtf8(c.directory))
+            << c.prefix << " " << c.sysconfdir;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/about/AboutCredits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 AboutCredits AboutCredits::make(const QString& website, const QString& installedReadme,
@@ -17,9 +18,15 @@ AboutCredits AboutCredits::make(const QString& website, const QString& installed
 
 AboutCredits AboutCredits::ofThisBuild()
 {
-    return make(QStringLiteral(SKYLATCH_WEBSITE), QStringLiteral(SKYLATCH_INSTALLED_README),
+    return make(QStringLiteral(SKYLATCH_WEBSITE),
+        installedReadme(QCoreApplication::applicationDirPath()),
         QStringLiteral(SKYLATCH_SOURCE_README),
         [](const QString& path) { return QFileInfo(path).isFile(); });
+}
+
+QString AboutCredits::installedReadme(const QString& programFolder)
+{
+    return QDir::cleanPath(programFolder + u'/' + QStringLiteral(SKYLATCH_README_FROM_BINDIR));
 }
 
 QString skylatchVersion()

@@ -17,6 +17,9 @@ struct AboutCredits {
         const QString& sourceReadme, const std::function<bool(const QString&)>& exists);
     // The build's own settings.
     static AboutCredits ofThisBuild();
+    // Where an install puts the README for a program in `programFolder`
+    // (its bin folder), whatever prefix it was installed with.
+    static QString installedReadme(const QString& programFolder);
 
     friend bool operator==(const AboutCredits&, const AboutCredits&) = default;
 };

@@ -1,12 +1,8 @@
 #include "app/automation/NotesService.h"
 
+#include "app/automation/AutomationLog.h"
+
 #include "notesadaptor.h"
-
-#include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcAutomation, "skylatch.automation")
-}
 
 NotesService::NotesService(AppDelegate& shell, const Clock& clock, QObject* parent)
     : QObject(parent), m_automation(shell, clock)

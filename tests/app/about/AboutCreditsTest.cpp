@@ -35,4 +35,13 @@ TEST(AboutCreditsTest, LinksTheWebSiteTheBuildNamesElseTheReadme)
             << c.website.toStdString();
 }
 
+TEST(AboutCreditsTest, TheInstalledReadmeFollowsThePrefixTheProgramRunsFrom)
+{
+    for (const auto& [bin, readme] :
+        { std::pair { u"/usr/bin"_qs, u"/usr/share/doc/Skylatch/README.md"_qs },
+            { u"/usr/local/bin"_qs, u"/usr/local/share/doc/Skylatch/README.md"_qs },
+            { u"/opt/skylatch/bin/"_qs, u"/opt/skylatch/share/doc/Skylatch/README.md"_qs } })
+        EXPECT_EQ(AboutCredits::installedReadme(bin), readme) << bin.toStdString();
+}
+
 } // namespace

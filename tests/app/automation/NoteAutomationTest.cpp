@@ -69,7 +69,7 @@ TEST_F(NoteAutomationTest, EveryCallBeforeTheLaunchHasFinishedIsNotReadyAndChang
 
     shell->applicationDidFinishLaunching();
     EXPECT_FALSE(automation->addNote(u"hello"_qs));
-    shell->applicationShouldTerminate();
+    EXPECT_TRUE(shell->applicationShouldTerminate());
     const qsizetype open = shell->notes().panels().size();
     EXPECT_EQ(kindOf(automation->addNote(u"too late"_qs)), Kind::NotReady);
     EXPECT_EQ(shell->notes().panels().size(), open);

@@ -1,0 +1,3 @@
+#include "app/automation/AutomationLog.h"
+
+Q_LOGGING_CATEGORY(lcAutomation, "skylatch.automation", QtInfoMsg)
