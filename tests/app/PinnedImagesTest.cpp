@@ -283,7 +283,7 @@ TEST_F(PinnedImagesTest, APinSavedOverTheScreensTopEdgeOpensInsideWithItsSavedFr
     ASSERT_NO_FATAL_FAILURE(pickArea(QRectF(100, 10, 60, 40)));
     // Saved where a larger scale put it: its top 20 pt above the screen.
     pin(0)->model().setFrame(QRectF(100, 880, 60, 40));
-    app->applicationShouldTerminate();
+    ASSERT_TRUE(app->applicationShouldTerminate());
     app.reset();
 
     movesIgnored = true;
