@@ -43,7 +43,7 @@ struct Shell {
         app = std::make_unique<AppDelegate>(std::move(env));
         for (int i = 0; i < kNotes; ++i) {
             app->notes().createNote(QStringLiteral("Note %1\nwith a body").arg(i), false);
-            windows.last()->orderFrontInactive();
+            windows.last()->showInactive();
         }
     }
 

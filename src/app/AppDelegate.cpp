@@ -19,9 +19,9 @@ ShellState initialState(const Config& settings, const AppDelegate::Environment& 
     state.hideFromCapture = settings.boolValue(Config::Key::HideFromCapture);
     state.fadeWhenIdle = settings.boolValue(Config::Key::FadeWhenIdle);
     if (env.frontApplication)
-        state.frontBundleID = env.frontApplication();
+        state.frontDesktopId = env.frontApplication();
     else if (env.frontApp)
-        state.frontBundleID = env.frontApp->current();
+        state.frontDesktopId = env.frontApp->current();
     state.layout = settings.layout();
     state.freeFrames = settings.freeFrames();
     return state;
@@ -82,8 +82,8 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     connect(&m_images, &PinnedImages::changed, this, &AppDelegate::changed);
     connect(
         &m_images, &PinnedImages::showAllNotesRequested, m_watching.get(), &Watching::showAllNotes);
-    connect(m_watching.get(), &Watching::allNotesHidden, &m_images, &PinnedImages::orderOutAll);
-    connect(m_watching.get(), &Watching::allNotesShown, &m_images, &PinnedImages::orderFrontAll);
+    connect(m_watching.get(), &Watching::allNotesHidden, &m_images, &PinnedImages::hideAll);
+    connect(m_watching.get(), &Watching::allNotesShown, &m_images, &PinnedImages::showAllInactive);
     connect(m_watching.get(), &Watching::framesRestoredAfterDisplayChange, &m_images, [this] {
         m_images.restoreFramesAfterDisplayChange([this] { return m_watching->leftButtonDown(); });
     });
@@ -113,7 +113,7 @@ void AppDelegate::createHotKeys()
     bind(KeySymbol::digit3, [this] { setLayout(NoteLayout::Grid); });
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::launch()
 {
     createHotKeys();
     if (m_displays)
@@ -172,7 +172,7 @@ void AppDelegate::showWelcomeTour()
     m_welcome->show();
 }
 
-bool AppDelegate::applicationShouldTerminate()
+bool AppDelegate::shutDown()
 {
     const bool notesSaved = m_notes.store().saveNow(m_notes.noteRecords());
     m_images.freezeLiveImages();

@@ -73,10 +73,10 @@ public:
     explicit AppDelegate(Environment environment, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
+    void launch();
     // Saves everything at once; the program may then end. False when the
     // notes or the pinned-image list could not be written.
-    [[nodiscard]] bool applicationShouldTerminate();
+    [[nodiscard]] bool shutDown();
 
     NoteLifecycle& notes() { return m_notes; }
     // Shows Quick Add, or closes it while it is shown.
@@ -103,7 +103,7 @@ public:
     bool notesHidden() const { return m_state.notesHidden; }
     NoteLayout layout() const { return m_state.layout; }
     const QHash<QUuid, QRectF>& freeFrames() const { return m_state.freeFrames; }
-    std::optional<QString> frontBundleID() const { return m_state.frontBundleID; }
+    std::optional<QString> frontDesktopId() const { return m_state.frontDesktopId; }
     bool opensAtLogin() const { return m_state.opensAtLogin; }
 
 Q_SIGNALS:

@@ -55,7 +55,7 @@ void NoteLayouts::setLayout(NoteLayout target)
             panels[i]->animateFrame(frames[i]);
         // The last opened note ends on top.
         for (NoteWindow* window : panels)
-            window->orderFrontInactive();
+            window->showInactive();
         break;
     }
     case NoteLayout::Grid: {

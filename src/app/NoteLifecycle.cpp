@@ -225,7 +225,7 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     // The window is a child of this object: either end going takes these
     // connections along.
     connect(window, &NoteWindow::frameChangedByUser, this, &NoteLifecycle::scheduleSave);
-    connect(window, &NoteWindow::becameKey, this, [this, window] { m_lastActivePanel = window; });
+    connect(window, &NoteWindow::activated, this, [this, window] { m_lastActivePanel = window; });
     connect(
         window, &NoteWindow::duplicateRequested, this, [this, window] { duplicateNote(window); });
     connect(window, &NoteWindow::closed, this, [this, window] { panelClosed(window); });
@@ -244,16 +244,16 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     // A launch still opening notes when all were hidden keeps the rest
     // hidden with them; a window never shown makes no native window.
     if (activate)
-        window->showAsKey();
+        window->showActive();
     else if (!m_state.notesHidden && shouldShow(window))
-        window->orderFrontInactive();
+        window->showInactive();
     Q_EMIT changed();
 }
 
 bool NoteLifecycle::shouldShow(const NoteWindow* window) const
 {
     const auto& linked = window->model().linkedApp();
-    return !linked || (m_state.frontBundleID && *m_state.frontBundleID == linked->bundleID);
+    return !linked || (m_state.frontDesktopId && *m_state.frontDesktopId == linked->desktopId);
 }
 
 void NoteLifecycle::panelClosed(NoteWindow* window)
@@ -309,7 +309,7 @@ void NoteLifecycle::focusNote(const QUuid& id)
     NoteWindow* w = window(id);
     if (!w) return;
     showHiddenNotes();
-    w->showAsKey();
+    w->showActive();
 }
 
 QList<NoteSnapshot> NoteLifecycle::noteSnapshots() const

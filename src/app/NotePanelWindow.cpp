@@ -20,7 +20,7 @@ NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF&
     m_panel = std::make_unique<NotePanel>(
         std::move(model), frame, Clock::system(), std::move(services));
     connect(m_panel.get(), &NotePanel::frameChangedByUser, this, &NoteWindow::frameChangedByUser);
-    connect(m_panel.get(), &NotePanel::becameKey, this, &NoteWindow::becameKey);
+    connect(m_panel.get(), &NotePanel::activated, this, &NoteWindow::activated);
     connect(m_panel.get(), &NotePanel::duplicateRequested, this, &NoteWindow::duplicateRequested);
     connect(m_panel.get(), &NotePanel::closed, this, &NoteWindow::closed);
     connect(m_panel.get(), &NotePanel::peeledAway, this, &NoteWindow::peeledAway);
@@ -45,7 +45,7 @@ void NotePanelWindow::applyHideAllFromCapture(bool hideAll)
     m_panel->applySharingType();
 }
 
-void NotePanelWindow::showAsKey()
+void NotePanelWindow::showActive()
 {
     m_panel->show();
     m_panel->raise();
@@ -53,7 +53,7 @@ void NotePanelWindow::showAsKey()
     m_panel->focusTextSoon();
 }
 
-void NotePanelWindow::orderFrontInactive()
+void NotePanelWindow::showInactive()
 {
     // The panel shows without taking the focus. A window being mapped
     // lands on top anyway: only one already shown is raised.
@@ -84,12 +84,12 @@ bool NotePanelWindow::isShown() const
     return m_panel->isVisible();
 }
 
-bool NotePanelWindow::isKey() const
+bool NotePanelWindow::isActive() const
 {
     return m_panel->isActiveWindow();
 }
 
-void NotePanelWindow::orderOut()
+void NotePanelWindow::hideWindow()
 {
     m_panel->hide();
 }

@@ -24,9 +24,9 @@ public:
     // Copies the program-wide capture setting and applies the sharing state.
     virtual void applyHideAllFromCapture(bool hideAll) = 0;
     // Key window in front, then the editor takes the keyboard on the next turn.
-    virtual void showAsKey() = 0;
+    virtual void showActive() = 0;
     // In front without taking the keyboard from anyone.
-    virtual void orderFrontInactive() = 0;
+    virtual void showInactive() = 0;
     // Tears the page shown off into a note of its own; false when the note
     // refuses (locked, collapsed, turning a page, or the page is empty).
     virtual bool tearOffPage() = 0;
@@ -40,9 +40,9 @@ public:
     // Shown on screen (not ordered out).
     virtual bool isShown() const = 0;
     // The window with the keyboard.
-    virtual bool isKey() const = 0;
+    virtual bool isActive() const = 0;
     // Off the screen; the note stays open.
-    virtual void orderOut() = 0;
+    virtual void hideWindow() = 0;
     // Frames of the window's shown child windows (its colour fan), y-up.
     virtual QList<QRectF> childWindowFrames() const = 0;
     // The idle fade: whether it is applied, and running it either way.
@@ -59,7 +59,7 @@ public:
 Q_SIGNALS:
     // The user moved or resized the window and its frame is in the note.
     void frameChangedByUser();
-    void becameKey();
+    void activated();
     void duplicateRequested();
     void closed();
     void peeledAway(const QString& title);

@@ -191,7 +191,7 @@ ImageWindow* PinnedImages::openImagePanel(
     m_panels.append(window);
     m_watchers.insert(
         id, connect(image, &FloatingImageModel::changed, this, &PinnedImages::changed));
-    window->orderFrontInactive();
+    window->showInactive();
     Q_EMIT changed();
     return window;
 }
@@ -260,7 +260,7 @@ void PinnedImages::showImage(const QUuid& id)
     ImageWindow* w = window(id);
     if (!w) return;
     if (m_state.notesHidden) Q_EMIT showAllNotesRequested();
-    w->orderFrontInactive();
+    w->showInactive();
 }
 
 void PinnedImages::closeImage(const QUuid& id)
@@ -293,16 +293,16 @@ void PinnedImages::freezeLiveImages()
         if (w->model().isLive()) w->freezeForQuit();
 }
 
-void PinnedImages::orderOutAll()
+void PinnedImages::hideAll()
 {
     for (ImageWindow* w : std::as_const(m_panels))
-        w->orderOut();
+        w->hideWindow();
 }
 
-void PinnedImages::orderFrontAll()
+void PinnedImages::showAllInactive()
 {
     for (ImageWindow* w : std::as_const(m_panels))
-        w->orderFrontInactive();
+        w->showInactive();
 }
 
 void PinnedImages::restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown)

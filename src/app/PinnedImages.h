@@ -67,8 +67,8 @@ public:
     void restoreImages();
     void freezeLiveImages();
     // Hiding and showing all notes takes the pins along.
-    void orderOutAll();
-    void orderFrontAll();
+    void hideAll();
+    void showAllInactive();
     // After a display change: every placed pin back on a visible screen at
     // its saved frame, unless the button is held (a drag may be running).
     void restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown);

@@ -21,7 +21,7 @@ struct ShellState {
     // Whether the program starts at login, as the login item reports it.
     bool opensAtLogin = false;
     // The desktop-file id of the application in front, if known.
-    std::optional<QString> frontBundleID;
+    std::optional<QString> frontDesktopId;
     // When each open note last counted as active.
     QHash<QUuid, QDateTime> lastActive;
     NoteLayout layout = NoteLayout::Free;

@@ -21,7 +21,7 @@ bool isUnlockedLockedNote(const NoteModel& note)
 
 bool isActive(const NoteWindow& window, const std::optional<PointerState>& pointer)
 {
-    if (window.isKey()) return true;
+    if (window.isActive()) return true;
     if (!pointer) return false;
     const double m = Watching::kActiveMargin;
     if (window.frame().adjusted(-m, -m, m, m).contains(pointer->position)) return true;
@@ -68,7 +68,7 @@ void Watching::idleTick()
 {
     const std::optional<PointerState> m = pointer();
     const QDateTime now = clock().now();
-    // Copied: re-locking may close a sheet, never a window, but stay safe.
+    // Copied: re-locking may close a dialog, never a window, but stay safe.
     const QList<NoteWindow*> panels = m_notes.panels();
     for (NoteWindow* window : panels) {
         if (!window->isShown()) continue;
@@ -143,7 +143,7 @@ void Watching::setFrontApp(const std::optional<QString>& applicationID)
 {
     if (!applicationID || applicationID->isEmpty() || *applicationID == m_env.ownApplicationID)
         return;
-    m_state.frontBundleID = applicationID;
+    m_state.frontDesktopId = applicationID;
     updateLinkedAppVisibility();
 }
 
@@ -154,11 +154,11 @@ void Watching::updateLinkedAppVisibility()
     for (NoteWindow* window : panels) {
         const auto& linked = window->model().linkedApp();
         if (!linked) continue;
-        if (m_state.frontBundleID && *m_state.frontBundleID == linked->bundleID) {
-            if (!window->isShown()) window->orderFrontInactive();
+        if (m_state.frontDesktopId && *m_state.frontDesktopId == linked->desktopId) {
+            if (!window->isShown()) window->showInactive();
         } else if (window->isShown()) {
             window->dismissColorFan();
-            window->orderOut();
+            window->hideWindow();
         }
     }
 }
@@ -177,7 +177,7 @@ void Watching::hideAllNotes()
     const QList<NoteWindow*> panels = m_notes.panels();
     for (NoteWindow* window : panels) {
         window->dismissColorFan();
-        window->orderOut();
+        window->hideWindow();
     }
     Q_EMIT allNotesHidden();
     m_state.notesHidden = true;
@@ -188,7 +188,7 @@ void Watching::showAllNotes()
 {
     const QList<NoteWindow*> panels = m_notes.panels();
     for (NoteWindow* window : panels) {
-        if (m_notes.shouldShow(window)) window->orderFrontInactive();
+        if (m_notes.shouldShow(window)) window->showInactive();
     }
     Q_EMIT allNotesShown();
     m_state.notesHidden = false;
@@ -202,7 +202,7 @@ void Watching::setAllNotesOnTop(bool onTop)
     for (NoteWindow* window : panels) {
         // The window follows its note's level; the note's change is saved.
         window->model().setPinned(onTop);
-        window->orderFrontInactive();
+        window->showInactive();
     }
 }
 

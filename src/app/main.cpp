@@ -95,7 +95,7 @@ int main(int argc, char** argv)
 
     // Stopping by signal runs the same quit sequence as "Quit Skylatch".
     // exit(), not quit(): quit() first asks every window to close, and a
-    // note with text answers with its delete sheet and stays.
+    // note with text answers with its delete dialog and stays.
     UnixSignalWatcher signals({ SIGTERM, SIGINT, SIGHUP });
     QObject::connect(
         &signals, &UnixSignalWatcher::received, &app, [] { QCoreApplication::exit(0); });
@@ -207,7 +207,7 @@ int main(int argc, char** argv)
     // A lost X server ends the process from inside Qt: save first.
     // Qt exits with status 1 on that path whatever the save gives.
     const DisplayConnectionLoss displayLoss(
-        [&delegate] { static_cast<void>(delegate.applicationShouldTerminate()); });
+        [&delegate] { static_cast<void>(delegate.shutDown()); });
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
     auto* updater = new PackagedUpdater(delegate.settings(), &delegate);
@@ -215,12 +215,12 @@ int main(int argc, char** argv)
 
     bool quitSaved = false;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-        [&delegate, &quitSaved] { quitSaved = delegate.applicationShouldTerminate(); });
+        [&delegate, &quitSaved] { quitSaved = delegate.shutDown(); });
     // Logout: the session may end us without asking again, so save now.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
 
-    delegate.applicationDidFinishLaunching();
+    delegate.launch();
     TrayIcon tray(delegate);
     tray.setUpdater(updater);
     const int status = QApplication::exec();

@@ -17,9 +17,9 @@ public:
     // when `through`, then `changed`.
     virtual void setClickThrough(bool through) = 0;
     // In front without taking the keyboard from anyone.
-    virtual void orderFrontInactive() = 0;
+    virtual void showInactive() = 0;
     // Off the screen until ordered front again.
-    virtual void orderOut() = 0;
+    virtual void hideWindow() = 0;
     // Moves the window to `frame` (global points, y up) as the system does:
     // the saved frame follows only if moves are not being ignored.
     virtual void placeFrame(const QRectF& frame) = 0;

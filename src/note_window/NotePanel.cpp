@@ -9,7 +9,7 @@
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NoteView.h"
 #include "note_window/NoteViewState.h"
-#include "note_window/chrome/NoteSheet.h"
+#include "note_window/chrome/NoteDialog.h"
 #include "note_window/chrome/ResizeEdges.h"
 #include "note_window/fan/ColorFanController.h"
 #include "note_window/lock/NoteLock.h"
@@ -24,7 +24,7 @@
 #include "note_window/peel/NotePeeler.h"
 #include "note_window/peel/PeelAway.h"
 #include "note_window/peel/PeelAwayMenu.h"
-#include "note_window/peel/PeelTimeSheet.h"
+#include "note_window/peel/PeelTimeDialog.h"
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
@@ -168,12 +168,12 @@ bool NotePanel::hasEditor() const
     return textView() != nullptr;
 }
 
-void NotePanel::askToDeletePage(const DeletePageSheet& dialog, int revision)
+void NotePanel::askToDeletePage(const DeletePageDialog& dialog, int revision)
 {
     auto* box = new QMessageBox(
         QMessageBox::Warning, dialog.message, dialog.message, QMessageBox::NoButton, this);
     box->setInformativeText(dialog.informativeText);
-    presentAsSheet(*box, *this);
+    presentOnNote(*box, *this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(dialog.deleteButton, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(dialog.cancelButton, QMessageBox::RejectRole);
@@ -483,7 +483,7 @@ void NotePanel::keepNote()
 
 void NotePanel::choosePeelTime()
 {
-    PeelTimeSheet::open(*m_model, m_clock, this);
+    PeelTimeDialog::open(*m_model, m_clock, this);
 }
 
 QMenu* NotePanel::peelAwayMenu(QWidget* parent)
@@ -558,12 +558,12 @@ void NotePanel::unlock()
 bool NotePanel::confirmDelete()
 {
     if (deleteConfirmed || m_model->isEmpty()) return true;
-    if (m_deleteSheet) return false;
-    const auto texts = NotePanelRules::deleteSheet(m_model->displayTitle());
+    if (m_deleteDialog) return false;
+    const auto texts = NotePanelRules::deleteDialog(m_model->displayTitle());
     auto* box = new QMessageBox(
         QMessageBox::Warning, texts.message, texts.message, QMessageBox::NoButton, this);
     box->setInformativeText(texts.informativeText);
-    presentAsSheet(*box, *this);
+    presentOnNote(*box, *this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(texts.deleteButton, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(texts.cancelButton, QMessageBox::RejectRole);
@@ -573,7 +573,7 @@ bool NotePanel::confirmDelete()
     box->setEscapeButton(cancel);
     connect(box, &QMessageBox::finished, this,
         [this, box, remove] { commitDeleteNote(box->clickedButton() == remove); });
-    m_deleteSheet = box;
+    m_deleteDialog = box;
     box->open();
     return false;
 }
@@ -762,5 +762,5 @@ bool NotePanel::event(QEvent* event)
 void NotePanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Q_EMIT becameKey();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Q_EMIT activated();
 }

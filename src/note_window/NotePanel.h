@@ -141,7 +141,7 @@ public:
     bool confirmDelete();
     void commitDeleteNote(bool deleteChosen);
     void closeIfConfirmed();
-    QMessageBox* deleteSheet() const { return m_deleteSheet; }
+    QMessageBox* deleteDialog() const { return m_deleteDialog; }
 
     // Translucent paper and rounded corners need a compositor; without one
     // the paper is opaque and the window masked to its rounded shape.
@@ -154,7 +154,7 @@ public:
 Q_SIGNALS:
     // A user move or resize was written into the model's frame.
     void frameChangedByUser();
-    void becameKey();
+    void activated();
     void duplicateRequested();
     // The window closed for good (the delete was confirmed or not needed).
     void closed();
@@ -182,7 +182,7 @@ private:
     void connectView();
     bool hasEditor() const override;
     std::optional<PageSnapshot> snapshotPage() override;
-    void askToDeletePage(const DeletePageSheet& dialog, int revision);
+    void askToDeletePage(const DeletePageDialog& dialog, int revision);
     void performMenuCommand(const NoteMenuChoice& choice);
     void performEditorCommand(ChecklistTextView& editor, const NoteMenuChoice& choice);
     void followPeelShape(bool on);
@@ -197,7 +197,7 @@ private:
     NoteLock* m_lock = nullptr;
     NoteMenuController* m_menu = nullptr;
     NoteMenuShell* m_menuShell = nullptr;
-    QPointer<QMessageBox> m_deleteSheet;
+    QPointer<QMessageBox> m_deleteDialog;
     // The editor that takes the keyboard as soon as it is shown.
     QPointer<QTextEdit> m_focusWhenShown;
     QPropertyAnimation* m_fade = nullptr;

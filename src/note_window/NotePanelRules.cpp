@@ -50,7 +50,7 @@ FadeStep idleFade(bool faded)
     return faded ? FadeStep { 0.6, 0.45 } : FadeStep { 0.15, 1.0 };
 }
 
-DeleteSheet deleteSheet(const QString& displayTitle)
+DeleteNoteDialog deleteDialog(const QString& displayTitle)
 {
     return { QCoreApplication::translate("NotePanelRules", "Delete this note?"),
         QCoreApplication::translate("NotePanelRules",

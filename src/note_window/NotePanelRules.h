@@ -8,7 +8,7 @@
 #include <optional>
 
 // The note window's rules that need no window: size limits, collapsing,
-// when a move is saved, idle fade and the delete sheet. Frames here are in
+// when a move is saved, idle fade and the delete dialog. Frames here are in
 // global points with the origin at the lower left (y up).
 namespace NotePanelRules {
 
@@ -50,13 +50,13 @@ struct FadeStep {
 };
 FadeStep idleFade(bool faded);
 
-struct DeleteSheet {
+struct DeleteNoteDialog {
     QString message;
     QString informativeText;
     QString deleteButton;
     QString cancelButton;
 };
-DeleteSheet deleteSheet(const QString& displayTitle);
+DeleteNoteDialog deleteDialog(const QString& displayTitle);
 
 // Where the peel-away menu opens, from the top left of the content view.
 QPointF peelMenuPoint(double contentWidth);

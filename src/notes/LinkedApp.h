@@ -5,10 +5,10 @@
 
 #include <optional>
 
-// The one application in which a note shows. On Linux `bundleID` holds the
+// The one application in which a note shows. On Linux `desktopId` holds the
 // application's desktop-file id.
 struct LinkedApp {
-    QString bundleID;
+    QString desktopId;
     QString name;
 
     QJsonObject toJson() const;

@@ -56,7 +56,7 @@ protected:
 TEST_F(AppDelegateTest, FirstLaunchOpensTheWelcomeNoteWithoutMakingItKey)
 {
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     ASSERT_EQ(delegate->notes().panels().size(), 1);
     FakeNoteWindow* w = fake(delegate->notes().panels()[0]);
     EXPECT_EQ(w->model().customTitle(), u"Welcome to Skylatch"_qs);
@@ -91,7 +91,7 @@ TEST_F(AppDelegateTest, ALongNotesFileOpensInBatchesAndAQuitMeanwhileKeepsEveryN
     for (const bool quitEarly : { false, true }) {
         SCOPED_TRACE(quitEarly ? "quit during the launch" : "launch to the end");
         auto delegate = makeDelegate();
-        delegate->applicationDidFinishLaunching();
+        delegate->launch();
         // The first batch at once, the rest from the event loop.
         const qsizetype first = delegate->notes().panels().size();
         EXPECT_GT(first, 0);
@@ -103,7 +103,7 @@ TEST_F(AppDelegateTest, ALongNotesFileOpensInBatchesAndAQuitMeanwhileKeepsEveryN
         EXPECT_EQ(saved, all);
 
         if (quitEarly) {
-            EXPECT_TRUE(delegate->applicationShouldTerminate());
+            EXPECT_TRUE(delegate->shutDown());
             EXPECT_EQ(savedTitles(dir.path()), all);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
@@ -127,7 +127,7 @@ TEST_F(AppDelegateTest, NotesOpenedAfterHideAllDuringTheLaunchStayHidden)
         all.append(QString::number(i));
     saveNotes(all);
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     const qsizetype first = delegate->notes().panels().size();
     ASSERT_LT(first, all.size());
     delegate->watching().hideAllNotes();
@@ -172,7 +172,7 @@ TEST_F(AppDelegateTest, NotesNotOpenYetAreSavedAsReadBySavesDuringTheLaunchAndAt
     ASSERT_EQ(asRead.size(), written.size());
 
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     const qsizetype open = delegate->notes().panels().size();
     ASSERT_GT(open, 0);
     ASSERT_LT(open, asRead.size());
@@ -192,7 +192,7 @@ TEST_F(AppDelegateTest, NotesNotOpenYetAreSavedAsReadBySavesDuringTheLaunchAndAt
         SCOPED_TRACE("save during the launch");
         expectUnopenedIntact();
     }
-    EXPECT_TRUE(delegate->applicationShouldTerminate());
+    EXPECT_TRUE(delegate->shutDown());
     {
         SCOPED_TRACE("save at quit");
         expectUnopenedIntact();
@@ -204,7 +204,7 @@ TEST_F(AppDelegateTest, LaunchWithAnEmptyNotesFileOpensOneBlankKeyNote)
     Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     saveNotes({});
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     ASSERT_EQ(delegate->notes().panels().size(), 1);
     FakeNoteWindow* w = fake(delegate->notes().panels()[0]);
     EXPECT_TRUE(w->shownAsKey);
@@ -223,7 +223,7 @@ TEST_F(AppDelegateTest, SavedNotesOpenInFileOrderAndABadFileFallsBackToTheBackup
         file.write("{ not json");
     }
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     EXPECT_EQ(titles(*delegate), (QStringList { u"a"_qs, u"b"_qs, u"c"_qs }));
     for (NoteWindow* w : delegate->notes().panels())
         EXPECT_FALSE(fake(w)->shownAsKey);
@@ -234,10 +234,10 @@ TEST_F(AppDelegateTest, QuitWritesOnceAtOnceAndClosingWindowsThenChangeNothing)
 {
     saveNotes({ u"keep"_qs, u"also"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     delegate->notes().panels()[0]->model().setCustomTitle(u"typed"_qs);
     clock.advance(0.2);
-    EXPECT_TRUE(delegate->applicationShouldTerminate());
+    EXPECT_TRUE(delegate->shutDown());
     EXPECT_TRUE(delegate->isTerminating());
     EXPECT_EQ(savedTitles(dir.path()), (QStringList { u"typed"_qs, u"also"_qs }));
     ASSERT_TRUE(QFile::remove(notesPath()));
@@ -254,7 +254,7 @@ TEST_F(AppDelegateTest, ClosingGoesToRecentlyDeletedUnlessTheNoteIsEmpty)
     Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     saveNotes({ u""_qs, u"only a title"_qs, u"third"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     int changes = 0;
     QObject::connect(delegate.get(), &AppDelegate::changed, [&changes] { ++changes; });
 
@@ -289,7 +289,7 @@ TEST_F(AppDelegateTest, EmptyingRecentlyDeletedAsksWithTheCount)
 
     saveNotes({ u"a"_qs, u"b"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     delegate->notes().emptyTrash();
     EXPECT_TRUE(emptyTrashAsked.empty()) << "nothing to empty: no alert";
 
@@ -308,7 +308,7 @@ TEST_F(AppDelegateTest, EveryChangeOfAnOpenNoteSchedulesOneSave)
 {
     saveNotes({ u"a"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     int changes = 0;
     QObject::connect(delegate.get(), &AppDelegate::changed, [&changes] { ++changes; });
     NoteModel& note = delegate->notes().panels()[0]->model();
@@ -328,7 +328,7 @@ TEST_F(AppDelegateTest, TextWritesTellTheShellOnlyOfANewTitle)
 {
     saveNotes({ u"a"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     NoteModel& note = delegate->notes().panels()[0]->model();
     // The title then comes from the text.
     note.setCustomTitle(QString());
@@ -361,7 +361,7 @@ TEST_F(AppDelegateTest, APendingSaveDiesWithItsOwnerInsteadOfWritingNoNotes)
 {
     saveNotes({ u"a"_qs, u"b"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     delegate->notes().panels()[0]->model().setColorIndex(2);
     delegate.reset();
     clock.advance(1.0);
@@ -373,7 +373,7 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
     Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     saveNotes({ u"source"_qs, u"b"_qs, u"c"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
 
     delegate->notes().newNote(); // three open: 84 pt in
     EXPECT_EQ(fake(delegate->notes().panels().last())->rect, QRectF(1064, 564, 260, 220));
@@ -425,10 +425,10 @@ TEST_F(AppDelegateTest, WindowEventsReachTheShell)
 {
     saveNotes({ u"a"_qs, u"b"_qs });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     NoteWindow* second = delegate->notes().panels()[1];
     EXPECT_EQ(delegate->notes().lastActivePanel(), nullptr);
-    Q_EMIT second->becameKey();
+    Q_EMIT second->activated();
     EXPECT_EQ(delegate->notes().lastActivePanel(), second);
 
     // A user move is saved half a second later, with the frame the window wrote.
@@ -452,7 +452,7 @@ TEST_F(AppDelegateTest, SettingsAreReadAtConstruction)
     EXPECT_TRUE(delegate->fadeWhenIdle());
     EXPECT_EQ(delegate->layout(), NoteLayout::Free);
     EXPECT_TRUE(delegate->hideFromCapture());
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     EXPECT_EQ(fake(delegate->notes().panels()[0])->hiddenFromCapture, true);
 
     Config(settingsPath()).setBool(Config::Key::FadeWhenIdle, false);
@@ -466,7 +466,7 @@ TEST_F(AppDelegateTest, AFrameOffEveryScreenOpensAtTheTopRight)
         QRectF(3000, 100, 300, 200), false, std::nullopt, true);
     NoteStore(dir.path(), clock).saveNow({ far.record() });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     EXPECT_EQ(fake(delegate->notes().panels()[0])->rect, QRectF(1108, 668, 300, 200));
     // The saved frame changes only when the window reports a move.
     EXPECT_EQ(delegate->notes().panels()[0]->model().frame(), QRectF(3000, 100, 300, 200));
@@ -482,7 +482,7 @@ TEST_F(AppDelegateTest, ANoteOverTheScreensTopEdgeOpensInsideItsSavedFrameKept)
         QRectF(100, 800, 300, 200), false, std::nullopt, true);
     NoteStore(dir.path(), clock).saveNow({ high.record() });
     auto delegate = makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     EXPECT_EQ(fake(delegate->notes().panels()[0])->rect, QRectF(100, 700, 300, 200));
     EXPECT_EQ(delegate->notes().panels()[0]->model().frame(), QRectF(100, 800, 300, 200));
 }

@@ -31,7 +31,7 @@ TEST(NotePanelWindowTest, ArrangedFrameIsTheNotesFrameWhileMovesAreIgnored)
     const QRectF to(500, 300, 260, 240);
     for (const bool shown : { true, false }) {
         NotePanelWindow window(noteAt(from), from, nullptr, nullptr);
-        if (shown) window.orderFrontInactive();
+        if (shown) window.showInactive();
         QSignalSpy reported(&window, &NoteWindow::frameChangedByUser);
         window.animateFrame(to);
         EXPECT_EQ(window.model().frame(), to) << (shown ? "shown" : "ordered out");
@@ -46,7 +46,7 @@ TEST(NotePanelWindowTest, OpenColorFanIsAChildWindowFrame)
 {
     const QRectF frame(200, 200, 260, 220);
     NotePanelWindow window(noteAt(frame), frame, nullptr, nullptr);
-    window.orderFrontInactive();
+    window.showInactive();
     EXPECT_TRUE(window.childWindowFrames().isEmpty());
 
     ColorFanController& fan = window.panel().colorFan();

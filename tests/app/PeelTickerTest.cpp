@@ -118,7 +118,7 @@ TEST_F(PeelTickerTest, UntimedNotesAreNotTouched)
     int announcements = 0;
     for (int i = 0; i < 3; ++i)
         QObject::connect(&model(i), &NoteModel::aboutToChange, [&] { ++announcements; });
-    shell->applicationDidFinishLaunching();
+    shell->launch();
     EXPECT_TRUE(shell->peelTicker().isRunning());
     tickFor(10);
     EXPECT_EQ(announcements, 0);

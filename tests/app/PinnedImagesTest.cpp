@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         app = makeDelegate();
-        app->applicationDidFinishLaunching();
+        app->launch();
     }
 
     PinnedImages& images() { return app->images(); }
@@ -187,7 +187,7 @@ TEST_F(PinnedImagesTest, RemovingDeletesThePngAndRewritesTheListButQuittingKeeps
     // An id of no open image does nothing.
     images().closeImage(QUuid::createUuid());
 
-    EXPECT_TRUE(app->applicationShouldTerminate());
+    EXPECT_TRUE(app->shutDown());
     pin(0)->closeWindow();
     EXPECT_TRUE(QFile::exists(png(second)));
     EXPECT_TRUE(list().contains(JsonCoding::uuidText(second).toUtf8()));
@@ -223,7 +223,7 @@ TEST_F(PinnedImagesTest, PinsComeBackAtLaunchAtTheirSavedFramesAndLiveOnesFreeze
     pin(1)->model().setLive(true);
     // Saved on a display that is gone since.
     pin(1)->model().setFrame(QRectF(5000, 5000, 60, 40));
-    EXPECT_TRUE(app->applicationShouldTerminate());
+    EXPECT_TRUE(app->shutDown());
     EXPECT_FALSE(pin(0)->frozen);
     EXPECT_TRUE(pin(1)->frozen);
     const QUuid first = pin(0)->model().id();
@@ -231,7 +231,7 @@ TEST_F(PinnedImagesTest, PinsComeBackAtLaunchAtTheirSavedFramesAndLiveOnesFreeze
 
     movesIgnored = true;
     app = makeDelegate();
-    app->applicationDidFinishLaunching();
+    app->launch();
     ASSERT_EQ(images().imagePanels().size(), 2);
     EXPECT_EQ(pin(0)->model().id(), first);
     EXPECT_DOUBLE_EQ(pin(0)->model().opacity(), 0.5);
@@ -283,12 +283,12 @@ TEST_F(PinnedImagesTest, APinSavedOverTheScreensTopEdgeOpensInsideWithItsSavedFr
     ASSERT_NO_FATAL_FAILURE(pickArea(QRectF(100, 10, 60, 40)));
     // Saved where a larger scale put it: its top 20 pt above the screen.
     pin(0)->model().setFrame(QRectF(100, 880, 60, 40));
-    ASSERT_TRUE(app->applicationShouldTerminate());
+    ASSERT_TRUE(app->shutDown());
     app.reset();
 
     movesIgnored = true;
     app = makeDelegate();
-    app->applicationDidFinishLaunching();
+    app->launch();
     ASSERT_EQ(images().imagePanels().size(), 1);
     EXPECT_EQ(pin(0)->rect, QRectF(100, 860, 60, 40));
     EXPECT_EQ(pin(0)->model().frame(), QRectF(100, 880, 60, 40));

@@ -95,7 +95,7 @@ protected:
     void TearDown() override
     {
         if (app) {
-            EXPECT_TRUE(app->applicationShouldTerminate());
+            EXPECT_TRUE(app->shutDown());
         }
         app.reset();
     }
@@ -125,7 +125,7 @@ protected:
         };
         env.pinning = &desktop;
         app = std::make_unique<AppDelegate>(std::move(env));
-        app->applicationDidFinishLaunching();
+        app->launch();
     }
 
     std::unique_ptr<PatternWindow> patternWindow(const QRect& where)
@@ -335,7 +335,7 @@ TEST_F(PinningX11, AnAreaIsPinnedOverItselfFoundAfterARestartClickedThroughAndRe
 
     // A restart finds it at its frame.
     const QRectF frame = pin.model().frame();
-    EXPECT_TRUE(app->applicationShouldTerminate());
+    EXPECT_TRUE(app->shutDown());
     app.reset();
     launch();
     ASSERT_TRUE(waitForPins(1));

@@ -145,7 +145,7 @@ TEST_F(QuickAddControllerTest, ShiftReturnAddsALineBreakAtTheEnd)
 
 TEST_F(QuickAddControllerTest, HotKeyFourTogglesQuickAdd)
 {
-    app->applicationDidFinishLaunching();
+    app->launch();
     const qsizetype notes = app->notes().panels().size();
     const quint32 id = app->hotKeys()[3]->id();
     ASSERT_TRUE(app->hotKeys()[3]->isRegistered());

@@ -38,12 +38,12 @@ public:
     NoteModel& model() const override { return *m_model; }
     QRectF frame() const override { return rect; }
     void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
-    void showAsKey() override
+    void showActive() override
     {
         shownAsKey = true;
         shown = true;
     }
-    void orderFrontInactive() override
+    void showInactive() override
     {
         shownInactive = true;
         shown = true;
@@ -69,8 +69,8 @@ public:
     }
     void dismissColorFan() override { ++fanDismissals; }
     bool isShown() const override { return shown; }
-    bool isKey() const override { return key; }
-    void orderOut() override { shown = false; }
+    bool isActive() const override { return key; }
+    void hideWindow() override { shown = false; }
     QList<QRectF> childWindowFrames() const override { return children; }
     bool isFaded() const override { return faded; }
     void setFaded(bool value) override
@@ -98,7 +98,7 @@ public:
         m_model->setFrame(frame);
     }
     void close() { Q_EMIT closed(); }
-    void becomeKey() { Q_EMIT becameKey(); }
+    void becomeKey() { Q_EMIT activated(); }
 
     std::unique_ptr<NoteModel> m_model;
     QRectF rect;
@@ -138,7 +138,7 @@ public:
         shown = true;
         ++presented;
     }
-    void orderOut() override { shown = false; }
+    void hideWindow() override { shown = false; }
 
     bool shown = false;
     int presented = 0;
@@ -173,12 +173,12 @@ public:
         ignoresMouse = through;
         Q_EMIT changed();
     }
-    void orderFrontInactive() override
+    void showInactive() override
     {
         ++orderedFront;
         shown = true;
     }
-    void orderOut() override { shown = false; }
+    void hideWindow() override { shown = false; }
     void placeFrame(const QRectF& frame) override { rect = frame; }
     void closeWindow() override { Q_EMIT removed(); }
     void freezeForQuit() override { frozen = true; }

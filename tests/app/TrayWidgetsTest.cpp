@@ -190,7 +190,7 @@ TEST(TrayIconTest, MenuFollowsALongLaunchWhenOpenedAndAtItsEnd)
     NoteStore store(fixture.dir.path(), fixture.clock);
     ASSERT_TRUE(store.saveNow(records));
     auto delegate = fixture.makeDelegate();
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     TrayIcon tray(*delegate);
     QMenu* menu = tray.menu().menu();
     const auto noteRows = [menu] {

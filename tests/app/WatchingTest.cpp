@@ -92,7 +92,7 @@ TEST_F(WatchingTest, NeverActiveNoteFadesAtTheFirstTickAndKeyOrChildKeepsItActiv
     FakeNoteWindow* withFan = open(QRectF(900, 100, 260, 220));
     withFan->children = { QRectF(1200, 500, 100, 100) };
     FakeNoteWindow* hidden = open(QRectF(100, 500, 260, 220));
-    hidden->orderOut();
+    hidden->hideWindow();
     pointAt({ 1250, 550 }); // on the fan, outside its note
     tick();
     EXPECT_TRUE(plain->isFaded());
@@ -201,7 +201,7 @@ TEST_F(WatchingTest, NotesBoundToAnApplicationFollowTheFrontApplication)
 {
     FakeNoteWindow* bound = open();
     bound->model().setLinkedApp(LinkedApp { u"org.example.Editor"_qs, u"Editor"_qs });
-    bound->orderOut();
+    bound->hideWindow();
     FakeNoteWindow* free = open();
     Watching& watching = app->watching();
 
@@ -215,7 +215,7 @@ TEST_F(WatchingTest, NotesBoundToAnApplicationFollowTheFrontApplication)
     watching.setFrontApp(u"skylatch"_qs);
     watching.setFrontApp(std::nullopt);
     watching.setFrontApp(QString());
-    EXPECT_EQ(app->frontBundleID(), u"org.example.Other"_qs);
+    EXPECT_EQ(app->frontDesktopId(), u"org.example.Other"_qs);
 
     // While hidden, switching shows nothing; showing all then shows the
     // notes of the application now in front.
@@ -243,7 +243,7 @@ TEST_F(WatchingTest, KeepAllOnTopSetsEveryNoteAndBringsItForward)
     FakeNoteWindow* a = open();
     FakeNoteWindow* bound = open();
     bound->model().setLinkedApp(LinkedApp { u"org.example.Editor"_qs, u"Editor"_qs });
-    bound->orderOut();
+    bound->hideWindow();
     app->watching().setAllNotesOnTop(false);
     EXPECT_FALSE(a->model().isPinned());
     EXPECT_FALSE(bound->model().isPinned());
@@ -280,7 +280,7 @@ TEST_F(WatchingTest, OpenAtLoginShowsWhatTheLoginItemReports)
 
 TEST_F(WatchingTest, HotKeysHideAllAndArrange)
 {
-    app->applicationDidFinishLaunching();
+    app->launch();
     const auto press = [this](int index) {
         grabber.press(app->hotKeys()[std::size_t(index)]->id());
         QCoreApplication::processEvents();

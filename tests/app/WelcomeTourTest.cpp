@@ -262,7 +262,7 @@ TEST(WelcomeLaunch, TheFirstLaunchShowsTheTourAfterTheWelcomeNoteAndASecondDoesN
         env.autostartFile = fixture.dir.filePath(QStringLiteral("autostart/skylatch.desktop"));
         AppDelegate delegate(std::move(env));
         current = &delegate;
-        delegate.applicationDidFinishLaunching();
+        delegate.launch();
         if (run == 0) {
             EXPECT_EQ(shown, 1);
             // The welcome note opened first, without the keyboard.
@@ -273,7 +273,7 @@ TEST(WelcomeLaunch, TheFirstLaunchShowsTheTourAfterTheWelcomeNoteAndASecondDoesN
         } else {
             EXPECT_EQ(shown, 1) << "a second start showed the tour again";
         }
-        EXPECT_TRUE(delegate.applicationShouldTerminate());
+        EXPECT_TRUE(delegate.shutDown());
     }
 }
 

@@ -406,11 +406,11 @@ void saveShot(const QString& name)
         QDir(QString::fromLocal8Bit(dir)).filePath(name));
 }
 
-TEST_F(NotePanelX11, DeleteSheetSitsOnTheNoteWithoutAFrame)
+TEST_F(NotePanelX11, DeleteDialogSitsOnTheNoteWithoutAFrame)
 {
     auto panel = open(model(QStringLiteral("Something to keep"), 0), QRectF(300, 400, 260, 220));
     panel->closeIfConfirmed();
-    QMessageBox* sheet = panel->deleteSheet();
+    QMessageBox* sheet = panel->deleteDialog();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     // Openbox dresses a dialog with a title bar and buttons; a sheet has none.
@@ -460,7 +460,7 @@ public:
     std::function<void(bool)> pending;
 };
 
-TEST_F(NotePanelX11, PasswordSheetIsBusyThenAsksAgain)
+TEST_F(NotePanelX11, PasswordDialogIsBusyThenAsksAgain)
 {
     auto panel = open(model(QStringLiteral("secret"), 2), QRectF(300, 400, 260, 220));
     HeldAuthenticator authenticator;

@@ -534,15 +534,15 @@ TEST_F(NotePanelTest, EmptyNoteClosesAtOnce)
     auto panel = open(makeModel());
     panel->closeIfConfirmed();
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(panel->deleteSheet(), nullptr);
+    EXPECT_EQ(panel->deleteDialog(), nullptr);
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(NotePanelTest, DeleteSheetCancelsOnReturnAndDeletesOnClick)
+TEST_F(NotePanelTest, DeleteDialogCancelsOnReturnAndDeletesOnClick)
 {
     auto panel = open(makeModel(QStringLiteral("Something")));
     panel->closeIfConfirmed();
-    QMessageBox* sheet = panel->deleteSheet();
+    QMessageBox* sheet = panel->deleteDialog();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->text(), QStringLiteral("Delete this note?"));
     EXPECT_EQ(sheet->informativeText(),
@@ -574,7 +574,7 @@ TEST_F(NotePanelTest, DeleteSheetCancelsOnReturnAndDeletesOnClick)
     EXPECT_EQ(closes, 0);
 
     panel->closeIfConfirmed();
-    sheet = panel->deleteSheet();
+    sheet = panel->deleteDialog();
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(button(sheet, QStringLiteral("Delete")), Qt::LeftButton);
     settle();

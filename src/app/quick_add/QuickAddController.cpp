@@ -49,7 +49,7 @@ void QuickAddController::windowLostFocus()
 void QuickAddController::close(bool giveFocusBack)
 {
     if (!isShown()) return;
-    m_window->orderOut();
+    m_window->hideWindow();
     const std::optional<quint64> previous = std::exchange(m_previousWindow, std::nullopt);
     if (giveFocusBack && previous && m_activeWindow) m_activeWindow->activate(*previous);
 }

@@ -9,5 +9,5 @@ public:
     // Placed on the pointer's screen, in front, with the keyboard focus in
     // its text field.
     virtual void present() = 0;
-    virtual void orderOut() = 0;
+    virtual void hideWindow() = 0;
 };

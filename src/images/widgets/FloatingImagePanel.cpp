@@ -354,13 +354,13 @@ void FloatingImagePanelWindow::setClickThrough(bool through)
     Q_EMIT changed();
 }
 
-void FloatingImagePanelWindow::orderFrontInactive()
+void FloatingImagePanelWindow::showInactive()
 {
     m_panel->show();
     m_panel->raise();
 }
 
-void FloatingImagePanelWindow::orderOut()
+void FloatingImagePanelWindow::hideWindow()
 {
     m_panel->hide();
 }

@@ -109,8 +109,8 @@ public:
 
     FloatingImageModel& model() const override;
     void setClickThrough(bool through) override;
-    void orderFrontInactive() override;
-    void orderOut() override;
+    void showInactive() override;
+    void hideWindow() override;
     void placeFrame(const QRectF& frame) override;
     void closeWindow() override;
     void freezeForQuit() override;

@@ -11,7 +11,7 @@ namespace {
 // The desktop-file id names the application's icon in the icon theme.
 QIcon iconFor(const LinkedApp& app)
 {
-    QString name = app.bundleID;
+    QString name = app.desktopId;
     if (name.endsWith(QStringLiteral(".desktop"))) name.chop(8);
     if (name.isEmpty()) return {};
     return QIcon::fromTheme(name);

@@ -8,7 +8,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-// Our own question for the account password, shown as a sheet on the note
+// Our own question for the account password, shown as a dialog on the note
 // with the reason ("unlock “title”"). The typed password leaves the dialog
 // through passwordEntered and the field is emptied at once; the dialog stays
 // open, busy, until the owner says the password was wrong (ask again) or

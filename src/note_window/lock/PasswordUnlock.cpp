@@ -1,6 +1,6 @@
 #include "note_window/lock/PasswordUnlock.h"
 
-#include "note_window/chrome/NoteSheet.h"
+#include "note_window/chrome/NoteDialog.h"
 #include "note_window/lock/PasswordDialog.h"
 #include "platform/Authenticator.h"
 
@@ -11,7 +11,7 @@ void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,
 {
     auto* dialog = new PasswordDialog(reason, panel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (panel) presentAsSheet(*dialog, *panel);
+    if (panel) presentOnNote(*dialog, *panel);
     QPointer<Authenticator> checker(&authenticator);
     auto answered = std::make_shared<bool>(false);
     auto answer = [reply, answered](bool success) {
@@ -19,21 +19,21 @@ void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,
         *answered = true;
         if (reply) reply(success);
     };
-    QPointer<PasswordDialog> sheet(dialog);
+    QPointer<PasswordDialog> asking(dialog);
     QObject::connect(dialog, &PasswordDialog::passwordEntered, dialog,
-        [checker, sheet, answer, answered](QByteArray password) {
+        [checker, asking, answer, answered](QByteArray password) {
             if (checker.isNull()) {
-                sheet->reject();
+                asking->reject();
                 return;
             }
-            checker->verify(std::move(password), [sheet, answer, answered](bool success) {
+            checker->verify(std::move(password), [asking, answer, answered](bool success) {
                 // Cancelled while the check ran: the answer was given.
-                if (*answered || sheet.isNull()) return;
+                if (*answered || asking.isNull()) return;
                 if (!success) {
-                    sheet->showWrongPassword();
+                    asking->showWrongPassword();
                     return;
                 }
-                sheet->accept();
+                asking->accept();
                 answer(true);
             });
         });

@@ -8,10 +8,10 @@
 class Authenticator;
 class QWidget;
 
-// The panel's way of asking for the password: our dialog as a sheet on the
+// The panel's way of asking for the password: our dialog on the
 // panel, then the authenticator off the main thread. A wrong password keeps
-// the sheet open to try again. `reply` runs once on the main thread: true
-// for the right password, false when the sheet is cancelled.
+// the dialog open to try again. `reply` runs once on the main thread: true
+// for the right password, false when the dialog is cancelled.
 namespace PasswordUnlock {
 
 void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,

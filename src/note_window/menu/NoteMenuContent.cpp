@@ -153,7 +153,7 @@ QList<NoteMenuEntry> showOnlyInSubmenu(
     }
     for (const AppCandidate& candidate : running) {
         NoteMenuEntry row = item(escapedTitle(candidate.app.name), NoteMenuCommand::LinkApp, {},
-            linked && linked->bundleID == candidate.app.bundleID);
+            linked && linked->desktopId == candidate.app.desktopId);
         row.app = candidate.app;
         row.iconName = candidate.iconName;
         rows << row;

@@ -5,7 +5,7 @@
 
 #include "notes/NoteModel.h"
 
-DeletePageSheet DeletePageSheet::forPage(int pageIndex)
+DeletePageDialog DeletePageDialog::forPage(int pageIndex)
 {
     return { QCoreApplication::translate("PageOperations", "Delete this page?"),
         QCoreApplication::translate("PageOperations",
@@ -109,14 +109,14 @@ void PageOperations::deletePage()
         return;
     }
     Q_EMIT deleteConfirmationRequested(
-        DeletePageSheet::forPage(m_model.pageIndex()), m_model.contentRevision());
+        DeletePageDialog::forPage(m_model.pageIndex()), m_model.contentRevision());
 }
 
 void PageOperations::commitDeletePage(int revision)
 {
     // Every change of the page shown raises the revision (moving the page
     // keeps it, and the page shown with it); a turn or tear-off while the
-    // sheet was open must not cost the user a page they were not asked about.
+    // dialog was open must not cost the user a page they were not asked about.
     if (revision != m_model.contentRevision() || m_model.pages().size() < 2) return;
     m_model.removeCurrentPage();
     Q_EMIT pageReplaced();

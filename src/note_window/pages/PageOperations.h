@@ -21,14 +21,14 @@ struct PageSnapshot {
 };
 
 // The alert that asks before a page with text is deleted.
-struct DeletePageSheet {
+struct DeletePageDialog {
     QString message;
     QString informativeText;
     QString deleteButton;
     QString cancelButton;
 
-    static DeletePageSheet forPage(int pageIndex);
-    friend bool operator==(const DeletePageSheet&, const DeletePageSheet&) = default;
+    static DeletePageDialog forPage(int pageIndex);
+    friend bool operator==(const DeletePageDialog&, const DeletePageDialog&) = default;
 };
 
 // What the page operations read from the note's window.
@@ -78,7 +78,7 @@ Q_SIGNALS:
     void beepRequested();
     // A page with text is about to go; answer "Delete Page" with
     // commitDeletePage(revision).
-    void deleteConfirmationRequested(const DeletePageSheet& dialog, int revision);
+    void deleteConfirmationRequested(const DeletePageDialog& dialog, int revision);
     // The shell opens a new note holding `page` beside this one.
     void pageTornOff(const RichText& page);
 

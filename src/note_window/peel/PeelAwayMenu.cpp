@@ -2,7 +2,7 @@
 
 #include "common/Clock.h"
 #include "note_window/peel/PeelAway.h"
-#include "note_window/peel/PeelTimeSheet.h"
+#include "note_window/peel/PeelTimeDialog.h"
 #include "notes/NoteModel.h"
 
 #include <QMenu>
@@ -30,7 +30,7 @@ QMenu* build(NoteModel& note, Clock& clock, QWidget* window, QWidget* parent)
             });
     }
     QObject::connect(menu->addAction(QMenu::tr("Choose a Time\u2026")), &QAction::triggered, window,
-        [model, time, window] { PeelTimeSheet::open(*model, *time, window); });
+        [model, time, window] { PeelTimeDialog::open(*model, *time, window); });
     return menu;
 }
 

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(client.isConnected()) << "run this test inside dbus-run-session";
         skipWelcome = true;
         shell = makeDelegate();
-        shell->applicationDidFinishLaunching();
+        shell->launch();
         ASSERT_EQ(bus.claimName(), SingleInstance::Claim::Owned);
         ASSERT_TRUE(bus.serve(new NotesService(*shell, clock, shell.get())));
     }

@@ -23,7 +23,7 @@ protected:
     }
     void launchWith(const QStringList& texts)
     {
-        shell->applicationDidFinishLaunching();
+        shell->launch();
         // The launch opens one blank note; the test's notes follow it.
         for (const QString& text : texts)
             ASSERT_FALSE(automation->addNote(text));
@@ -67,9 +67,9 @@ TEST_F(NoteAutomationTest, EveryCallBeforeTheLaunchHasFinishedIsNotReadyAndChang
     // Bad arguments are still reported as such.
     EXPECT_EQ(kindOf(automation->tearOffPage(u"x"_qs)), Kind::InvalidArgs);
 
-    shell->applicationDidFinishLaunching();
+    shell->launch();
     EXPECT_FALSE(automation->addNote(u"hello"_qs));
-    EXPECT_TRUE(shell->applicationShouldTerminate());
+    EXPECT_TRUE(shell->shutDown());
     const qsizetype open = shell->notes().panels().size();
     EXPECT_EQ(kindOf(automation->addNote(u"too late"_qs)), Kind::NotReady);
     EXPECT_EQ(shell->notes().panels().size(), open);

@@ -128,13 +128,13 @@ TEST_F(NotesServiceBusTest, CallsBeforeTheLaunchHasFinishedAreNotReady)
         u"Skylatch is still starting. Try again in a moment."_qs);
     expectError(call(u"ListNotes"_qs), u"app.skylatch.Error.NotReady"_qs);
     EXPECT_TRUE(shell->notes().panels().isEmpty());
-    shell->applicationDidFinishLaunching();
+    shell->launch();
     EXPECT_EQ(listNotes().size(), 1);
 }
 
 TEST_F(NotesServiceBusTest, EveryErrorCarriesItsNameAndTextAndChangesNothing)
 {
-    shell->applicationDidFinishLaunching();
+    shell->launch();
     ASSERT_EQ(call(u"AddNote"_qs, { u"**bold** start"_qs }).type(), QDBusMessage::ReplyMessage);
     const DBusNoteEntityList before = listNotes();
     ASSERT_EQ(before.size(), 2);
@@ -174,7 +174,7 @@ TEST_F(NotesServiceBusTest, EveryErrorCarriesItsNameAndTextAndChangesNothing)
 
 TEST_F(NotesServiceBusTest, ActionsAndLookupsOverTheBus)
 {
-    shell->applicationDidFinishLaunching();
+    shell->launch();
     ASSERT_EQ(call(u"AddNote"_qs, { u"one"_qs }).type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(call(u"AddNote"_qs, { u"two"_qs }).type(), QDBusMessage::ReplyMessage);
     const DBusNoteEntityList notes = listNotes();

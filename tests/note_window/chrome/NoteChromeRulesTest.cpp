@@ -113,9 +113,9 @@ TEST(NotePanelRules, WhenAMoveIsWrittenBack)
         EXPECT_EQ(writesFrame(c.placing, c.programmatic, now, c.until, c.button), c.writes);
 }
 
-TEST(NotePanelRules, DeleteSheetNamesTheNoteAndPeelMenuPoint)
+TEST(NotePanelRules, DeleteDialogNamesTheNoteAndPeelMenuPoint)
 {
-    const DeleteSheet sheet = deleteSheet(QStringLiteral("Groceries"));
+    const DeleteNoteDialog sheet = deleteDialog(QStringLiteral("Groceries"));
     EXPECT_EQ(sheet.informativeText,
         QStringLiteral("\u201cGroceries\u201d will move to Recently Deleted in the Skylatch menu, "
                        "where you can restore it for 30 days."));

@@ -62,7 +62,7 @@ public:
                 [this](const RichText& torn) { tornOff.push_back(torn); });
         }
         QObject::connect(operations.get(), &PageOperations::deleteConfirmationRequested,
-            [this](const DeletePageSheet& sheet, int revision) {
+            [this](const DeletePageDialog& sheet, int revision) {
                 sheets.push_back(sheet);
                 pendingRevision = revision;
             });
@@ -74,7 +74,7 @@ public:
     int beeps = 0;
     std::vector<QString> reloads;
     std::vector<RichText> tornOff;
-    std::vector<DeletePageSheet> sheets;
+    std::vector<DeletePageDialog> sheets;
     std::optional<int> pendingRevision;
     std::unique_ptr<NoteModel> model;
     StandInPageView view { model };

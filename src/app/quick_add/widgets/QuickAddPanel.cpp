@@ -65,7 +65,7 @@ void QuickAddPanel::requestKeyboard()
         QTimer::singleShot(kActivationRetryMs, this, &QuickAddPanel::requestKeyboard);
 }
 
-void QuickAddPanel::orderOut()
+void QuickAddPanel::hideWindow()
 {
     hide();
 }

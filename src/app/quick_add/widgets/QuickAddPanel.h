@@ -20,7 +20,7 @@ public:
 
     bool isShown() const override;
     void present() override;
-    void orderOut() override;
+    void hideWindow() override;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -176,7 +176,7 @@ void TrayIcon::run(const TrayMenuRow& row)
     case TrayCommand::EmptyTrash: m_app.notes().emptyTrash(); break;
     case TrayCommand::ShowWelcomeTour: m_app.showWelcomeTour(); break;
     // exit(), not quit(): quit() first asks every window to close, and a
-    // note with text answers with its delete sheet. aboutToQuit then runs
+    // note with text answers with its delete dialog. aboutToQuit then runs
     // the quit sequence.
     case TrayCommand::ShowAbout: AboutPanel::showAboutPanel(); break;
     case TrayCommand::SetAutomaticChecks:
@@ -197,7 +197,7 @@ void TrayIcon::runFormat(TrayFormat format)
     auto* window = qobject_cast<NotePanelWindow*>(target);
     ChecklistTextView* editor = window ? window->panel().textView() : nullptr;
     if (!editor) return;
-    window->showAsKey();
+    window->showActive();
     editor->setFocus(Qt::OtherFocusReason);
     switch (format) {
     case TrayFormat::Bold: editor->toggleTrait(FormattingCommands::Trait::Bold); break;

@@ -3,7 +3,7 @@
 class QDialog;
 class QWidget;
 
-// Shows `dialog` as a sheet of `note`: window-modal, without the window
+// Shows `dialog` on `note`: window-modal, without the window
 // manager's frame, title or buttons, centred over the note just below its
 // header, kept above the note.
-void presentAsSheet(QDialog& dialog, QWidget& note);
+void presentOnNote(QDialog& dialog, QWidget& note);

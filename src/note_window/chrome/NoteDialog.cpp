@@ -1,4 +1,4 @@
-#include "note_window/chrome/NoteSheet.h"
+#include "note_window/chrome/NoteDialog.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -8,16 +8,16 @@ namespace {
 
 constexpr int kBelowHeader = 30;
 
-void place(QWidget& sheet, const QWidget& note)
+void place(QWidget& dialog, const QWidget& note)
 {
     const QRect frame = note.frameGeometry();
-    sheet.move(frame.x() + (frame.width() - sheet.width()) / 2, frame.y() + kBelowHeader);
+    dialog.move(frame.x() + (frame.width() - dialog.width()) / 2, frame.y() + kBelowHeader);
 }
 
-// Places the sheet again whenever it is shown or changes size.
-class SheetPlacer final : public QObject {
+// Places the dialog again whenever it is shown or changes size.
+class DialogPlacer final : public QObject {
 public:
-    SheetPlacer(QDialog& sheet, QWidget& note) : QObject(&sheet), m_note(&note) { }
+    DialogPlacer(QDialog& dialog, QWidget& note) : QObject(&dialog), m_note(&note) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -33,18 +33,18 @@ private:
 
 } // namespace
 
-void presentAsSheet(QDialog& dialog, QWidget& note)
+void presentOnNote(QDialog& dialog, QWidget& note)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
     flags.setFlag(Qt::WindowStaysOnTopHint, note.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     dialog.setWindowFlags(flags);
     dialog.setWindowModality(Qt::WindowModal);
-    // Without the window manager's frame the sheet draws its own edge.
+    // Without the window manager's frame the dialog draws its own edge.
     dialog.setObjectName(QStringLiteral("noteSheet"));
     dialog.setStyleSheet(QStringLiteral("QDialog#noteSheet { border: 1px solid palette(dark); }"));
-    dialog.installEventFilter(new SheetPlacer(dialog, note));
+    dialog.installEventFilter(new DialogPlacer(dialog, note));
     // A position before the first show goes to the window manager with the
-    // window, so it does not place the sheet itself.
+    // window, so it does not place the dialog itself.
     dialog.adjustSize();
     place(dialog, note);
 }

@@ -7,12 +7,12 @@ class NoteModel;
 class QMessageBox;
 class QWidget;
 
-// "Peel this note away at…": a window-modal sheet on the note with a date
+// "Peel this note away at…": a window-modal dialog on the note with a date
 // and time picker; "Set Timer" hands the time to the note.
-namespace PeelTimeSheet {
+namespace PeelTimeDialog {
 
 // The dialog on `window`, the note's window (which owns the note), already
 // open; it deletes itself when answered.
 QMessageBox* open(NoteModel& note, Clock& clock, QWidget* window);
 
-} // namespace PeelTimeSheet
+} // namespace PeelTimeDialog

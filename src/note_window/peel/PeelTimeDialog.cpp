@@ -1,7 +1,7 @@
-#include "note_window/peel/PeelTimeSheet.h"
+#include "note_window/peel/PeelTimeDialog.h"
 
 #include "common/Clock.h"
-#include "note_window/chrome/NoteSheet.h"
+#include "note_window/chrome/NoteDialog.h"
 #include "note_window/peel/PeelAway.h"
 #include "notes/NoteModel.h"
 
@@ -11,7 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace PeelTimeSheet {
+namespace PeelTimeDialog {
 
 QMessageBox* open(NoteModel& note, Clock& clock, QWidget* window)
 {
@@ -42,8 +42,8 @@ QMessageBox* open(NoteModel& note, Clock& clock, QWidget* window)
     QPushButton* cancel = box->addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(set);
     box->setEscapeButton(cancel);
-    // Like the note's other sheets: on the note, without a frame of its own.
-    presentAsSheet(*box, *window);
+    // Like the note's other dialogs: on the note, without a frame of its own.
+    presentOnNote(*box, *window);
     NoteModel* model = &note;
     Clock* time = &clock;
     // The box is the window's child: the model outlives every answer.
@@ -55,4 +55,4 @@ QMessageBox* open(NoteModel& note, Clock& clock, QWidget* window)
     return box;
 }
 
-} // namespace PeelTimeSheet
+} // namespace PeelTimeDialog
