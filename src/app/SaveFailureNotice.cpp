@@ -1,15 +1,13 @@
 #include "app/SaveFailureNotice.h"
 
+#include "app/AppLog.h"
+
 #include "platform/DesktopNotifications.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcSave, "skylatch.notes")
-
-} // namespace
+namespace { } // namespace
 
 SaveFailureNotice::SaveFailureNotice(Clock& clock, DesktopNotifications* notifications)
     : m_clock(clock), m_notifications(notifications)

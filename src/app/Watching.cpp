@@ -1,5 +1,7 @@
 #include "app/Watching.h"
 
+#include "app/AppLog.h"
+
 #include "app/Config.h"
 #include "app/NoteLifecycle.h"
 #include "app/ShellState.h"
@@ -9,8 +11,6 @@
 #include <QLoggingCategory>
 
 #include <limits>
-
-Q_LOGGING_CATEGORY(lcWatching, "skylatch.watching")
 
 namespace {
 

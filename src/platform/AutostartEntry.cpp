@@ -1,5 +1,7 @@
 #include "platform/AutostartEntry.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-Q_LOGGING_CATEGORY(lcAutostart, "skylatch.autostart")
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/DesktopNotifications.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -7,11 +9,7 @@
 #include <QLoggingCategory>
 #include <QVariantMap>
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcNotifications, "skylatch.platform")
-
-} // namespace
+namespace { } // namespace
 
 DBusDesktopNotifications::DBusDesktopNotifications(QObject* parent) : DesktopNotifications(parent)
 { }

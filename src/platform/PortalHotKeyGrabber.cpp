@@ -1,5 +1,7 @@
 #include "platform/PortalHotKeyGrabber.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -20,7 +22,6 @@ namespace {
 
 // Info is for the expected absence of the portal, which the session
 // notice already tells the user; warnings for a portal that failed us.
-Q_LOGGING_CATEGORY(lcHotKeys, "skylatch.hotkeys", QtWarningMsg)
 
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -87,7 +88,7 @@ PortalHotKeyGrabber::PortalHotKeyGrabber(
             call->deleteLater();
             const QDBusPendingReply<QDBusVariant> reply = *call;
             if (reply.isError()) {
-                qCInfo(lcHotKeys) << "no GlobalShortcuts portal:" << reply.error().message();
+                qCDebug(lcHotKey) << "no GlobalShortcuts portal:" << reply.error().message();
                 fallBack({});
                 return;
             }
@@ -324,7 +325,7 @@ void PortalHotKeyGrabber::onSessionClosed()
 void PortalHotKeyGrabber::fallBack(const QString& reason)
 {
     if (m_route == Route::Fallback) return;
-    if (!reason.isEmpty()) qCWarning(lcHotKeys) << "global hot keys without the portal:" << reason;
+    if (!reason.isEmpty()) qCWarning(lcHotKey) << "global hot keys without the portal:" << reason;
     m_sessionTimeout.stop();
     m_bus.disconnect(kService, kPath, kShortcutsInterface, QStringLiteral("Activated"), this,
         SLOT(onActivated(QDBusMessage)));

@@ -799,12 +799,13 @@ TEST_F(NotePanelTest, TypingRepaintsOnlyTheEditedLine)
     } recorder(*panel);
     for (QWidget* widget : panel->findChildren<QWidget*>())
         widget->installEventFilter(&recorder);
-    // Paints until none has come for a while.
-    const auto settlePaints = [&] {
+    // Paints until none has come for `quietMs`. Before the key it waits
+    // longer: on a loaded machine the window's first paints come late.
+    const auto settlePaints = [&](int quietMs) {
         QRegion seen;
         QElapsedTimer quiet;
         quiet.start();
-        while (quiet.elapsed() < 100) {
+        while (quiet.elapsed() < quietMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             if (recorder.painted != seen) {
                 seen = recorder.painted;
@@ -812,11 +813,11 @@ TEST_F(NotePanelTest, TypingRepaintsOnlyTheEditedLine)
             }
         }
     };
-    settlePaints();
+    settlePaints(500);
     recorder.painted = QRegion();
 
     QTest::keyClick(editor, Qt::Key_X);
-    settlePaints();
+    settlePaints(100);
     ASSERT_TRUE(panel->model().content().text().contains(u"4 the quick brown foxx\n"_qs));
     const QRect caret(editor->viewport()->mapTo(panel.get(), editor->cursorRect().topLeft()),
         editor->cursorRect().size());

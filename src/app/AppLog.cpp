@@ -1,0 +1,4 @@
+#include "app/AppLog.h"
+
+Q_LOGGING_CATEGORY(lcWatching, "skylatch.watching")
+Q_LOGGING_CATEGORY(lcSave, "skylatch.notes")
