@@ -115,7 +115,12 @@ NoteView::NoteView(NoteModel& model, QSizeF cornerInset, Clock& clock, QWidget* 
     refresh();
 }
 
-NoteView::~NoteView() = default;
+NoteView::~NoteView()
+{
+    // Children hide as the widget goes; the curl layer's notice of its page
+    // bar must not reach a view already torn down.
+    if (m_curl) m_curl->disconnect(this);
+}
 
 QString NoteView::collapsedTitleText() const
 {
