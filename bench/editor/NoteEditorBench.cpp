@@ -141,8 +141,8 @@ void BM_PasteMegabyteOfLines(benchmark::State& state)
 }
 BENCHMARK(BM_PasteMegabyteOfLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Paste Markdown of 1 MB: 100,000 checklist, bullet and numbered lines.
-void BM_PasteMarkdownMegabyte(benchmark::State& state)
+// 1 MB of Markdown: 100,000 checklist, bullet and numbered lines.
+QString markdownMegabyte()
 {
     QString text;
     for (int i = 0; text.size() < 1000000; ++i) {
@@ -152,6 +152,13 @@ void BM_PasteMarkdownMegabyte(benchmark::State& state)
         default: text += QStringLiteral("1. number\n"); break;
         }
     }
+    return text;
+}
+
+// Paste Markdown of 1 MB: 100,000 checklist, bullet and numbered lines.
+void BM_PasteMarkdownMegabyte(benchmark::State& state)
+{
+    const QString text = markdownMegabyte();
     pasteIntoEmptyNote(state, text, EditorCommand::PasteMarkdown);
 }
 BENCHMARK(BM_PasteMarkdownMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -287,14 +294,7 @@ BENCHMARK(BM_PasteTenMegabytesAnswering)->Unit(benchmark::kMillisecond)->Iterati
 // Paste Markdown of 1 MB while the event loop runs.
 void BM_PasteMarkdownMegabyteAnswering(benchmark::State& state)
 {
-    QString text;
-    for (int i = 0; text.size() < 1000000; ++i) {
-        switch (i % 3) {
-        case 0: text += QStringLiteral("- [ ] todo\n"); break;
-        case 1: text += QStringLiteral("- bullet1\n"); break;
-        default: text += QStringLiteral("1. number\n"); break;
-        }
-    }
+    const QString text = markdownMegabyte();
     pasteWhileAnswering(state, text, EditorCommand::PasteMarkdown);
 }
 BENCHMARK(BM_PasteMarkdownMegabyteAnswering)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -23,21 +23,8 @@ with open(sys.argv[1], "w") as f:
     f.write("the end of the paste\n")
 PY
 
-# True once a program owns the clipboard (asked through Xlib: asking xclip
-# would count as a paste).
-clipboard_owned() {
-  python3 - <<'PY'
-import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-d = x.XOpenDisplay(None)
-sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"CLIPBOARD", 0)) else 1)
-PY
-}
+# True once a program owns the clipboard.
+clipboard_owned() { selection_owned CLIPBOARD; }
 
 "$binary" 2>"$work/stderr" &
 app=$!

@@ -120,9 +120,10 @@ new_window_of() {
   return 1
 }
 
-# True while an XEmbed tray owns _NET_SYSTEM_TRAY_S0 (asked through Xlib).
-tray_owned() {
-  python3 - <<'PY'
+# True while a program owns the X selection $1 (asked through Xlib: asking
+# xclip for the clipboard would count as a paste).
+selection_owned() {
+  python3 - "$1" <<'PY'
 import ctypes, sys
 x = ctypes.CDLL("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
@@ -131,9 +132,12 @@ x.XInternAtom.restype = ctypes.c_ulong
 x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x.XGetSelectionOwner.restype = ctypes.c_ulong
 d = x.XOpenDisplay(None)
-sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, sys.argv[1].encode(), 0)) else 1)
 PY
 }
+
+# True while an XEmbed tray owns _NET_SYSTEM_TRAY_S0.
+tray_owned() { selection_owned _NET_SYSTEM_TRAY_S0; }
 tray_free() { ! tray_owned; }
 # start_trayer: an XEmbed tray; its pid is in `trayer_pid`.
 start_trayer() {
