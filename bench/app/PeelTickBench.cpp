@@ -82,7 +82,8 @@ void BM_TenSecondsOfTicksWith100UntimedNotes(benchmark::State& state)
     runFor(500);
     painted.paints = 0;
     changes = 0;
-    shell.app->notes().store().saveNow(shell.app->notes().noteRecords());
+    if (!shell.app->notes().store().saveNow(shell.app->notes().noteRecords()))
+        state.SkipWithError("the notes could not be saved");
 
     // The same 10 s without ticks first: the caret of the focused editor
     // blinks on its own.

@@ -88,7 +88,7 @@ void BM_Load100Notes(benchmark::State& state)
 {
     QTemporaryDir dir;
     NoteStore store(dir.path());
-    store.saveNow(snapshot(makeNotes()));
+    if (!store.saveNow(snapshot(makeNotes()))) state.SkipWithError("the notes could not be saved");
     for (auto _ : state) {
         const QList<NoteRecord> records = store.load();
         if (records.size() != 100) state.SkipWithError("load failed");

@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 int main(int argc, char** argv)
 {
@@ -217,8 +218,10 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
         [&delegate, &quitSaved] { quitSaved = delegate.shutDown(); });
     // Logout: the session may end us without asking again, so save now.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
-        [&delegate] { delegate.notes().store().saveNow(delegate.notes().noteRecords()); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate] {
+        // A failure is logged and told through the store's observer.
+        std::ignore = delegate.notes().store().saveNow(delegate.notes().noteRecords());
+    });
 
     delegate.launch();
     TrayIcon tray(delegate);

@@ -12,8 +12,9 @@
 #include <memory>
 
 // Writes the open notes to "notes.json", keeping the previous file as
-// "notes.backup.json", and reads them back at launch. Failures are silent:
-// the notes stay in memory and the next save tries again. A debounced save
+// "notes.backup.json", and reads them back at launch. A failed save is logged
+// and told to the save observer; the notes stay in memory and the next save
+// tries again. A debounced save
 // takes its snapshot on the calling thread and is converted and written on
 // a writer thread, so a long note never holds up the caller.
 class NoteStore {
@@ -34,7 +35,7 @@ public:
 
     // Cancels a pending save, waits for one being written and writes at
     // once; true when the file was replaced.
-    bool saveNow(const QList<NoteRecord>& records);
+    [[nodiscard]] bool saveNow(const QList<NoteRecord>& records);
     // One save 0.5 s after the last request, and no later than 2 s after the
     // first request since the last save; `snapshot` runs when it does.
     void scheduleSave(Snapshot snapshot);

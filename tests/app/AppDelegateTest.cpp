@@ -167,7 +167,7 @@ TEST_F(AppDelegateTest, NotesNotOpenYetAreSavedAsReadBySavesDuringTheLaunchAndAt
         }
         written.append(r);
     }
-    NoteStore(dir.path(), clock).saveNow(written);
+    ASSERT_TRUE(NoteStore(dir.path(), clock).saveNow(written));
     const QList<NoteRecord> asRead = NoteStore(dir.path(), clock).load();
     ASSERT_EQ(asRead.size(), written.size());
 
@@ -464,7 +464,7 @@ TEST_F(AppDelegateTest, AFrameOffEveryScreenOpensAtTheTopRight)
     Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     NoteModel far(QUuid::createUuid(), NoteModel::emptyPage(), 0, u"far"_qs,
         QRectF(3000, 100, 300, 200), false, std::nullopt, true);
-    NoteStore(dir.path(), clock).saveNow({ far.record() });
+    ASSERT_TRUE(NoteStore(dir.path(), clock).saveNow({ far.record() }));
     auto delegate = makeDelegate();
     delegate->launch();
     EXPECT_EQ(fake(delegate->notes().panels()[0])->rect, QRectF(1108, 668, 300, 200));
@@ -480,7 +480,7 @@ TEST_F(AppDelegateTest, ANoteOverTheScreensTopEdgeOpensInsideItsSavedFrameKept)
     Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
     NoteModel high(QUuid::createUuid(), NoteModel::emptyPage(), 0, u"high"_qs,
         QRectF(100, 800, 300, 200), false, std::nullopt, true);
-    NoteStore(dir.path(), clock).saveNow({ high.record() });
+    ASSERT_TRUE(NoteStore(dir.path(), clock).saveNow({ high.record() }));
     auto delegate = makeDelegate();
     delegate->launch();
     EXPECT_EQ(fake(delegate->notes().panels()[0])->rect, QRectF(100, 700, 300, 200));

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         ++generation;
         for (NoteRecord& record : notes)
             record.heading = QString::number(generation);
-        store.saveNow(notes);
+        if (!store.saveNow(notes)) return 1;
         // Tells the test that saving is under way.
         std::fputs("saved\n", stdout);
         std::fflush(stdout);
