@@ -27,7 +27,8 @@ void runFor(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-struct OpenFan {
+// The pointer rests on swatch 2.
+struct OpenFan final : ColorFanController::PointerSource {
     FakeClock clock;
     std::unique_ptr<NotePanel> panel;
     int polls = 0;
@@ -41,12 +42,7 @@ struct OpenFan {
             frame, clock, NotePanel::Services {});
         panel->show();
         ColorFanController& fan = panel->colorFan();
-        // The pointer rests on swatch 2.
-        fan.setPointerSource([this]() -> std::optional<QPointF> {
-            ++polls;
-            const ColorFanController& open = panel->colorFan();
-            return open.center() + open.arc().point(2);
-        });
+        fan.setPointerSource(this);
         panel->showColorFan();
         // Until the swatches have sprung in and the hovered one has grown.
         QElapsedTimer waited;
@@ -55,6 +51,13 @@ struct OpenFan {
             (fan.view()->isAnimating() || fan.state()->hovered() != 2) && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         runFor(100);
+    }
+
+    std::optional<QPointF> pointer() override
+    {
+        ++polls;
+        const ColorFanController& open = panel->colorFan();
+        return open.center() + open.arc().point(2);
     }
 };
 

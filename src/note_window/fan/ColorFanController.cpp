@@ -27,7 +27,7 @@ std::optional<QRectF> visibleFrameFor(const QWidget& note)
 } // namespace
 
 ColorFanController::ColorFanController(NoteModel& model, QWidget* note)
-    : QObject(note), m_model(model), m_note(note), m_pointer(&ColorFanController::systemPointer)
+    : QObject(note), m_model(model), m_note(note)
 {
     m_timer.setInterval(1000 / 60);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -94,7 +94,7 @@ void ColorFanController::applyMask()
 void ColorFanController::trackMouse()
 {
     if (!m_state) return;
-    const std::optional<QPointF> pointer = m_pointer ? m_pointer() : std::nullopt;
+    const std::optional<QPointF> pointer = m_pointer ? m_pointer->pointer() : systemPointer();
     if (!pointer) return;
     if (!m_arc.reaches(m_center, *pointer)) {
         dismiss();

@@ -8,7 +8,6 @@
 #include <QRectF>
 #include <QTimer>
 
-#include <functional>
 #include <optional>
 
 class ColorFanState;
@@ -25,8 +24,14 @@ class QWidget;
 class ColorFanController final : public QObject {
     Q_OBJECT
 public:
-    // The pointer in global points, y up; absent when it cannot be read.
-    using PointerSource = std::function<std::optional<QPointF>()>;
+    // Where the fan reads the pointer when not from the X server (a bench
+    // holds it still).
+    class PointerSource {
+    public:
+        virtual ~PointerSource() = default;
+        // The pointer in global points, y up; absent when it cannot be read.
+        virtual std::optional<QPointF> pointer() = 0;
+    };
 
     // `note` is the note's window: it owns the note and this fan.
     ColorFanController(NoteModel& model, QWidget* note);
@@ -47,7 +52,8 @@ public:
     const ColorFanArc& arc() const { return m_arc; }
     bool isTracking() const { return m_timer.isActive(); }
 
-    void setPointerSource(PointerSource source) { m_pointer = std::move(source); }
+    // `source` outlives the fan; none: the X server's pointer.
+    void setPointerSource(PointerSource* source) { m_pointer = source; }
     // The X server's pointer, in global points, y up.
     static std::optional<QPointF> systemPointer();
 
@@ -63,5 +69,5 @@ private:
     QTimer m_timer;
     QPointF m_center;
     ColorFanArc m_arc = ColorFanArc::aboveRight();
-    PointerSource m_pointer;
+    PointerSource* m_pointer = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "note_window/menu/ActionMenuItem.h"
 
-ActionMenuItem::ActionMenuItem(const QString& title, std::function<void()> handler, QObject* parent,
-    const QKeySequence& key, bool checked)
-    : QAction(title, parent), m_handler(std::move(handler))
+ActionMenuItem::ActionMenuItem(
+    const QString& title, QObject* parent, const QKeySequence& key, bool checked)
+    : QAction(title, parent)
 {
     setShortcut(key);
     // The key is shown as a hint; the editor and the shell own the real ones.
@@ -11,10 +11,4 @@ ActionMenuItem::ActionMenuItem(const QString& title, std::function<void()> handl
         setCheckable(true);
         setChecked(true);
     }
-    connect(this, &QAction::triggered, this, &ActionMenuItem::run);
-}
-
-void ActionMenuItem::run()
-{
-    if (m_handler) m_handler();
 }

@@ -3,18 +3,11 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include <functional>
-
-// A menu item that runs its own stored callback when chosen, so a menu is
-// built in code with one callback per item.
+// A menu item built in code: its key is shown as a hint only, and it may
+// start checked. Whoever builds the menu connects triggered().
 class ActionMenuItem final : public QAction {
     Q_OBJECT
 public:
-    ActionMenuItem(const QString& title, std::function<void()> handler, QObject* parent,
-        const QKeySequence& key = {}, bool checked = false);
-
-    void run();
-
-private:
-    const std::function<void()> m_handler;
+    ActionMenuItem(
+        const QString& title, QObject* parent, const QKeySequence& key = {}, bool checked = false);
 };

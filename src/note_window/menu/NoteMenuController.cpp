@@ -78,7 +78,6 @@ QMenu* NoteMenuController::render(const QList<NoteMenuEntry>& rows, QWidget* par
 
 void NoteMenuController::fill(QMenu* menu, const QList<NoteMenuEntry>& rows)
 {
-    const QPointer<NoteMenuController> self(this);
     for (const NoteMenuEntry& row : rows) {
         switch (row.kind) {
         case NoteMenuEntry::Kind::Separator: menu->addSeparator(); break;
@@ -96,12 +95,8 @@ void NoteMenuController::fill(QMenu* menu, const QList<NoteMenuEntry>& rows)
             break;
         }
         case NoteMenuEntry::Kind::Item: {
-            auto* action = new ActionMenuItem(
-                row.title,
-                [self, row] {
-                    if (self) self->perform(row);
-                },
-                menu, row.key, row.checked);
+            auto* action = new ActionMenuItem(row.title, menu, row.key, row.checked);
+            connect(action, &QAction::triggered, this, [this, row] { perform(row); });
             action->setEnabled(row.enabled);
             action->setToolTip(row.toolTip.isEmpty() ? QString() : row.toolTip);
             if (row.drawnInOwnFace)

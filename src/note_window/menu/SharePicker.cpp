@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
-#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -62,27 +61,29 @@ QMenu* menu(const Item& item, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<QWidget> owner(parent);
-    menu->addAction(new ActionMenuItem(
-        tr("Copy"),
-        [item] {
-            if (item.pngPath.isEmpty())
-                NoteCard::copyTextToClipboard(item.text);
-            else
-                NoteCard::copyPngToClipboard(bytesOf(item));
-        },
-        menu));
-    menu->addAction(new ActionMenuItem(
-        tr("Save As…"), [item, owner] { saveAs(item, owner); }, menu));
+    // Each item is the menu's child, and the menu the parent's: a chosen
+    // item finds both.
+    auto* copy = new ActionMenuItem(tr("Copy"), menu);
+    QObject::connect(copy, &QAction::triggered, menu, [item] {
+        if (item.pngPath.isEmpty())
+            NoteCard::copyTextToClipboard(item.text);
+        else
+            NoteCard::copyPngToClipboard(bytesOf(item));
+    });
+    menu->addAction(copy);
+    auto* save = new ActionMenuItem(tr("Save As…"), menu);
+    QObject::connect(save, &QAction::triggered, menu, [item, parent] { saveAs(item, parent); });
+    menu->addAction(save);
     const QString mime
         = item.pngPath.isEmpty() ? QStringLiteral("text/plain") : QStringLiteral("image/png");
     const QList<DesktopEntries::Entry> installed = DesktopEntries::installed();
     if (const auto id = DesktopEntries::defaultApplication(mime, installed)) {
         for (const DesktopEntries::Entry& entry : installed) {
             if (entry.id != *id) continue;
-            menu->addAction(new ActionMenuItem(
-                tr("Open With %1").arg(NoteMenuContent::escapedTitle(entry.name)),
-                [item] { openWith(item); }, menu));
+            auto* open = new ActionMenuItem(
+                tr("Open With %1").arg(NoteMenuContent::escapedTitle(entry.name)), menu);
+            QObject::connect(open, &QAction::triggered, menu, [item] { openWith(item); });
+            menu->addAction(open);
             break;
         }
     }

@@ -1,13 +1,11 @@
 #include "note_window/pages/CurlAnimations.h"
 
-PageTurnAnimation::PageTurnAnimation(
-    PageTurn turn, QSizeF size, Clock& clock, std::function<void(const QUuid&)> onFinish)
-    : m_turn(std::move(turn)),
+PageTurnAnimation::PageTurnAnimation(PageTurn turn, QSizeF size, Clock& clock, QObject* parent)
+    : QObject(parent),
+      m_turn(std::move(turn)),
       m_size(size),
       m_clock(clock),
-      m_onFinish(std::move(onFinish))
       // Forward: the old sheet starts flat; back: the sheet starts out of sight.
-      ,
       m_fold(m_turn.forward ? size.width() + size.height() : 0.0)
 { }
 
@@ -15,9 +13,7 @@ void PageTurnAnimation::start()
 {
     const double end = m_turn.forward ? 0.0 : m_size.width() + m_size.height();
     m_fold.animate(end, Curve::EaseInOut, kDuration, m_clock.now());
-    m_finishTimer = m_clock.schedule(kFinishDelay, [this] {
-        if (m_onFinish) m_onFinish(m_turn.id);
-    });
+    m_finishTimer = m_clock.schedule(kFinishDelay, [this] { Q_EMIT finished(m_turn.id); });
 }
 
 PeelOffAnimation::PeelOffAnimation(PeelOff peel, QSizeF size, Clock& clock)

@@ -4,22 +4,23 @@
 #include "note_window/pages/AnimatedValue.h"
 #include "notes/PageAnimations.h"
 
+#include <QObject>
 #include <QSizeF>
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 
 // A page turn: the sheet curls away from the corner (forward) or down over
 // the page (back) in 0.42 s; the finish, reported by the turn's id 0.46 s
 // after the start, lets the owner clear the turn only if it still holds it.
-class PageTurnAnimation {
+class PageTurnAnimation final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageTurnAnimation)
 public:
     static constexpr double kDuration = 0.42;
     static constexpr double kFinishDelay = 0.46;
 
-    PageTurnAnimation(
-        PageTurn turn, QSizeF size, Clock& clock, std::function<void(const QUuid&)> onFinish);
+    PageTurnAnimation(PageTurn turn, QSizeF size, Clock& clock, QObject* parent = nullptr);
 
     void start();
     const PageTurn& turn() const { return m_turn; }
@@ -27,11 +28,13 @@ public:
     double fold() const { return m_fold.value(m_clock.now()); }
     bool isAnimating() const { return m_fold.isAnimating(m_clock.now()); }
 
+Q_SIGNALS:
+    void finished(const QUuid& turnId);
+
 private:
     PageTurn m_turn;
     QSizeF m_size;
     Clock& m_clock;
-    std::function<void(const QUuid&)> m_onFinish;
     AnimatedValue m_fold;
     std::unique_ptr<Clock::Timer> m_finishTimer;
 };

@@ -89,9 +89,9 @@ void PageCurlLayer::sync()
         m_turn.reset();
     } else if (!m_turn || m_turn->turn().id != turn->id) {
         // A new turn replaces the overlay; the old one's finish is dropped.
-        NoteModel* model = &m_model;
-        m_turn = std::make_unique<PageTurnAnimation>(*turn, QSizeF(size()), m_clock,
-            [model](const QUuid& id) { PageOperations::finishPageTurn(*model, id); });
+        m_turn = std::make_unique<PageTurnAnimation>(*turn, QSizeF(size()), m_clock);
+        connect(m_turn.get(), &PageTurnAnimation::finished, this,
+            [this](const QUuid& id) { PageOperations::finishPageTurn(m_model, id); });
         m_turn->start();
     }
     m_interaction.setPeelUrgency(m_model.peelUrgency());

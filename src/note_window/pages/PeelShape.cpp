@@ -7,10 +7,9 @@ QList<QPointF> pageRectangle(QSizeF size)
     return { { 0, 0 }, { size.width(), 0 }, { size.width(), size.height() }, { 0, size.height() } };
 }
 
-} // namespace
-
-QList<QPointF> PeelShape::clip(
-    const QList<QPointF>& polygon, const std::function<double(QPointF)>& distance)
+// One Sutherland-Hodgman pass: keeps the points whose signed distance is
+// <= 0. A vertex on the boundary is kept once and adds no crossing.
+template <typename Distance> QList<QPointF> clip(const QList<QPointF>& polygon, Distance distance)
 {
     QList<QPointF> result;
     const qsizetype count = polygon.size();
@@ -27,6 +26,8 @@ QList<QPointF> PeelShape::clip(
     }
     return result;
 }
+
+} // namespace
 
 QList<QPointF> PeelShape::flatPolygon(QSizeF size, double c)
 {

@@ -6,8 +6,6 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include <functional>
-
 // A page (0, 0)-(w, h), y downward, cut by the 45° fold line x + y = c. The
 // bottom-right corner is the one that curls: c = w + h lies flat, c = 0 is
 // lifted entirely. Every curl of a note is drawn from these three polygons.
@@ -29,11 +27,6 @@ struct PeelShape {
     static QList<QPointF> liftedPolygon(QSizeF size, double c);
     // The lifted region mirrored across the fold, cut to the page.
     static QList<QPointF> flapPolygon(QSizeF size, double c);
-
-    // One Sutherland-Hodgman pass: keeps the points whose signed distance is
-    // <= 0. A vertex on the boundary is kept once and adds no crossing.
-    static QList<QPointF> clip(
-        const QList<QPointF>& polygon, const std::function<double(QPointF)>& distance);
 
     friend bool operator==(const PeelShape&, const PeelShape&) = default;
 };

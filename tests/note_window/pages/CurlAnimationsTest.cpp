@@ -28,8 +28,9 @@ TEST(PageTurnAnimationTest, FoldRunsAcrossThePageAndFinishesByItsId)
         FakeClock clock;
         std::vector<QUuid> finished;
         const PageTurn turn = makeTurn(c.forward);
-        PageTurnAnimation animation(
-            turn, size, clock, [&](const QUuid& id) { finished.push_back(id); });
+        PageTurnAnimation animation(turn, size, clock);
+        QObject::connect(&animation, &PageTurnAnimation::finished, &animation,
+            [&](const QUuid& id) { finished.push_back(id); });
         EXPECT_DOUBLE_EQ(animation.fold(), c.start);
         animation.start();
         clock.advance(0.21);
