@@ -222,15 +222,17 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     const QUuid id = model->id();
     NoteModel* note = model.get();
     NoteWindow* window = m_env.makeWindow(std::move(model), rect, this);
-    // The window is a child of this object: either end going takes these
-    // connections along.
-    connect(window, &NoteWindow::frameChangedByUser, this, &NoteLifecycle::scheduleSave);
-    connect(window, &NoteWindow::activated, this, [this, window] { m_lastActivePanel = window; });
+    // The window, a child of this object, owns what it tells: either end
+    // going takes these connections along.
+    const NoteWindowEvents* events = &window->events();
+    connect(events, &NoteWindowEvents::frameChangedByUser, this, &NoteLifecycle::scheduleSave);
     connect(
-        window, &NoteWindow::duplicateRequested, this, [this, window] { duplicateNote(window); });
-    connect(window, &NoteWindow::closed, this, [this, window] { panelClosed(window); });
-    connect(window, &NoteWindow::peeledAway, this, &NoteLifecycle::notePeeledAway);
-    connect(window, &NoteWindow::pageTornOff, this,
+        events, &NoteWindowEvents::activated, this, [this, window] { m_lastActivePanel = window; });
+    connect(events, &NoteWindowEvents::duplicateRequested, this,
+        [this, window] { duplicateNote(window); });
+    connect(events, &NoteWindowEvents::closed, this, [this, window] { panelClosed(window); });
+    connect(events, &NoteWindowEvents::peeledAway, this, &NoteLifecycle::notePeeledAway);
+    connect(events, &NoteWindowEvents::pageTornOff, this,
         [this, window](const RichText& page) { tearOffPage(page, window); });
     window->applyHideAllFromCapture(m_state.hideFromCapture);
     m_panels.append(window);

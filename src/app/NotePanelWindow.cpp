@@ -19,12 +19,6 @@ NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF&
     services.compositing = compositing;
     m_panel = std::make_unique<NotePanel>(
         std::move(model), frame, Clock::system(), std::move(services));
-    connect(m_panel.get(), &NotePanel::frameChangedByUser, this, &NoteWindow::frameChangedByUser);
-    connect(m_panel.get(), &NotePanel::activated, this, &NoteWindow::activated);
-    connect(m_panel.get(), &NotePanel::duplicateRequested, this, &NoteWindow::duplicateRequested);
-    connect(m_panel.get(), &NotePanel::closed, this, &NoteWindow::closed);
-    connect(m_panel.get(), &NotePanel::peeledAway, this, &NoteWindow::peeledAway);
-    connect(m_panel.get(), &NotePanel::pageTornOff, this, &NoteWindow::pageTornOff);
 }
 
 NotePanelWindow::~NotePanelWindow() = default;
@@ -34,6 +28,11 @@ NoteModel& NotePanelWindow::model() const
     return m_panel->model();
 }
 
+NoteWindowEvents& NotePanelWindow::events() const
+{
+    return m_panel->events();
+}
+
 QRectF NotePanelWindow::frame() const
 {
     return m_panel->windowFrame();
@@ -41,8 +40,7 @@ QRectF NotePanelWindow::frame() const
 
 void NotePanelWindow::applyHideAllFromCapture(bool hideAll)
 {
-    m_panel->hideAllFromCapture = hideAll;
-    m_panel->applySharingType();
+    m_panel->setHideAllFromCapture(hideAll);
 }
 
 void NotePanelWindow::showActive()
@@ -108,12 +106,11 @@ void NotePanelWindow::dismissColorFan()
 
 bool NotePanelWindow::isFaded() const
 {
-    return m_panel->isFaded;
+    return m_panel->isFaded();
 }
 
 void NotePanelWindow::setFaded(bool faded)
 {
-    m_panel->isFaded = faded;
     m_panel->fade(faded);
 }
 
@@ -125,21 +122,7 @@ void NotePanelWindow::relock()
 void NotePanelWindow::placeFrame(const QRectF& frame)
 {
     if (m_move) m_move->stop();
-    m_panel->movingProgrammatically = true;
-    m_panel->setWindowFrame(frame);
-    m_panel->movingProgrammatically = false;
-    keepFrame(frame);
-}
-
-void NotePanelWindow::keepFrame(const QRectF& frame)
-{
-    // The window manager answers later, and while moves are being ignored
-    // (after a start or a display change) not at all: the note has the
-    // frame the program gave it now.
-    NoteModel& note = m_panel->model();
-    if (note.frame() == frame) return;
-    note.setFrame(frame);
-    Q_EMIT frameChangedByUser();
+    m_panel->placeFrame(frame);
 }
 
 void NotePanelWindow::animateFrame(const QRectF& frame)
@@ -159,5 +142,5 @@ void NotePanelWindow::animateFrame(const QRectF& frame)
         m_move->setEndValue(currentScreenGeometry().toQt(frame).toRect());
         m_move->start();
     }
-    keepFrame(frame);
+    m_panel->keepFrame(frame);
 }

@@ -21,11 +21,12 @@ public:
     NotePanel& panel() const { return *m_panel; }
 
     NoteModel& model() const override;
+    NoteWindowEvents& events() const override;
     QRectF frame() const override;
     void applyHideAllFromCapture(bool hideAll) override;
     void showActive() override;
     void showInactive() override;
-    bool tearOffPage() override;
+    [[nodiscard]] bool tearOffPage() override;
     void setPeelAway(const std::optional<QDateTime>& date) override;
     void peelAway() override;
     void dismissColorFan() override;
@@ -40,8 +41,6 @@ public:
     void animateFrame(const QRectF& frame) override;
 
 private:
-    void keepFrame(const QRectF& frame);
-
     std::unique_ptr<NotePanel> m_panel;
     QPropertyAnimation* m_move = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richtext/RichText.h"
+#include "note_window/NoteWindowEvents.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,6 +19,9 @@ public:
     using QObject::QObject;
 
     virtual NoteModel& model() const = 0;
+    // What the window tells the shell, owned by the window: connections to
+    // it end with the window.
+    virtual NoteWindowEvents& events() const = 0;
     // The window's frame, y-up.
     virtual QRectF frame() const = 0;
     // Copies the program-wide capture setting and applies the sharing state.
@@ -29,10 +32,10 @@ public:
     virtual void showInactive() = 0;
     // Tears the page shown off into a note of its own; false when the note
     // refuses (locked, collapsed, turning a page, or the page is empty).
-    virtual bool tearOffPage() = 0;
+    [[nodiscard]] virtual bool tearOffPage() = 0;
     // Sets or clears the note's peel-away time.
     virtual void setPeelAway(const std::optional<QDateTime>& date) = 0;
-    // The time has come: the note leaves the screen, closes and emits
+    // The time has come: the note leaves the screen, closes and reports
     // peeledAway().
     virtual void peelAway() = 0;
     virtual void dismissColorFan() = 0;
@@ -55,14 +58,4 @@ public:
     virtual void placeFrame(const QRectF& frame) = 0;
     // Moves the window over 0.3 s; the window reports the move as any other.
     virtual void animateFrame(const QRectF& frame) = 0;
-
-Q_SIGNALS:
-    // The user moved or resized the window and its frame is in the note.
-    void frameChangedByUser();
-    void activated();
-    void duplicateRequested();
-    void closed();
-    void peeledAway(const QString& title);
-    // The page shown was torn off; the shell opens a note holding it.
-    void pageTornOff(const RichText& page);
 };

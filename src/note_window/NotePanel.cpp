@@ -9,6 +9,7 @@
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NoteView.h"
 #include "note_window/NoteViewState.h"
+#include "note_window/NoteWindowEvents.h"
 #include "note_window/chrome/NoteDialog.h"
 #include "note_window/chrome/ResizeEdges.h"
 #include "note_window/fan/ColorFanController.h"
@@ -69,6 +70,7 @@ NotePanel::NotePanel(
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::ClickFocus);
     setWindowTitle(m_model->displayTitle());
+    m_events = new NoteWindowEvents(this);
 
     applySizeLimits();
     applyLevel();
@@ -81,7 +83,7 @@ NotePanel::NotePanel(
         if (ChecklistTextView* editor = textView()) editor->document()->clearUndoRedoStacks();
     });
     connect(m_pages, &PageOperations::beepRequested, this, [] { QApplication::beep(); });
-    connect(m_pages, &PageOperations::pageTornOff, this, &NotePanel::pageTornOff);
+    connect(m_pages, &PageOperations::pageTornOff, m_events, &NoteWindowEvents::pageTornOff);
     connect(
         m_pages, &PageOperations::deleteConfirmationRequested, this, &NotePanel::askToDeletePage);
 
@@ -98,10 +100,8 @@ NotePanel::NotePanel(
     });
     connect(m_lock, &NoteLock::passwordRequested, this, [this](const QString& reason) {
         if (!m_services.authenticator) return;
-        PasswordUnlock::ask(this, *m_services.authenticator, reason,
-            [lock = QPointer<NoteLock>(m_lock)](bool success) {
-                if (lock) lock->finishUnlock(success);
-            });
+        connect(PasswordUnlock::ask(this, *m_services.authenticator, reason),
+            &PasswordUnlock::answered, m_lock, &NoteLock::finishUnlock);
     });
     m_menu = new NoteMenuController(*m_model, *m_lock, *m_pages, m_clock, this);
     connect(m_menu, &NoteMenuController::commandChosen, this, &NotePanel::performMenuCommand);
@@ -119,9 +119,9 @@ NotePanel::NotePanel(
     });
     connect(m_peeler, &NotePeeler::peeled, this, [this](const QString& title) {
         // Closing lets the window go later, not inside this call.
-        deleteConfirmed = true;
+        m_deleteConfirmed = true;
         close();
-        Q_EMIT peeledAway(title);
+        Q_EMIT m_events->peeledAway(title);
     });
 
     m_view = new NoteView(*m_model, kCornerInset, m_clock);
@@ -131,8 +131,8 @@ NotePanel::NotePanel(
     m_edges = new ResizeEdges(this);
     connect(m_edges, &ResizeEdges::userResizeStarted, this, [this] { m_userResizing = true; });
     if (ChecklistTextView* editor = textView()) {
-        connect(
-            editor, &ChecklistTextView::duplicateRequested, this, &NotePanel::duplicateRequested);
+        connect(editor, &ChecklistTextView::duplicateRequested, m_events,
+            &NoteWindowEvents::duplicateRequested);
         connect(editor, &ChecklistTextView::nextPageRequested, this,
             [this] { turnPage(PageDirection::Next); });
         connect(editor, &ChecklistTextView::previousPageRequested, this,
@@ -143,10 +143,10 @@ NotePanel::NotePanel(
 
     // The placement's own move and resize notifications change nothing;
     // Qt delivers them when the window is first shown.
-    movingProgrammatically = true;
-    placing = true;
+    m_movingProgrammatically = true;
+    m_placing = true;
     setWindowFrame(frame);
-    movingProgrammatically = false;
+    m_movingProgrammatically = false;
 }
 
 NotePanel::~NotePanel()
@@ -253,8 +253,14 @@ void NotePanel::applySharingType()
 {
     // The wish (hideAllFromCapture, isPrivate) stays; the window cannot
     // act on it, so the mirror says it is not hidden.
-    const bool hidden = canHideFromCapture() && (hideAllFromCapture || m_model->isPrivate());
+    const bool hidden = canHideFromCapture() && (m_hideAllFromCapture || m_model->isPrivate());
     if (m_model->isHiddenFromCapture() != hidden) m_model->setHiddenFromCapture(hidden);
+}
+
+void NotePanel::setHideAllFromCapture(bool hideAll)
+{
+    m_hideAllFromCapture = hideAll;
+    applySharingType();
 }
 
 QRectF NotePanel::windowFrame() const
@@ -271,6 +277,21 @@ void NotePanel::setWindowFrame(const QRectF& frame)
     setGeometry(qtRectFromFrame(frame, primaryScreenBottom()).toRect());
 }
 
+void NotePanel::placeFrame(const QRectF& frame)
+{
+    m_movingProgrammatically = true;
+    setWindowFrame(frame);
+    m_movingProgrammatically = false;
+    keepFrame(frame);
+}
+
+void NotePanel::keepFrame(const QRectF& frame)
+{
+    if (m_model->frame() == frame) return;
+    m_model->setFrame(frame);
+    Q_EMIT m_events->frameChangedByUser();
+}
+
 void NotePanel::toggleCollapse()
 {
     dismissColorFan();
@@ -283,14 +304,12 @@ void NotePanel::toggleCollapse()
     setWindowFrame(step.frame);
     // Where reported sizes count only when the user gave them, our own
     // change is kept here.
-    if (!m_positionsKnown && m_model->frame() != step.frame) {
-        m_model->setFrame(step.frame);
-        Q_EMIT frameChangedByUser();
-    }
+    if (!m_positionsKnown) keepFrame(step.frame);
 }
 
 NotePanelRules::FadeStep NotePanel::fade(bool faded)
 {
+    m_faded = faded;
     const auto step = NotePanelRules::idleFade(faded);
     // Where windows cannot be translucent the idle fade leaves them be.
     if (!m_opacityWorks) return step;
@@ -399,7 +418,7 @@ void NotePanel::performMenuCommand(const NoteMenuChoice& entry)
     case C::NextPage:
     case C::NewPage: turnPage(PageDirection::Next); break;
     case C::PreviousPage: turnPage(PageDirection::Previous); break;
-    case C::Duplicate: Q_EMIT duplicateRequested(); break;
+    case C::Duplicate: Q_EMIT m_events->duplicateRequested(); break;
     case C::KeepOnTop:
         m_model->setPinned(!m_model->isPinned());
         applyLevel();
@@ -557,7 +576,7 @@ void NotePanel::unlock()
 
 bool NotePanel::confirmDelete()
 {
-    if (deleteConfirmed || m_model->isEmpty()) return true;
+    if (m_deleteConfirmed || m_model->isEmpty()) return true;
     if (m_deleteDialog) return false;
     const auto texts = NotePanelRules::deleteDialog(m_model->displayTitle());
     auto* box = new QMessageBox(
@@ -581,7 +600,7 @@ bool NotePanel::confirmDelete()
 void NotePanel::commitDeleteNote(bool deleteChosen)
 {
     if (!deleteChosen) return;
-    deleteConfirmed = true;
+    m_deleteConfirmed = true;
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
@@ -597,7 +616,7 @@ void NotePanel::setCompositing(bool compositing)
     updateMask();
     if (!compositing && m_fade && m_opacityWorks) {
         m_fade->stop();
-        setWindowOpacity(NotePanelRules::idleFade(isFaded).alpha);
+        setWindowOpacity(NotePanelRules::idleFade(m_faded).alpha);
     }
 }
 
@@ -692,7 +711,7 @@ void NotePanel::showEvent(QShowEvent* event)
     }
     m_awaitingManager = X11WindowHints::isAvailable();
     QWidget::showEvent(event);
-    placing = false;
+    m_placing = false;
     if (!shownBefore) return;
     QTimer::singleShot(kHintsSettleMs, this, [this] {
         if (isVisible()) applyWindowHints();
@@ -704,19 +723,20 @@ void NotePanel::writeFrameIfNeeded()
     // The pointer is a server round trip; ask only while moves are ignored.
     const QDateTime now = m_clock.now();
     const bool settling = ignoreMovesUntil.isValid() && now < ignoreMovesUntil;
-    const bool askPointer = !placing && !movingProgrammatically && (settling || m_awaitingManager);
+    const bool askPointer
+        = !m_placing && !m_movingProgrammatically && (settling || m_awaitingManager);
     const bool userMoving = askPointer && X11Pointer::primaryButtonHeld();
     if (!NotePanelRules::writesFrame(
-            placing, movingProgrammatically, now, ignoreMovesUntil, userMoving))
+            m_placing, m_movingProgrammatically, now, ignoreMovesUntil, userMoving))
         return;
-    if (m_awaitingManager && !movingProgrammatically && !userMoving) return;
+    if (m_awaitingManager && !m_movingProgrammatically && !userMoving) return;
     // Where the compositor also sizes windows, keep only the user's sizes.
-    if (!m_positionsKnown && !movingProgrammatically && !m_userResizing) return;
+    if (!m_positionsKnown && !m_movingProgrammatically && !m_userResizing) return;
     const QRectF frame = windowFrame();
     // Qt also reports positions that did not change.
     if (frame == m_model->frame()) return;
     m_model->setFrame(frame);
-    Q_EMIT frameChangedByUser();
+    Q_EMIT m_events->frameChangedByUser();
 }
 
 void NotePanel::moveEvent(QMoveEvent* event)
@@ -744,7 +764,7 @@ void NotePanel::closeEvent(QCloseEvent* event)
     }
     event->accept();
     dismissColorFan();
-    Q_EMIT closed();
+    Q_EMIT m_events->closed();
 }
 
 bool NotePanel::event(QEvent* event)
@@ -762,5 +782,5 @@ bool NotePanel::event(QEvent* event)
 void NotePanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Q_EMIT activated();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Q_EMIT m_events->activated();
 }

@@ -27,6 +27,7 @@ class NoteMenuShell;
 class QMenu;
 class NoteModel;
 class NoteView;
+class NoteWindowEvents;
 class PageOperations;
 class QMessageBox;
 class QPropertyAnimation;
@@ -42,13 +43,14 @@ class NotePanel : public QWidget, private PageView {
     Q_OBJECT
 public:
     // What the shell lends every note: the password check (none: notes
-    // offer no lock) and what it knows of the compositor.
+    // offer no lock) and what it knows of the compositor; a test may also
+    // name the platform.
     struct Services {
         Authenticator* authenticator = nullptr;
         // Whether a compositor runs, when the caller already knows (one
         // look for all notes); otherwise the panel asks the X server.
         std::optional<bool> compositing;
-        // The Qt platform the window runs on; empty for the running one.
+        // The Qt platform the window behaves as; empty for the running one.
         QString platformName;
     };
 
@@ -70,17 +72,17 @@ public:
     PageOperations& pageOperations() const { return *m_pages; }
     NoteLock& lock() const { return *m_lock; }
     NoteMenuController& menu() const { return *m_menu; }
+    // What the window tells the shell; the panel's own child.
+    NoteWindowEvents& events() const { return *m_events; }
     const Services& services() const { return m_services; }
     // The shell the note menu's Layout and Show Only In items reach; none
     // before the application delegate exists.
     NoteMenuShell* menuShell() const { return m_menuShell; }
     void setMenuShell(NoteMenuShell* shell) { m_menuShell = shell; }
 
-    bool deleteConfirmed = false;
-    bool isFaded = false;
-    bool hideAllFromCapture = false;
-    bool movingProgrammatically = false;
-    bool placing = false;
+    // The delete was confirmed (or a peel-away closes the note): closing
+    // asks nothing more.
+    bool isDeleteConfirmed() const { return m_deleteConfirmed; }
 
     void applySizeLimits();
     void applyLevel();
@@ -89,6 +91,9 @@ public:
     // The note keeps its wish to be hidden from captures; the window shows
     // the state it can have.
     void applySharingType();
+    // The program-wide wish to hide every note from captures, applied at once.
+    void setHideAllFromCapture(bool hideAll);
+    bool hidesAllFromCapture() const { return m_hideAllFromCapture; }
     static bool canHideFromCapture() { return NotePanelRules::canHideFromCapture(); }
     static QString hideFromCaptureUnavailableReason()
     {
@@ -98,12 +103,20 @@ public:
     void toggleCollapse();
     // Runs the idle fade towards `faded`; jumps without a compositor.
     NotePanelRules::FadeStep fade(bool faded);
+    // Whether the idle fade was last run towards faded.
+    bool isFaded() const { return m_faded; }
 
     // The note's frame from the window's geometry (y up). Where the window
     // system keeps positions to itself, the saved place with today's size.
     QRectF windowFrame() const;
     // Moves the window to a y-up frame.
     void setWindowFrame(const QRectF& frame);
+    // Moves the window as the program itself: the note keeps the new frame
+    // even while moves are ignored.
+    void placeFrame(const QRectF& frame);
+    // The note takes `frame` now: the window manager answers later, and
+    // while moves are ignored not at all.
+    void keepFrame(const QRectF& frame);
 
     static QTextEdit* findTextView(QWidget* root);
     ChecklistTextView* textView() const;
@@ -135,10 +148,13 @@ public:
     void peelAway();
     void turnPage(PageDirection direction);
     void deletePage();
-    bool tearOffPage();
+    // False when the note refuses (locked, collapsed, turning a page, or
+    // the page is empty).
+    [[nodiscard]] bool tearOffPage();
     void unlock();
 
-    bool confirmDelete();
+    // True when the note may close now; otherwise a delete dialog asks.
+    [[nodiscard]] bool confirmDelete();
     void commitDeleteNote(bool deleteChosen);
     void closeIfConfirmed();
     QMessageBox* deleteDialog() const { return m_deleteDialog; }
@@ -150,18 +166,6 @@ public:
     // asks again.
     void windowManagerChanged();
     bool isCompositing() const { return m_compositing; }
-
-Q_SIGNALS:
-    // A user move or resize was written into the model's frame.
-    void frameChangedByUser();
-    void activated();
-    void duplicateRequested();
-    // The window closed for good (the delete was confirmed or not needed).
-    void closed();
-    // A peel-away closed the note; `title` is its title when it began.
-    void peeledAway(const QString& title);
-    // The page shown was torn off; the shell opens a note holding it.
-    void pageTornOff(const RichText& page);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -196,6 +200,7 @@ private:
     PageOperations* m_pages = nullptr;
     NoteLock* m_lock = nullptr;
     NoteMenuController* m_menu = nullptr;
+    NoteWindowEvents* m_events = nullptr;
     NoteMenuShell* m_menuShell = nullptr;
     QPointer<QMessageBox> m_deleteDialog;
     // The editor that takes the keyboard as soon as it is shown.
@@ -206,6 +211,15 @@ private:
     QTimer* m_peelShapeTimer = nullptr;
     std::unique_ptr<Clock::Timer> m_releaseHidden;
     bool m_compositing = true;
+    bool m_deleteConfirmed = false;
+    bool m_faded = false;
+    bool m_hideAllFromCapture = false;
+    // Set around our own moves: what the window reports then is saved even
+    // while moves are ignored.
+    bool m_movingProgrammatically = false;
+    // From construction until first shown: the placement's own move and
+    // resize notifications change nothing.
+    bool m_placing = false;
     // Whether the window learns where it is and can be made translucent
     // (neither on Wayland).
     bool m_positionsKnown = true;

@@ -394,7 +394,7 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
 
     // The window's own ways in: its tear-off and its duplicate request.
     const qsizetype before = delegate->notes().panels().size();
-    Q_EMIT source->pageTornOff(from.content());
+    Q_EMIT source->events().pageTornOff(from.content());
     ASSERT_EQ(delegate->notes().panels().size(), before + 1);
     FakeNoteWindow* torn = fake(delegate->notes().panels().last());
     EXPECT_EQ(torn->rect, QRectF(378, 109, 221, 187));
@@ -404,7 +404,7 @@ TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
     EXPECT_EQ(torn->model().customTitle(), QString());
     EXPECT_FALSE(torn->shownAsKey);
 
-    Q_EMIT source->duplicateRequested();
+    Q_EMIT source->events().duplicateRequested();
     FakeNoteWindow* copy = fake(delegate->notes().panels().last());
     EXPECT_EQ(copy->rect, QRectF(128, 72, 260, 220));
     EXPECT_NE(copy->model().id(), from.id());
@@ -428,13 +428,13 @@ TEST_F(AppDelegateTest, WindowEventsReachTheShell)
     delegate->launch();
     NoteWindow* second = delegate->notes().panels()[1];
     EXPECT_EQ(delegate->notes().lastActivePanel(), nullptr);
-    Q_EMIT second->activated();
+    Q_EMIT second->events().activated();
     EXPECT_EQ(delegate->notes().lastActivePanel(), second);
 
     // A user move is saved half a second later, with the frame the window wrote.
     second->model().setFrame(QRectF(40, 50, 260, 220));
     ASSERT_TRUE(QFile::remove(notesPath()));
-    Q_EMIT second->frameChangedByUser();
+    Q_EMIT second->events().frameChangedByUser();
     advance(*delegate, 0.5);
     ASSERT_TRUE(QFile::exists(notesPath()));
     FakeClock readClock;

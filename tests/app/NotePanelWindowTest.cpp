@@ -32,7 +32,7 @@ TEST(NotePanelWindowTest, ArrangedFrameIsTheNotesFrameWhileMovesAreIgnored)
     for (const bool shown : { true, false }) {
         NotePanelWindow window(noteAt(from), from, nullptr, nullptr);
         if (shown) window.showInactive();
-        QSignalSpy reported(&window, &NoteWindow::frameChangedByUser);
+        QSignalSpy reported(&window.events(), &NoteWindowEvents::frameChangedByUser);
         window.animateFrame(to);
         EXPECT_EQ(window.model().frame(), to) << (shown ? "shown" : "ordered out");
         EXPECT_EQ(reported.size(), 1);

@@ -32,10 +32,11 @@ public:
         connect(m_peeler.get(), &NotePeeler::fadeOutRequested, this, [this] { faded = true; });
         connect(m_peeler.get(), &NotePeeler::peeled, this, [this](const QString& title) {
             close();
-            Q_EMIT peeledAway(title);
+            Q_EMIT m_events->peeledAway(title);
         });
     }
     NoteModel& model() const override { return *m_model; }
+    NoteWindowEvents& events() const override { return *m_events; }
     QRectF frame() const override { return rect; }
     void applyHideAllFromCapture(bool hideAll) override { hiddenFromCapture = hideAll; }
     void showActive() override
@@ -54,7 +55,7 @@ public:
     bool tearOffPage() override
     {
         if (refuseTearOff) return false;
-        Q_EMIT pageTornOff(m_model->content());
+        Q_EMIT m_events->pageTornOff(m_model->content());
         m_model->setPages({ NoteModel::emptyPage() }, std::nullopt, 0);
         return true;
     }
@@ -97,8 +98,8 @@ public:
         rect = frame;
         m_model->setFrame(frame);
     }
-    void close() { Q_EMIT closed(); }
-    void becomeKey() { Q_EMIT activated(); }
+    void close() { Q_EMIT m_events->closed(); }
+    void becomeKey() { Q_EMIT m_events->activated(); }
 
     std::unique_ptr<NoteModel> m_model;
     QRectF rect;
@@ -121,6 +122,7 @@ public:
 private:
     Clock& m_clock;
     std::unique_ptr<NotePeeler> m_peeler;
+    NoteWindowEvents* m_events = new NoteWindowEvents(this);
 };
 
 class PressableGrabber final : public HotKeyGrabber {

@@ -465,8 +465,10 @@ TEST_F(NotePanelX11, PasswordDialogIsBusyThenAsksAgain)
     auto panel = open(model(QStringLiteral("secret"), 2), QRectF(300, 400, 260, 220));
     HeldAuthenticator authenticator;
     std::optional<bool> reply;
-    PasswordUnlock::ask(panel.get(), authenticator,
-        QStringLiteral("unlock \u201cLocked Note\u201d"), [&](bool success) { reply = success; });
+    const PasswordUnlock* unlock = PasswordUnlock::ask(
+        panel.get(), authenticator, QStringLiteral("unlock \u201cLocked Note\u201d"));
+    QObject::connect(
+        unlock, &PasswordUnlock::answered, panel.get(), [&](bool success) { reply = success; });
     auto* sheet = panel->findChild<PasswordDialog*>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));

@@ -5,6 +5,7 @@
 #include "editor/widgets/NoteTextView.h"
 #include "note_window/NotePanel.h"
 #include "note_window/NoteView.h"
+#include "note_window/NoteWindowEvents.h"
 #include "note_window/chrome/AppBadge.h"
 #include "note_window/chrome/BodyTitle.h"
 #include "note_window/chrome/CloseDot.h"
@@ -413,9 +414,10 @@ protected:
         QRectF frame = QRectF(200, 300, 260, 220), NotePanel::Services services = {})
     {
         auto panel = std::make_unique<NotePanel>(std::move(model), frame, clock, services);
-        QObject::connect(panel.get(), &NotePanel::frameChangedByUser, [this] { ++frameChanges; });
-        QObject::connect(panel.get(), &NotePanel::closed, [this] { ++closes; });
-        QObject::connect(panel.get(), &NotePanel::duplicateRequested, [this] { ++duplicates; });
+        const NoteWindowEvents* events = &panel->events();
+        QObject::connect(events, &NoteWindowEvents::frameChangedByUser, [this] { ++frameChanges; });
+        QObject::connect(events, &NoteWindowEvents::closed, [this] { ++closes; });
+        QObject::connect(events, &NoteWindowEvents::duplicateRequested, [this] { ++duplicates; });
         panel->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         settle();
@@ -462,9 +464,7 @@ TEST_F(NotePanelTest, MovesWhileDisplaysSettleAreSavedOnlyWhenOurs)
     EXPECT_EQ(panel->model().frame(), saved);
     EXPECT_EQ(frameChanges, 0);
 
-    panel->movingProgrammatically = true;
-    panel->move(panel->pos() + QPoint(10, 0));
-    panel->movingProgrammatically = false;
+    panel->placeFrame(panel->windowFrame().translated(10, 0));
     settle();
     EXPECT_EQ(panel->model().frame(), panel->windowFrame());
     EXPECT_EQ(frameChanges, 1);
@@ -520,9 +520,9 @@ TEST_F(NotePanelTest, CaptureWishIsKeptButNeverClaimed)
     int announcements = 0;
     QObject::connect(&panel->model(), &NoteModel::aboutToChange, [&] { ++announcements; });
     panel->model().setPrivate(true);
-    panel->hideAllFromCapture = true;
     announcements = 0;
-    panel->applySharingType();
+    panel->setHideAllFromCapture(true);
+    EXPECT_TRUE(panel->hidesAllFromCapture());
     EXPECT_FALSE(panel->model().isHiddenFromCapture());
     EXPECT_TRUE(panel->model().isPrivate());
     EXPECT_EQ(announcements, 0);
@@ -570,7 +570,7 @@ TEST_F(NotePanelTest, DeleteDialogCancelsOnReturnAndDeletesOnClick)
     QTest::keyClick(sheet, Qt::Key_Return);
     settle();
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_FALSE(panel->deleteConfirmed);
+    EXPECT_FALSE(panel->isDeleteConfirmed());
     EXPECT_EQ(closes, 0);
 
     panel->closeIfConfirmed();
@@ -578,7 +578,7 @@ TEST_F(NotePanelTest, DeleteDialogCancelsOnReturnAndDeletesOnClick)
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(button(sheet, QStringLiteral("Delete")), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(panel->deleteConfirmed);
+    EXPECT_TRUE(panel->isDeleteConfirmed());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(closes, 1);
 }
@@ -587,7 +587,9 @@ TEST_F(NotePanelTest, IdleFadeValuesAndEditorSearch)
 {
     auto panel = open(makeModel());
     EXPECT_EQ(panel->fade(true), (NotePanelRules::FadeStep { 0.6, 0.45 }));
+    EXPECT_TRUE(panel->isFaded());
     EXPECT_EQ(panel->fade(false), (NotePanelRules::FadeStep { 0.15, 1.0 }));
+    EXPECT_FALSE(panel->isFaded());
     ASSERT_NE(panel->textView(), nullptr);
     // The title field is never taken for the editor.
     panel->model().setEditingTitle(true);

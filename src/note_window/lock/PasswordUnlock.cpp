@@ -4,41 +4,45 @@
 #include "note_window/lock/PasswordDialog.h"
 #include "platform/Authenticator.h"
 
-namespace PasswordUnlock {
+#include <QPointer>
 
-void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,
-    std::function<void(bool)> reply)
+PasswordUnlock* PasswordUnlock::ask(
+    QWidget* panel, Authenticator& authenticator, const QString& reason)
 {
     auto* dialog = new PasswordDialog(reason, panel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (panel) presentOnNote(*dialog, *panel);
+    auto* unlock = new PasswordUnlock(dialog);
     QPointer<Authenticator> checker(&authenticator);
-    auto answered = std::make_shared<bool>(false);
-    auto answer = [reply, answered](bool success) {
-        if (*answered) return;
-        *answered = true;
-        if (reply) reply(success);
-    };
-    QPointer<PasswordDialog> asking(dialog);
-    QObject::connect(dialog, &PasswordDialog::passwordEntered, dialog,
-        [checker, asking, answer, answered](QByteArray password) {
+    connect(dialog, &PasswordDialog::passwordEntered, unlock,
+        [checker, dialog, unlock](QByteArray password) {
             if (checker.isNull()) {
-                asking->reject();
+                dialog->reject();
                 return;
             }
-            checker->verify(std::move(password), [asking, answer, answered](bool success) {
-                // Cancelled while the check ran: the answer was given.
-                if (*answered || asking.isNull()) return;
-                if (!success) {
-                    asking->showWrongPassword();
-                    return;
-                }
-                asking->accept();
-                answer(true);
-            });
+            // The check answers after the dialog may have gone.
+            checker->verify(
+                std::move(password), [unlock = QPointer<PasswordUnlock>(unlock)](bool success) {
+                    // Cancelled while the check ran: the answer was given.
+                    if (unlock.isNull() || unlock->m_answered) return;
+                    if (!success) {
+                        unlock->m_dialog->showWrongPassword();
+                        return;
+                    }
+                    unlock->m_dialog->accept();
+                    unlock->answer(true);
+                });
         });
-    QObject::connect(dialog, &QDialog::rejected, dialog, [answer] { answer(false); });
+    connect(dialog, &QDialog::rejected, unlock, [unlock] { unlock->answer(false); });
     dialog->open();
+    return unlock;
 }
 
-} // namespace PasswordUnlock
+PasswordUnlock::PasswordUnlock(PasswordDialog* dialog) : QObject(dialog), m_dialog(dialog) { }
+
+void PasswordUnlock::answer(bool success)
+{
+    if (m_answered) return;
+    m_answered = true;
+    Q_EMIT answered(success);
+}

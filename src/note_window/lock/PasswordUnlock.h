@@ -1,20 +1,30 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-
-#include <functional>
 
 class Authenticator;
+class PasswordDialog;
 class QWidget;
 
-// The panel's way of asking for the password: our dialog on the
-// panel, then the authenticator off the main thread. A wrong password keeps
-// the dialog open to try again. `reply` runs once on the main thread: true
-// for the right password, false when the dialog is cancelled.
-namespace PasswordUnlock {
+// The panel's way of asking for the password: our dialog on the panel,
+// then the authenticator off the main thread. A wrong password keeps the
+// dialog open to try again.
+class PasswordUnlock final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PasswordUnlock)
+public:
+    // Opens the dialog; the object returned, the dialog's child, answers once.
+    static PasswordUnlock* ask(QWidget* panel, Authenticator& authenticator, const QString& reason);
 
-void ask(QWidget* panel, Authenticator& authenticator, const QString& reason,
-    std::function<void(bool)> reply);
+Q_SIGNALS:
+    // On the main thread: true for the right password, false when the
+    // dialog is cancelled.
+    void answered(bool success);
 
-} // namespace PasswordUnlock
+private:
+    explicit PasswordUnlock(PasswordDialog* dialog);
+    void answer(bool success);
+
+    PasswordDialog* const m_dialog;
+    bool m_answered = false;
+};

@@ -103,11 +103,12 @@ TEST(PasswordUnlockTest, RightPasswordUnlocksWrongAsksAgainCancelAlwaysWorks)
         FakeAuthenticator authenticator;
         std::optional<bool> reply;
         int replies = 0;
-        PasswordUnlock::ask(
-            &panel, authenticator, QStringLiteral("unlock “Locked Note”"), [&](bool success) {
-                reply = success;
-                ++replies;
-            });
+        const PasswordUnlock* unlock
+            = PasswordUnlock::ask(&panel, authenticator, QStringLiteral("unlock “Locked Note”"));
+        QObject::connect(unlock, &PasswordUnlock::answered, &panel, [&](bool success) {
+            reply = success;
+            ++replies;
+        });
         QPointer<PasswordDialog> dialog = openDialog(panel);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->reason().contains(u"unlock “Locked Note”"));
