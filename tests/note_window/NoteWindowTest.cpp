@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -581,6 +582,29 @@ TEST_F(NotePanelTest, DeleteDialogCancelsOnReturnAndDeletesOnClick)
     EXPECT_TRUE(panel->isDeleteConfirmed());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(closes, 1);
+}
+
+// A peel-away coming due while the delete dialog waits closes the note
+// once, without waiting for the answer.
+TEST_F(NotePanelTest, PeelAwayDuringTheDeleteDialogClosesOnce)
+{
+    auto panel = open(makeModel(QStringLiteral("Something")));
+    QStringList peeled;
+    QObject::connect(&panel->events(), &NoteWindowEvents::peeledAway,
+        [&](const QString& title) { peeled.append(title); });
+    panel->closeIfConfirmed();
+    const QPointer<QMessageBox> sheet = panel->deleteDialog();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 3000));
+    EXPECT_EQ(closes, 0);
+
+    panel->peelAway();
+    clock.advance(5);
+    settle();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->isDeleteConfirmed());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(peeled, QStringList { QStringLiteral("Something") });
 }
 
 TEST_F(NotePanelTest, IdleFadeValuesAndEditorSearch)
