@@ -2,8 +2,9 @@
 
 class QWidget;
 
-// The one-time tip before a pinned image first lets clicks through. This one
-// was never shown and asks with a message box; the shell's knows the setting.
+// The one-time tip before a pinned image first lets clicks through. This
+// base was never shown and asks with a message box; the shell's subclass
+// reads whether it was shown from the settings.
 class ClickThroughTip {
 public:
     virtual ~ClickThroughTip() = default;
