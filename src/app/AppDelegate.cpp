@@ -87,7 +87,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     connect(m_watching.get(), &Watching::framesRestoredAfterDisplayChange, &m_images, [this] {
         m_images.restoreFramesAfterDisplayChange([this] { return m_watching->leftButtonDown(); });
     });
-    m_notes.store().setSaveObserver(
+    connect(&m_notes.store(), &NoteStore::saveFinished, this,
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
 }
 

@@ -45,6 +45,24 @@
 #include <optional>
 #include <tuple>
 
+namespace {
+
+// The tip is shown once per user: its setting is in the delegate's table,
+// which exists only once the delegate does.
+class SettingsClickThroughTip final : public ClickThroughTip {
+public:
+    void setConfig(const Config* config) { m_config = config; }
+    bool wasShown() const override
+    {
+        return m_config && m_config->boolValue(Config::Key::ClickThroughTipShown);
+    }
+
+private:
+    const Config* m_config = nullptr;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // A command-line verb speaks to the running program and never starts one.
@@ -143,14 +161,14 @@ int main(int argc, char** argv)
     env.pinning = &pinning;
     // Set once the delegate exists; the tip's setting lives in its table.
     Config* config = nullptr;
-    env.makeImageWindow
-        = [&config, &pinning, &compositor](std::unique_ptr<FloatingImageModel> model,
-              const QRectF& frame, FloatingImageStore& store, QObject* parent) -> ImageWindow* {
+    SettingsClickThroughTip clickThroughTip;
+    env.makeImageWindow = [&config, &clickThroughTip, &pinning, &compositor](
+                              std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
+                              FloatingImageStore& store, QObject* parent) -> ImageWindow* {
         FloatingImagePanel::Services services;
         services.streams = ScreenCapture::liveStreams();
         services.compositing = compositor.isCompositing();
-        services.clickThroughTipShown
-            = [&config] { return config && config->boolValue(Config::Key::ClickThroughTipShown); };
+        services.clickThroughTip = &clickThroughTip;
         auto* window = new FloatingImagePanelWindow(
             std::move(model), store, frame, std::move(services), parent);
         QObject::connect(
@@ -205,10 +223,13 @@ int main(int argc, char** argv)
     AppDelegate delegate(std::move(env));
     menuShell = std::make_unique<AppMenuShell>(delegate);
     config = &delegate.settings();
+    clickThroughTip.setConfig(config);
     // A lost X server ends the process from inside Qt: save first.
     // Qt exits with status 1 on that path whatever the save gives.
-    const DisplayConnectionLoss displayLoss(
-        [&delegate] { static_cast<void>(delegate.shutDown()); });
+    DisplayConnectionLoss displayLoss;
+    QObject::connect(
+        &displayLoss, &DisplayConnectionLoss::lost, &delegate,
+        [&delegate] { static_cast<void>(delegate.shutDown()); }, Qt::DirectConnection);
     // Both owned by the delegate. Automation calls get "not ready" until the
     // launch has finished.
     auto* updater = new PackagedUpdater(delegate.settings(), &delegate);
@@ -219,7 +240,7 @@ int main(int argc, char** argv)
         [&delegate, &quitSaved] { quitSaved = delegate.shutDown(); });
     // Logout: the session may end us without asking again, so save now.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate] {
-        // A failure is logged and told through the store's observer.
+        // A failure is logged and announced by the store.
         std::ignore = delegate.notes().store().saveNow(delegate.notes().noteRecords());
     });
 

@@ -2,15 +2,17 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 class QtTimer final : public Clock::Timer {
 public:
-    QtTimer(double seconds, std::function<void()> action)
+    explicit QtTimer(double seconds)
     {
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [action = std::move(action)] { action(); });
+        connect(&m_timer, &QTimer::timeout, this, &ClockTimer::fired);
         m_timer.start(std::max(0, int(seconds * 1000.0 + 0.5)));
     }
     void cancel() override { m_timer.stop(); }
@@ -22,9 +24,9 @@ private:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
-    std::unique_ptr<Timer> schedule(double seconds, std::function<void()> action) override
+    std::unique_ptr<Timer> start(double seconds) override
     {
-        return std::make_unique<QtTimer>(seconds, std::move(action));
+        return std::make_unique<QtTimer>(seconds);
     }
 };
 

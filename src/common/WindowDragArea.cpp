@@ -1,5 +1,6 @@
 #include "common/WindowDragArea.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 WindowDragArea::WindowDragArea(QWidget* parent) : QWidget(parent), m_move(*this)
@@ -13,8 +14,10 @@ void WindowDragArea::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (event->button() == Qt::RightButton && m_onRightClick && window() != this) {
-        m_onRightClick(mapTo(window(), event->position().toPoint()));
+    if (event->button() == Qt::RightButton
+        && isSignalConnected(QMetaMethod::fromSignal(&WindowDragArea::rightClicked))
+        && window() != this) {
+        Q_EMIT rightClicked(mapTo(window(), event->position().toPoint()));
         event->accept();
         return;
     }
@@ -23,13 +26,14 @@ void WindowDragArea::mousePressEvent(QMouseEvent* event)
 
 void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_onDoubleClick) {
+    if (event->button() == Qt::LeftButton
+        && isSignalConnected(QMetaMethod::fromSignal(&WindowDragArea::doubleClicked))) {
         m_move.cancel();
-        m_onDoubleClick();
+        Q_EMIT doubleClicked();
         event->accept();
         return;
     }
-    // Without a handler the second click moves the window like the first.
+    // Unconnected, the second click moves the window like the first.
     mousePressEvent(event);
 }
 

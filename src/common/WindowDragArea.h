@@ -5,22 +5,20 @@
 #include <QPoint>
 #include <QWidget>
 
-#include <functional>
-
 // An invisible strip that moves its window. The move starts only after the
 // pointer has travelled the drag distance with the button down, so clicks,
 // double and right clicks still arrive.
 class WindowDragArea : public QWidget {
     Q_OBJECT
 public:
-    using DoubleClickHandler = std::function<void()>;
-    // The point is in the window's coordinates, from its top left corner.
-    using RightClickHandler = std::function<void(QPoint)>;
-
     explicit WindowDragArea(QWidget* parent = nullptr);
 
-    void setOnDoubleClick(DoubleClickHandler handler) { m_onDoubleClick = std::move(handler); }
-    void setOnRightClick(RightClickHandler handler) { m_onRightClick = std::move(handler); }
+Q_SIGNALS:
+    // Each is taken only while something is connected to it; otherwise a
+    // double click moves like a click and a right click goes to the parent.
+    void doubleClicked();
+    // The point is in the window's coordinates, from its top left corner.
+    void rightClicked(QPoint point);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -29,7 +27,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    DoubleClickHandler m_onDoubleClick;
-    RightClickHandler m_onRightClick;
     BackgroundMove m_move;
 };

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace FormattingCommands {
 
@@ -29,8 +28,8 @@ FontDescriptor fontOf(const TextAttributes& attributes)
 }
 
 // An attribute-only edit of the selection: `change` rewrites the copy.
-CommandResult restyleSelection(const RichText& text, TextRange selection,
-    const std::function<void(RichText&, TextRange)>& change)
+template <typename Change>
+CommandResult restyleSelection(const RichText& text, TextRange selection, const Change& change)
 {
     RichText copy = text.mid(selection);
     change(copy, { 0, copy.length() });
@@ -39,8 +38,10 @@ CommandResult restyleSelection(const RichText& text, TextRange selection,
     return result;
 }
 
-CommandResult changeFonts(const RichText& text, TextRange selection, const TextAttributes& typing,
-    const std::function<FontDescriptor(const FontDescriptor&)>& convert)
+// `convert` maps each font of the selection, or the typing font, to its new one.
+template <typename Convert>
+CommandResult changeFonts(
+    const RichText& text, TextRange selection, const TextAttributes& typing, const Convert& convert)
 {
     if (selection.isEmpty()) {
         TextAttributes next = typing;

@@ -104,8 +104,8 @@ NoteView::NoteView(NoteModel& model, QSizeF cornerInset, Clock& clock, QWidget* 
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
-    m_drag->setOnDoubleClick([this] { Q_EMIT collapseToggleRequested(); });
-    m_drag->setOnRightClick([this](QPoint point) { Q_EMIT noteMenuRequested(point); });
+    connect(m_drag, &WindowDragArea::doubleClicked, this, &NoteView::collapseToggleRequested);
+    connect(m_drag, &WindowDragArea::rightClicked, this, &NoteView::noteMenuRequested);
     connect(m_title, &BodyTitle::finished, this, &NoteView::titleFinished);
     connect(m_close, &QAbstractButton::clicked, this, &NoteView::closeRequested);
     connect(m_formatDot, &QAbstractButton::clicked, this, &NoteView::formatMenuRequested);

@@ -29,16 +29,14 @@ std::optional<QList<NoteRecord>> readNotes(const QString& path)
 
 } // namespace
 
-NoteStore::NoteStore(const QString& folder, Clock& clock)
-    : m_clock(clock),
+NoteStore::NoteStore(const QString& folder, Clock& clock, QObject* parent)
+    : QObject(parent),
+      m_clock(clock),
       m_fileURL(QDir(folder).filePath(QStringLiteral("notes.json"))),
       m_backupURL(QDir(folder).filePath(QStringLiteral("notes.backup.json")))
 {
     DataFolder::ensure(folder);
-    QObject::connect(
-        &m_writer, &SaveQueue::finished, &m_writer, [this](bool saved, const QString& error) {
-            if (m_onSaved) m_onSaved(saved, error);
-        });
+    connect(&m_writer, &SaveQueue::finished, this, &NoteStore::saveFinished);
 }
 
 NoteStore::~NoteStore() = default;
@@ -59,7 +57,7 @@ bool NoteStore::saveNow(const QList<NoteRecord>& records)
     m_writer.finish();
     QString error;
     const bool saved = write(records, m_clock.now(), error);
-    if (m_onSaved) m_onSaved(saved, error);
+    Q_EMIT saveFinished(saved, error);
     return saved;
 }
 
@@ -121,11 +119,6 @@ void NoteStore::scheduleSave(Snapshot snapshot)
             return outcome;
         });
     });
-}
-
-void NoteStore::setSaveObserver(SaveObserver observer)
-{
-    m_onSaved = std::move(observer);
 }
 
 QList<NoteRecord> NoteStore::load()

@@ -6,6 +6,7 @@
 #include "notes/SaveQueue.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -13,21 +14,20 @@
 
 // Writes the open notes to "notes.json", keeping the previous file as
 // "notes.backup.json", and reads them back at launch. A failed save is logged
-// and told to the save observer; the notes stay in memory and the next save
+// and announced by saveFinished(); the notes stay in memory and the next save
 // tries again. A debounced save
 // takes its snapshot on the calling thread and is converted and written on
 // a writer thread, so a long note never holds up the caller.
-class NoteStore {
+class NoteStore final : public QObject {
+    Q_OBJECT
+
 public:
     using Snapshot = std::function<QList<NoteSnapshot>()>;
-    // Told on the store's thread after every save whether the file was
-    // replaced, and if not why.
-    using SaveObserver = std::function<void(bool saved, const QString& error)>;
 
-    explicit NoteStore(const QString& folder, Clock& clock = Clock::system());
-    ~NoteStore();
-    NoteStore(const NoteStore&) = delete;
-    NoteStore& operator=(const NoteStore&) = delete;
+    explicit NoteStore(
+        const QString& folder, Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~NoteStore() override;
+    Q_DISABLE_COPY_MOVE(NoteStore)
 
     QString fileURL() const { return m_fileURL; }
     QString backupURL() const { return m_backupURL; }
@@ -41,12 +41,16 @@ public:
     void scheduleSave(Snapshot snapshot);
     // Returns once the saves handed to the writer are on disk and reported.
     void finishSaves();
-    void setSaveObserver(SaveObserver observer);
     // "notes.json", else "notes.backup.json", else no notes. Never writes.
     QList<NoteRecord> load();
 
     static constexpr double kSaveDelay = 0.5;
     static constexpr double kMaxSaveDelay = 2.0;
+
+Q_SIGNALS:
+    // On the store's thread after every save: whether the file was
+    // replaced, and if not why.
+    void saveFinished(bool saved, const QString& error);
 
 private:
     void cancelPending();
@@ -62,7 +66,6 @@ private:
     bool m_mainFileUnreadable = false;
     bool m_backupUnreadable = false;
     QDateTime m_firstUnsaved;
-    SaveObserver m_onSaved;
     // Last: it waits for its write before the fields that write uses go.
     SaveQueue m_writer;
 };

@@ -10,38 +10,31 @@
 
 namespace {
 
-// The exit handler can reach nothing else; it is set only while the guard
-// lives.
-std::function<void()>& armedAction()
-{
-    static std::function<void()> action;
-    return action;
-}
+// The exit handler can reach nothing else; set only while the guard lives.
+DisplayConnectionLoss* armedGuard = nullptr;
 
 void runOnExit()
 {
-    if (!armedAction() || !DisplayConnectionLoss::isLost()) return;
-    const std::function<void()> action = std::exchange(armedAction(), {});
+    if (!armedGuard || !DisplayConnectionLoss::isLost()) return;
+    DisplayConnectionLoss* const guard = std::exchange(armedGuard, nullptr);
     std::fputs(qPrintable(QCoreApplication::translate("DisplayConnectionLoss",
                    "Skylatch: the connection to the display was lost; saving the notes before "
                    "ending.\n")),
         stderr);
-    action();
+    Q_EMIT guard->lost();
 }
 
 } // namespace
 
-DisplayConnectionLoss::DisplayConnectionLoss(std::function<void()> beforeExit)
+DisplayConnectionLoss::DisplayConnectionLoss(QObject* parent) : QObject(parent)
 {
-    // The action's storage is made first, so it outlives the handler.
-    std::function<void()>& action = armedAction();
     static const bool registered = std::atexit(&runOnExit) == 0;
-    if (registered) action = std::move(beforeExit);
+    if (registered) armedGuard = this;
 }
 
 DisplayConnectionLoss::~DisplayConnectionLoss()
 {
-    armedAction() = {};
+    if (armedGuard == this) armedGuard = nullptr;
 }
 
 bool DisplayConnectionLoss::isLost()

@@ -194,7 +194,7 @@ bool PamAuthenticator::authenticate(
     return result == PAM_SUCCESS;
 }
 
-void PamAuthenticator::verify(QByteArray password, std::function<void(bool)> done)
+void PamAuthenticator::verify(QByteArray password, Verified done)
 {
     const QByteArray user = currentUserName();
     auto secret = std::make_shared<QByteArray>(std::move(password));

@@ -36,7 +36,7 @@ public:
 
     QString service() const { return m_service; }
     bool isAvailable() const override;
-    void verify(QByteArray password, std::function<void(bool)> done) override;
+    void verify(QByteArray password, Verified done) override;
 
     // One blocking PAM conversation; wipes `password`.
     static bool authenticate(const QString& service, const QByteArray& user, QByteArray& password);

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -33,9 +32,9 @@ const QRegularExpression& numberedMarkerPattern()
 
 // Rebuilds `text` with `edit` applied to the attributes of the characters in
 // `ranges` (sorted, disjoint) and `whole` applied to every run.
-RichText editedAttributes(const RichText& text, const QList<TextRange>& ranges,
-    const std::function<void(TextAttributes&)>& edit,
-    const std::function<void(TextAttributes&)>& whole = {})
+template <typename Edit, typename Whole>
+RichText editedAttributes(
+    const RichText& text, const QList<TextRange>& ranges, const Edit& edit, const Whole& whole)
 {
     RichTextBuilder builder;
     // Each range can split the run at either end.
@@ -44,7 +43,7 @@ RichText editedAttributes(const RichText& text, const QList<TextRange>& ranges,
     auto next = ranges.cbegin();
     text.forEachRun({ 0, text.length() }, [&](TextRange run, const TextAttributes& attributes) {
         TextAttributes base = attributes;
-        if (whole) whole(base);
+        whole(base);
         int position = run.location;
         while (position < run.end()) {
             while (next != ranges.cend() && next->end() <= position)

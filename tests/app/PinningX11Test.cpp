@@ -114,7 +114,7 @@ protected:
                                   FloatingImageStore& store, QObject* parent) -> ImageWindow* {
             FloatingImagePanel::Services services;
             services.streams = ScreenCapture::liveStreams();
-            if (!realTip) services.confirmClickThrough = [] { return true; };
+            if (!realTip) services.clickThroughTip = &agreeingTip;
             auto* window = new FloatingImagePanelWindow(
                 std::move(model), store, frame, std::move(services), parent);
             QObject::connect(&window->panel(), &FloatingImagePanel::liveViewFailed, window,
@@ -206,6 +206,10 @@ protected:
 
     TemporaryDirectory dir;
     RecordingDesktop desktop;
+    // Answers "Turn On" without a box; outlives the pins.
+    struct AgreeingTip final : ClickThroughTip {
+        bool confirm(QWidget&) override { return true; }
+    } agreeingTip;
     std::unique_ptr<AppDelegate> app;
     // Build pins that ask the click-through tip's question in a real alert.
     bool realTip = false;

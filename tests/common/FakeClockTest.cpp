@@ -28,3 +28,28 @@ TEST(FakeClock, DroppedTimerNeverRuns)
     clock.advance(1);
     EXPECT_FALSE(ran);
 }
+
+// As a repeating tick does: the call replaces its own timer while it fires.
+TEST(FakeClock, ACallMayReplaceItsOwnTimer)
+{
+    struct Ticker {
+        FakeClock& clock;
+        std::unique_ptr<Clock::Timer> timer;
+        int ticks = 0;
+        void start()
+        {
+            timer = clock.schedule(1.0, [this] {
+                ++ticks;
+                start();
+            });
+        }
+    };
+    FakeClock clock;
+    Ticker ticker { clock, nullptr };
+    ticker.start();
+    clock.advance(3.5);
+    EXPECT_EQ(ticker.ticks, 3);
+    EXPECT_EQ(clock.pendingCount(), 1);
+    ticker.timer.reset();
+    EXPECT_EQ(clock.pendingCount(), 0);
+}

@@ -5,6 +5,7 @@
 #include "common/WindowDragArea.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -42,6 +43,18 @@ TEST(FirstMouseHostingView, RootFillsTheHostWithoutDrivingItsSize)
     EXPECT_EQ(root->geometry(), QRect(0, 0, 300, 90));
 }
 
+// Counts the right-button presses that reach it.
+class PressCountingWindow final : public QWidget {
+public:
+    int rightPresses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton) ++rightPresses;
+    }
+};
+
 class DragAreaTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,14 +67,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    QWidget window;
+    PressCountingWindow window;
     WindowDragArea* area = nullptr;
 };
 
-TEST_F(DragAreaTest, DoubleClickCallsHandlerAndDoesNotMove)
+TEST_F(DragAreaTest, DoubleClickSignalsAndDoesNotMove)
 {
     int calls = 0;
-    area->setOnDoubleClick([&] { ++calls; });
+    QObject::connect(area, &WindowDragArea::doubleClicked, &window, [&] { ++calls; });
     const QPoint start = window.pos();
     QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(calls, 1);
@@ -70,13 +83,15 @@ TEST_F(DragAreaTest, DoubleClickCallsHandlerAndDoesNotMove)
 
 TEST_F(DragAreaTest, RightClickReportsWindowPointOrIsLeftToParent)
 {
-    std::optional<QPoint> point;
     QTest::mouseClick(area, Qt::RightButton, {}, QPoint(20, 10));
-    EXPECT_FALSE(point); // no handler: default handling
-    area->setOnRightClick([&](QPoint p) { point = p; });
+    EXPECT_EQ(window.rightPresses, 1); // nothing connected: the parent's
+
+    std::optional<QPoint> point;
+    QObject::connect(area, &WindowDragArea::rightClicked, &window, [&](QPoint p) { point = p; });
     QTest::mouseClick(area, Qt::RightButton, {}, QPoint(20, 10));
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, QPoint(20, 50)); // from the window's top left
+    EXPECT_EQ(window.rightPresses, 1);
 }
 
 TEST_F(DragAreaTest, MoveStartsOnlyPastTheThreshold)

@@ -68,8 +68,12 @@ TEST(FloatingImageDragX11, ATapLeavesTheImageAndADragMovesItExactly)
         .still = filled(QSize(200, 100)),
         .naturalSize = QSizeF(200, 100),
     });
+    // Never asks, so no box can come up over the image.
+    struct ShownTip final : ClickThroughTip {
+        bool wasShown() const override { return true; }
+    } tip;
     FloatingImagePanel::Services services;
-    services.clickThroughTipShown = [] { return true; };
+    services.clickThroughTip = &tip;
     FloatingImagePanel panel(std::move(model), store, QRectF(100, 500, 200, 100), services);
     panel.show();
     ASSERT_TRUE(QTest::qWaitFor(

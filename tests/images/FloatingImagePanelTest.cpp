@@ -57,6 +57,21 @@ QImage filled(const QSize& size, const QColor& colour)
     return image;
 }
 
+// Remembers whether it was shown and answers the question as told.
+class FakeClickThroughTip final : public ClickThroughTip {
+public:
+    bool wasShown() const override { return shown; }
+    bool confirm(QWidget&) override
+    {
+        ++asked;
+        return turnOn;
+    }
+
+    bool shown = false;
+    bool turnOn = false;
+    int asked = 0;
+};
+
 class FloatingImagePanelTest : public ::testing::Test {
 protected:
     void TearDown() override { NotePanel::ignoreMovesUntil = {}; }
@@ -79,16 +94,12 @@ protected:
             streams.append(stream.get());
             return stream;
         };
-        services.clickThroughTipShown = [this] { return tipShown; };
+        services.clickThroughTip = &tip;
         services.compositing = compositing;
-        services.confirmClickThrough = [this] {
-            ++tipsAsked;
-            return turnOn;
-        };
         auto panel = std::make_unique<FloatingImagePanel>(
             std::move(model), store, contentRect, std::move(services));
         QObject::connect(
-            panel.get(), &FloatingImagePanel::clickThroughTipSeen, [this] { tipShown = true; });
+            panel.get(), &FloatingImagePanel::clickThroughTipSeen, [this] { tip.shown = true; });
         QObject::connect(
             panel.get(), &FloatingImagePanel::liveViewFailed, [this](const QString& error) {
                 alerts.append(FloatingImageRules::liveFailedTitle() + u": "_s + error);
@@ -111,9 +122,7 @@ protected:
     std::optional<QString> failWith;
     QList<QPointer<FakeStream>> streams;
     bool compositing = true;
-    bool tipShown = false;
-    bool turnOn = false;
-    int tipsAsked = 0;
+    FakeClickThroughTip tip;
     QStringList alerts;
 };
 
@@ -124,13 +133,13 @@ TEST_F(FloatingImagePanelTest, TheTipIsAskedOnceAndCancelLeavesTheImageClickable
     auto panel = makePanel(std::nullopt);
     QSignalSpy changed(panel.get(), &FloatingImagePanel::changed);
     panel->enableClickThrough();
-    EXPECT_EQ(tipsAsked, 1);
-    EXPECT_TRUE(tipShown);
+    EXPECT_EQ(tip.asked, 1);
+    EXPECT_TRUE(tip.shown);
     EXPECT_FALSE(panel->model().clickThrough());
     EXPECT_EQ(changed.count(), 0);
 
     panel->enableClickThrough();
-    EXPECT_EQ(tipsAsked, 1);
+    EXPECT_EQ(tip.asked, 1);
     EXPECT_TRUE(panel->model().clickThrough());
     EXPECT_EQ(changed.count(), 1);
     // Stays where it is and on the screen.

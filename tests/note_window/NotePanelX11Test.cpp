@@ -456,8 +456,8 @@ TEST_F(NotePanelX11, TurningPageShowsNoGreyBlock)
 class HeldAuthenticator final : public Authenticator {
 public:
     bool isAvailable() const override { return true; }
-    void verify(QByteArray, std::function<void(bool)> done) override { pending = std::move(done); }
-    std::function<void(bool)> pending;
+    void verify(QByteArray, Verified done) override { pending = std::move(done); }
+    Verified pending;
 };
 
 TEST_F(NotePanelX11, PasswordDialogIsBusyThenAsksAgain)

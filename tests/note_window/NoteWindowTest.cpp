@@ -728,7 +728,7 @@ TEST_F(NotePanelTest, TurningSheetCarriesTheTextWithoutABackground)
 class FakeAuthenticator final : public Authenticator {
 public:
     bool isAvailable() const override { return true; }
-    void verify(QByteArray password, std::function<void(bool)> done) override
+    void verify(QByteArray password, Verified done) override
     {
         QTimer::singleShot(0, this, [done, password] { done(password == "hunter2"); });
     }

@@ -483,10 +483,11 @@ TEST_F(NoteStoreTest, AFailedBackgroundSaveIsReportedOnTheStoresThread)
     ASSERT_TRUE(QDir().mkpath(store.fileURL() + u"/inside"_s));
     QList<std::pair<bool, QString>> outcomes;
     QList<QThread*> reportedOn;
-    store.setSaveObserver([&](bool saved, const QString& error) {
-        outcomes.append({ saved, error });
-        reportedOn.append(QThread::currentThread());
-    });
+    QObject::connect(
+        &store, &NoteStore::saveFinished, &store, [&](bool saved, const QString& error) {
+            outcomes.append({ saved, error });
+            reportedOn.append(QThread::currentThread());
+        });
     store.scheduleSave([] { return QList<NoteSnapshot> { NoteSnapshot(record(u"lost"_s)) }; });
     clock.advance(NoteStore::kSaveDelay);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }));
@@ -503,10 +504,11 @@ TEST_F(NoteStoreTest, SaveNowWaitsForTheBackgroundSaveAndIsWrittenLast)
 {
     NoteStore store(folder, clock);
     int reports = 0;
-    store.setSaveObserver([&](bool saved, const QString& error) {
-        ++reports;
-        EXPECT_TRUE(saved) << error.toStdString();
-    });
+    QObject::connect(
+        &store, &NoteStore::saveFinished, &store, [&](bool saved, const QString& error) {
+            ++reports;
+            EXPECT_TRUE(saved) << error.toStdString();
+        });
     // Long enough to be still under way when the quit save begins.
     std::vector<std::unique_ptr<NoteModel>> notes;
     for (int i = 0; i < 8; ++i) {

@@ -93,7 +93,6 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     : QTextEdit(parent),
       m_richText(new RichTextDocument(document(), this)),
       m_layoutManager(new ChecklistLayoutManager(this)),
-      m_fileChooser(chooseImageFile),
       m_longWordCheck(new QTimer(this))
 {
     setAcceptRichText(false);
@@ -149,7 +148,7 @@ Appearance ChecklistTextView::appearance() const
 void ChecklistTextView::setAppearance(Appearance appearance)
 {
     // Reloads the document: only once a large edit is all in.
-    if (deferWhileInserting([this, appearance] { setAppearance(appearance); })) return;
+    if (deferWhileInserting(appearance)) return;
     if (appearance == m_richText->appearance()) return;
     const TextRange kept = selection();
     const TextAttributes typing = typingAttributes();
@@ -223,7 +222,7 @@ void ChecklistTextView::replaceText(TextRange range, const RichText& replacement
 
 void ChecklistTextView::replaceLineStart(int lineStart, int length, const QString& marker)
 {
-    if (deferWhileInserting([=, this] { replaceLineStart(lineStart, length, marker); })) return;
+    if (deferWhileInserting(HeldLineStart { lineStart, length, marker })) return;
     applyEdit(FormattingCommands::replaceLineStart(lineStart, length, marker));
 }
 
@@ -234,7 +233,7 @@ ChecklistState ChecklistTextView::checkboxState(int lineStart, int length) const
 
 bool ChecklistTextView::applyEdit(const TextEdit& edit)
 {
-    if (deferWhileInserting([this, edit] { applyEdit(edit); })) return true;
+    if (deferWhileInserting(edit)) return true;
     return applyStep(edit, std::nullopt);
 }
 
@@ -332,10 +331,10 @@ void ChecklistTextView::dropSlicedEdit()
     QTimer::singleShot(0, this, &ChecklistTextView::runHeldInput);
 }
 
-template <typename Command> bool ChecklistTextView::deferWhileInserting(Command command)
+bool ChecklistTextView::deferWhileInserting(Held held)
 {
     if (!m_slicedEdit) return false;
-    m_held.emplace_back(std::move(command));
+    m_held.push_back(std::move(held));
     return true;
 }
 
@@ -354,9 +353,7 @@ bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         const std::shared_ptr<QEvent> copy(event->clone());
-        m_held.emplace_back([receiver = QPointer<QObject>(receiver), copy] {
-            if (receiver) QCoreApplication::sendEvent(receiver, copy.get());
-        });
+        m_held.emplace_back(HeldEvent { receiver, copy });
         event->accept();
         return true;
     }
@@ -375,10 +372,38 @@ void ChecklistTextView::runHeldInput()
     // Stops when one of them starts a large edit of its own: the rest
     // follow that one.
     while (!m_slicedEdit && !m_held.empty()) {
-        const std::function<void()> next = std::move(m_held.front());
+        const Held next = std::move(m_held.front());
         m_held.erase(m_held.begin());
-        next();
+        replay(next);
     }
+}
+
+void ChecklistTextView::replay(const Held& held)
+{
+    struct Replay {
+        ChecklistTextView& view;
+        void operator()(const HeldEvent& held) const
+        {
+            if (held.receiver) QCoreApplication::sendEvent(held.receiver, held.event.get());
+        }
+        void operator()(HeldCall call) const { (view.*call)(); }
+        void operator()(Appearance appearance) const { view.setAppearance(appearance); }
+        void operator()(const HeldLineStart& held) const
+        {
+            view.replaceLineStart(held.lineStart, held.length, held.marker);
+        }
+        void operator()(const TextEdit& edit) const { view.applyEdit(edit); }
+        void operator()(const EditorEdit& edit) const { view.applyEditorEdit(edit); }
+        void operator()(EditorCommand command) const { view.runCommand(command); }
+        void operator()(FormattingCommands::Trait trait) const { view.toggleTrait(trait); }
+        void operator()(HeldFontSize held) const { view.setFontSize(held.size); }
+        void operator()(const HeldFontStyle& held) const
+        {
+            view.applyFontStyle(held.style, *held.model);
+        }
+        void operator()(const QImage& image) const { view.insertImage(image); }
+    };
+    std::visit(Replay { *this }, held);
 }
 
 void ChecklistTextView::rememberSelections(TextRange before, TextRange after)
@@ -398,7 +423,7 @@ void ChecklistTextView::restoreRememberedSelection()
 
 void ChecklistTextView::undoEdit()
 {
-    if (deferWhileInserting([this] { undoEdit(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::undoEdit)) return;
     Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
@@ -409,7 +434,7 @@ void ChecklistTextView::undoEdit()
 
 void ChecklistTextView::redoEdit()
 {
-    if (deferWhileInserting([this] { redoEdit(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::redoEdit)) return;
     Q_EMIT aboutToHandleInput();
     m_coalescingTyping = false;
     m_selectionToRestore.reset();
@@ -420,7 +445,7 @@ void ChecklistTextView::redoEdit()
 
 void ChecklistTextView::applyEditorEdit(const EditorEdit& edit)
 {
-    if (deferWhileInserting([this, edit] { applyEditorEdit(edit); })) return;
+    if (deferWhileInserting(edit)) return;
     for (qsizetype i = 0; i < edit.steps.size(); ++i) {
         const bool last = i + 1 == edit.steps.size();
         if (!applyStep(edit.steps[i], last ? std::optional(edit.selection) : std::nullopt)) return;
@@ -429,7 +454,7 @@ void ChecklistTextView::applyEditorEdit(const EditorEdit& edit)
             // it, before anything else that waits.
             EditorEdit rest = edit;
             rest.steps.remove(0, i + 1);
-            m_held.insert(m_held.begin(), [this, rest] { applyEditorEdit(rest); });
+            m_held.insert(m_held.begin(), rest);
             return;
         }
     }
@@ -445,7 +470,7 @@ void ChecklistTextView::apply(const CommandResult& result)
 
 void ChecklistTextView::runCommand(EditorCommand command)
 {
-    if (deferWhileInserting([this, command] { runCommand(command); })) return;
+    if (deferWhileInserting(command)) return;
     m_coalescingTyping = false;
     switch (command) {
     case EditorCommand::Bold: toggleTrait(FormattingCommands::Trait::Bold); break;
@@ -469,7 +494,7 @@ void ChecklistTextView::runCommand(EditorCommand command)
 
 void ChecklistTextView::pasteMarkdown()
 {
-    if (deferWhileInserting([this] { pasteMarkdown(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::pasteMarkdown)) return;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* offered = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
     if (!offered) return;
@@ -479,57 +504,57 @@ void ChecklistTextView::pasteMarkdown()
 
 void ChecklistTextView::toggleTrait(FormattingCommands::Trait trait)
 {
-    if (deferWhileInserting([this, trait] { toggleTrait(trait); })) return;
+    if (deferWhileInserting(trait)) return;
     apply(FormattingCommands::toggleTrait(content(), selection(), typingAttributes(), trait));
 }
 
 void ChecklistTextView::toggleStrikethrough()
 {
-    if (deferWhileInserting([this] { toggleStrikethrough(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::toggleStrikethrough)) return;
     apply(FormattingCommands::toggleStrikethrough(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::toggleUnderline()
 {
-    if (deferWhileInserting([this] { toggleUnderline(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::toggleUnderline)) return;
     apply(FormattingCommands::toggleUnderline(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::toggleChecklist()
 {
-    if (deferWhileInserting([this] { toggleChecklist(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::toggleChecklist)) return;
     if (const auto edit = FormattingCommands::toggleChecklist(content(), selection()))
         applyEdit(*edit);
 }
 
 void ChecklistTextView::toggleBullet()
 {
-    if (deferWhileInserting([this] { toggleBullet(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::toggleBullet)) return;
     if (const auto edit = FormattingCommands::toggleBullet(content(), selection()))
         applyEdit(*edit);
 }
 
 void ChecklistTextView::increaseFontSize()
 {
-    if (deferWhileInserting([this] { increaseFontSize(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::increaseFontSize)) return;
     apply(FormattingCommands::increaseFontSize(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::decreaseFontSize()
 {
-    if (deferWhileInserting([this] { decreaseFontSize(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::decreaseFontSize)) return;
     apply(FormattingCommands::decreaseFontSize(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::setFontSize(double size)
 {
-    if (deferWhileInserting([this, size] { setFontSize(size); })) return;
+    if (deferWhileInserting(HeldFontSize { size })) return;
     apply(FormattingCommands::setFontSize(content(), selection(), typingAttributes(), size));
 }
 
 void ChecklistTextView::applyFontStyle(NoteFontStyle style, NoteModel& model)
 {
-    if (deferWhileInserting([this, style, &model] { applyFontStyle(style, model); })) return;
+    if (deferWhileInserting(HeldFontStyle { style, &model })) return;
     model.setFontStyle(style);
     m_fontStyle = style;
     apply(FormattingCommands::applyFontStyle(content(), typingAttributes(), style));
@@ -537,19 +562,24 @@ void ChecklistTextView::applyFontStyle(NoteFontStyle style, NoteModel& model)
 
 void ChecklistTextView::clearFormatting()
 {
-    if (deferWhileInserting([this] { clearFormatting(); })) return;
+    if (deferWhileInserting(&ChecklistTextView::clearFormatting)) return;
     apply(FormattingCommands::clearFormatting(content(), selection(), typingAttributes()));
 }
 
 void ChecklistTextView::chooseImage()
 {
     if (window()) window()->activateWindow();
-    const QString file = m_fileChooser ? m_fileChooser(this) : QString();
+    const QString file = chooseImageFile(this);
     if (window()) {
         window()->raise();
         window()->activateWindow();
     }
     setFocus(Qt::OtherFocusReason);
+    insertImageFile(file);
+}
+
+void ChecklistTextView::insertImageFile(const QString& file)
+{
     if (file.isEmpty()) return;
     QImageReader reader(file);
     reader.setAutoTransform(true);
@@ -559,7 +589,7 @@ void ChecklistTextView::chooseImage()
 
 void ChecklistTextView::insertImage(const QImage& image)
 {
-    if (deferWhileInserting([this, image] { insertImage(image); })) return;
+    if (deferWhileInserting(image)) return;
     if (const auto edit
         = FormattingCommands::insertImage(content(), selection(), image, textContainerWidth()))
         applyEdit(*edit);

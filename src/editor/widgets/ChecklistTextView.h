@@ -6,10 +6,13 @@
 #include "editor/FormattingCommands.h"
 #include "richtext/NoteFontStyle.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QTextEdit>
 
-#include <functional>
+#include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class ChecklistLayoutManager;
@@ -92,13 +95,13 @@ public:
     void setFontSize(double size);
     void applyFontStyle(NoteFontStyle style, NoteModel& model);
     void clearFormatting();
+    // Asks for an image file with the file dialog and inserts it.
     void chooseImage();
+    // Inserts the image in `file` at the selection; nothing when it reads
+    // as no image.
+    void insertImageFile(const QString& file);
     void insertImage(const QImage& image);
     FormattingState formattingState() const;
-
-    // Picks the image file for chooseImage(); the file dialog when unset.
-    using FileChooser = std::function<QString(QWidget*)>;
-    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
 
     // Room kept free below the text, where something lies over the view:
     // the text scrolls above it and a caret that showed stays in sight.
@@ -170,11 +173,34 @@ private:
     void startSlicedEdit(TextRange range, RichText replacement, TextRange selectionBefore,
         std::optional<TextRange> selectionAfter);
     void dropSlicedEdit();
-    // While a large edit goes in: keeps `command` for after it and says so.
-    template <typename Command> [[nodiscard]] bool deferWhileInserting(Command command);
+    // Input and commands that come while a large edit goes in, kept as
+    // values to follow it in the order they came.
+    struct HeldEvent {
+        QPointer<QObject> receiver;
+        std::shared_ptr<QEvent> event;
+    };
+    struct HeldLineStart {
+        int lineStart;
+        int length;
+        QString marker;
+    };
+    struct HeldFontSize {
+        double size;
+    };
+    struct HeldFontStyle {
+        NoteFontStyle style;
+        NoteModel* model;
+    };
+    // A command without arguments.
+    using HeldCall = void (ChecklistTextView::*)();
+    using Held = std::variant<HeldEvent, HeldCall, Appearance, HeldLineStart, TextEdit, EditorEdit,
+        EditorCommand, FormattingCommands::Trait, HeldFontSize, HeldFontStyle, QImage>;
+    // While a large edit goes in: keeps `held` for after it and says so.
+    [[nodiscard]] bool deferWhileInserting(Held held);
     // While a large edit goes in: keeps input for after it, or refuses it.
     [[nodiscard]] bool holdInput(QEvent* event, QObject* receiver);
     void runHeldInput();
+    void replay(const Held& held);
 
     // Wraps anywhere while the note holds a word too long to wrap at word
     // boundaries in good time (see LongWords).
@@ -187,7 +213,6 @@ private:
 
     RichTextDocument* m_richText;
     ChecklistLayoutManager* m_layoutManager;
-    FileChooser m_fileChooser;
     NoteFontStyle m_fontStyle = NoteFontStyle::Standard;
     std::optional<TextRange> m_tidiedEdit;
     bool m_inKeyPress = false;
@@ -204,6 +229,6 @@ private:
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
     SlicedEdit* m_slicedEdit = nullptr;
-    // Input and commands that came while a large edit went in, in order.
-    std::vector<std::function<void()>> m_held;
+    // What came while a large edit went in, in order.
+    std::vector<Held> m_held;
 };

@@ -1,7 +1,6 @@
 #include "images/widgets/FloatingImagePanel.h"
 
 #include "common/Clock.h"
-#include "common/FrontAlert.h"
 #include "common/ScreenCoordinates.h"
 #include "images/FloatingImageRules.h"
 #include "images/FloatingImageStore.h"
@@ -18,9 +17,7 @@
 #include <QBitmap>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -134,23 +131,11 @@ void FloatingImagePanel::cycleOpacity()
 
 void FloatingImagePanel::enableClickThrough()
 {
-    const bool shown = m_services.clickThroughTipShown && m_services.clickThroughTipShown();
-    if (!shown) {
+    ClickThroughTip fallback;
+    ClickThroughTip& tip = m_services.clickThroughTip ? *m_services.clickThroughTip : fallback;
+    if (!tip.wasShown()) {
         Q_EMIT clickThroughTipSeen();
-        bool turnOn = false;
-        if (m_services.confirmClickThrough) {
-            turnOn = m_services.confirmClickThrough();
-        } else {
-            QMessageBox box(QMessageBox::Information, FloatingImageRules::clickThroughTipTitle(),
-                FloatingImageRules::clickThroughTipTitle(), QMessageBox::NoButton, this);
-            box.setInformativeText(FloatingImageRules::clickThroughTipText());
-            QPushButton* on
-                = box.addButton(FloatingImageRules::turnOnButton(), QMessageBox::AcceptRole);
-            box.addButton(QMessageBox::Cancel);
-            box.setDefaultButton(on);
-            FrontAlert::exec(box);
-            turnOn = box.clickedButton() == on;
-        }
+        const bool turnOn = tip.confirm(*this);
         if (!turnOn) return;
     }
     m_model->setClickThrough(true);

@@ -4,10 +4,10 @@
 #include "images/FloatingImageRules.h"
 #include "images/ImageWindow.h"
 #include "images/LiveCapture.h"
+#include "images/widgets/ClickThroughTip.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,10 +24,9 @@ public:
     struct Services {
         Clock* clock = nullptr;
         LiveCapture::StreamFactory streams;
-        // Whether the one-time click-through tip was shown (a setting).
-        std::function<bool()> clickThroughTipShown;
-        // Asks the tip's question; true for "Turn On". Unset: a message box.
-        std::function<bool()> confirmClickThrough;
+        // Outlives the panel. Unset: a tip never shown that asks with a
+        // message box.
+        ClickThroughTip* clickThroughTip = nullptr;
         // Whether a compositing manager runs. Unset: the X server is asked.
         std::optional<bool> compositing;
     };

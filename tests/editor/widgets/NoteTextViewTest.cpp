@@ -375,12 +375,10 @@ TEST(NoteTextView, InsertsAChosenImage)
 
     Editor editor(plain(QStringLiteral("abcd")));
     editor.view().setSelection({ 2, 0 });
-    editor.view().setFileChooser([&](QWidget*) { return notAnImage; });
-    editor.view().chooseImage();
+    editor.view().insertImageFile(notAnImage);
     EXPECT_EQ(editor.model.content().text(), QStringLiteral("abcd"));
 
-    editor.view().setFileChooser([&](QWidget*) { return file; });
-    editor.view().chooseImage();
+    editor.view().insertImageFile(file);
     editor.settle();
     EXPECT_EQ(editor.model.content().text(), QStringLiteral("ab\n\uFFFC\ncd"));
     const auto attachment = editor.model.content().attributesAt(3).attachment;

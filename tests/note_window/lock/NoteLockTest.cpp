@@ -13,7 +13,7 @@ namespace {
 class SwitchableAuthenticator final : public Authenticator {
 public:
     bool isAvailable() const override { return available; }
-    void verify(QByteArray, std::function<void(bool)>) override { }
+    void verify(QByteArray, Verified) override { }
     bool available = true;
 };
 

@@ -21,7 +21,7 @@ namespace {
 class FakeAuthenticator final : public Authenticator {
 public:
     bool isAvailable() const override { return true; }
-    void verify(QByteArray password, std::function<void(bool)> done) override
+    void verify(QByteArray password, Verified done) override
     {
         passwords.append(password);
         const bool success = password == "hunter2";
