@@ -1,3 +1,4 @@
+#include "common/MoveGate.h"
 #include "common/NotePalette.h"
 #include "common/WidgetAppearance.h"
 #include "common/WindowDragArea.h"
@@ -412,6 +413,7 @@ protected:
     std::unique_ptr<NotePanel> open(std::unique_ptr<NoteModel> model,
         QRectF frame = QRectF(200, 300, 260, 220), NotePanel::Services services = {})
     {
+        services.moves = &moves;
         auto panel = std::make_unique<NotePanel>(std::move(model), frame, clock, services);
         QObject::connect(panel.get(), &NotePanel::frameChangedByUser, [this] { ++frameChanges; });
         QObject::connect(panel.get(), &NotePanel::closed, [this] { ++closes; });
@@ -422,9 +424,8 @@ protected:
         return panel;
     }
 
-    void TearDown() override { NotePanel::ignoreMovesUntil = QDateTime(); }
-
     FakeClock clock;
+    MoveGate moves { clock };
     int frameChanges = 0;
     int closes = 0;
     int duplicates = 0;
@@ -432,7 +433,7 @@ protected:
 
 TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
 {
-    NotePanel::ignoreMovesUntil = clock.now().addSecs(6);
+    moves.ignoreMovesUntil(clock.now().addSecs(6));
     auto model = makeModel();
     model->setFrame(QRectF(1, 2, 3, 4));
     auto panel = open(std::move(model));
@@ -455,7 +456,7 @@ TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
 TEST_F(NotePanelTest, MovesWhileDisplaysSettleAreSavedOnlyWhenOurs)
 {
     auto panel = open(makeModel());
-    NotePanel::ignoreMovesUntil = clock.now().addSecs(6);
+    moves.ignoreMovesUntil(clock.now().addSecs(6));
     const QRectF saved = panel->model().frame();
     panel->move(panel->pos() + QPoint(40, 0));
     settle();
