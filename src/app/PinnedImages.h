@@ -2,7 +2,6 @@
 
 #include "app/ImageSummary.h"
 #include "app/PinningDesktop.h"
-#include "app/ScreenGeometry.h"
 #include "images/FloatingImageRecord.h"
 #include "images/FloatingImageStore.h"
 #include "images/ImageWindow.h"

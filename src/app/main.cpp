@@ -25,8 +25,8 @@ void describeApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-// The exit status when this copy must not run on `folder`, locked or not.
-std::optional<int> refusal(const QString& folder, const QString& unfit)
+// Each gives the exit status when this copy must not go on.
+std::optional<int> exitIfUnfit(const QString& folder, const QString& unfit)
 {
     if (unfit.isEmpty()) return std::nullopt;
     std::fputs(
@@ -36,7 +36,7 @@ std::optional<int> refusal(const QString& folder, const QString& unfit)
     return 1;
 }
 
-std::optional<int> refusal(const QString& folder, const FileLock& lock)
+std::optional<int> exitIfLocked(const QString& folder, const FileLock& lock)
 {
     switch (lock.state()) {
     case FileLock::State::HeldByAnother:
@@ -53,7 +53,7 @@ std::optional<int> refusal(const QString& folder, const FileLock& lock)
 }
 
 // The bus name stays for automation; a second start on this bus leaves.
-std::optional<int> refusal(AutomationBus& bus)
+std::optional<int> exitIfNameTaken(AutomationBus& bus)
 {
     switch (bus.claimName()) {
     case SingleInstance::Claim::Owned: return std::nullopt;
@@ -100,11 +100,11 @@ int main(int argc, char** argv)
     // One writer per data folder, whatever bus or display a copy runs on:
     // the lock comes before anything is read.
     const QString folder = DataFolder::defaultPath();
-    if (const auto status = refusal(folder, DataFolder::ensurePrivate(folder))) return *status;
+    if (const auto status = exitIfUnfit(folder, DataFolder::ensurePrivate(folder))) return *status;
     const FileLock folderLock(folder + QStringLiteral("/skylatch.lock"));
-    if (const auto status = refusal(folder, folderLock)) return *status;
+    if (const auto status = exitIfLocked(folder, folderLock)) return *status;
     AutomationBus automationBus;
-    if (const auto status = refusal(automationBus)) return *status;
+    if (const auto status = exitIfNameTaken(automationBus)) return *status;
 
     // Stopping by signal runs the same quit sequence as "Quit Skylatch".
     // exit(), not quit(): quit() first asks every window to close, and a
