@@ -5,6 +5,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/peel_tick_bench
 #include "app/AppDelegate.h"
 #include "app/NotePanelWindow.h"
+#include "app/PointerSource.h"
+#include "app/ScreenSource.h"
 #include "common/Clock.h"
 #include "note_window/NotePanel.h"
 #include "notes/NoteModel.h"
@@ -24,7 +26,19 @@ namespace {
 
 constexpr int kNotes = 100;
 
+// No screen and no pointer: the shell's fallbacks.
+class NoScreens final : public ScreenSource {
+public:
+    ScreenGeometry screens() const override { return {}; }
+};
+class NoPointer final : public PointerSource {
+public:
+    std::optional<PointerState> pointer() const override { return std::nullopt; }
+};
+
 struct Shell {
+    NoScreens screens;
+    NoPointer pointer;
     QTemporaryDir dir;
     std::unique_ptr<AppDelegate> app;
     QList<NotePanelWindow*> windows;
@@ -35,12 +49,12 @@ struct Shell {
         env.dataFolder = dir.path();
         env.settings = std::make_unique<Config>(dir.filePath(QStringLiteral("s.ini")));
         env.makeWindow = [this](std::unique_ptr<NoteModel> model, const QRectF& frame,
-                             QObject* parent) -> NoteWindow* {
-            auto* window = new NotePanelWindow(std::move(model), frame, nullptr, parent);
+                             NoteMenuShell&, const MoveGate&, QObject* parent) -> NoteWindow* {
+            auto* window = new NotePanelWindow(std::move(model), frame, {}, parent);
             windows.append(window);
             return window;
         };
-        app = std::make_unique<AppDelegate>(std::move(env));
+        app = std::make_unique<AppDelegate>(std::move(env), screens, pointer);
         for (int i = 0; i < kNotes; ++i) {
             app->notes().createNote(QStringLiteral("Note %1\nwith a body").arg(i), false);
             windows.last()->showInactive();

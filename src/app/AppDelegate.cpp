@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/welcome/WelcomeSettings.h"
+#include "common/Clock.h"
 #include "notes/NoteRecord.h"
 #include "platform/DisplayWatcher.h"
 #include "platform/FrontApplication.h"
@@ -12,81 +13,76 @@
 
 namespace {
 
-// Construction reads every setting, in the order the fields are declared.
-ShellState initialState(const Config& settings, const AppDelegate::Environment& env)
+Clock& clockOf(const AppDelegate::Environment& env)
 {
-    ShellState state;
-    state.hideFromCapture = settings.boolValue(Config::Key::HideFromCapture);
-    state.fadeWhenIdle = settings.boolValue(Config::Key::FadeWhenIdle);
-    if (env.frontApplication)
-        state.frontDesktopId = env.frontApplication();
-    else if (env.frontApp)
-        state.frontDesktopId = env.frontApp->current();
-    state.layout = settings.layout();
-    state.freeFrames = settings.freeFrames();
-    return state;
+    return env.clock ? *env.clock : Clock::system();
+}
+
+Watching::Environment watchingOf(AppDelegate::Environment& env)
+{
+    Watching::Environment watching = std::move(env.watching);
+    if (!watching.clock) watching.clock = env.clock;
+    if (env.frontApp) watching.frontDesktopId = env.frontApp->current();
+    return watching;
 }
 
 } // namespace
 
-AppDelegate::AppDelegate(Environment environment, QObject* parent)
+AppDelegate::AppDelegate(Environment environment, const ScreenSource& screens,
+    const PointerSource& pointer, QObject* parent)
     : QObject(parent),
       m_settings(
           environment.settings ? std::move(environment.settings) : std::make_unique<Config>()),
       m_hotKeyGrabber(environment.hotKeys),
-      m_state(initialState(*m_settings, environment)),
+      m_moves(clockOf(environment)),
+      m_menuShell(m_state),
       m_notes({ environment.dataFolder, environment.clock, std::move(environment.makeWindow),
-                  environment.screens, std::move(environment.confirmEmptyTrash) },
-          m_state),
-      m_quickAdd(std::make_unique<QuickAddController>(
-          std::move(environment.makeQuickAddWindow), environment.activeWindow)),
-      m_saveFailures(
-          environment.clock ? *environment.clock : Clock::system(), environment.notifications),
+                  environment.confirmEmptyTrash },
+          m_state, screens, m_menuShell, m_moves),
+      m_quickAdd(m_notes, std::move(environment.makeQuickAddWindow), environment.activeWindow),
+      m_saveFailures(clockOf(environment), environment.notifications),
       m_images({ environment.dataFolder, environment.clock, std::move(environment.makeImageWindow),
-                   environment.screens, std::move(environment.movesIgnored), environment.pinning,
-                   environment.activeWindow, environment.notifications },
-          m_state),
+                   environment.pinning, environment.activeWindow, environment.notifications },
+          m_state, screens, m_moves, pointer),
       m_welcomeSettings(std::make_unique<StoredWelcomeSettings>(*m_settings,
           AutostartEntry(environment.autostartFile, QCoreApplication::applicationFilePath()))),
       m_welcome(std::make_unique<WelcomeTour>(
           std::move(environment.makeWelcomeWindow), *m_settings, *m_welcomeSettings)),
-      m_peelTicker(m_notes, environment.clock ? *environment.clock : Clock::system(),
-          environment.notifications),
+      m_peelTicker(m_notes, clockOf(environment), environment.notifications),
+      m_watching(watchingOf(environment), m_state, *m_settings, screens, pointer, m_moves),
+      m_layouts(m_notes, m_state, *m_settings, screens),
       m_displays(environment.displays),
       m_sessionEvents(environment.sessionEvents),
       m_frontApp(environment.frontApp)
 {
     // The tour's switches follow changes made elsewhere (the tray menu).
     connect(this, &AppDelegate::changed, m_welcomeSettings.get(), &WelcomeSettings::changed);
-    if (!environment.watching.clock) environment.watching.clock = environment.clock;
-    m_watching = std::make_unique<Watching>(
-        std::move(environment.watching), m_notes, m_state, *m_settings);
-    m_layouts = std::make_unique<NoteLayouts>(
-        m_notes, *m_watching, m_state, *m_settings, std::move(environment.screens));
-    connect(m_watching.get(), &Watching::changed, this, &AppDelegate::changed);
-    connect(m_layouts.get(), &NoteLayouts::changed, this, &AppDelegate::changed);
+    connect(&m_watching, &Watching::changed, this, &AppDelegate::changed);
+    connect(&m_layouts, &NoteLayouts::changed, this, &AppDelegate::changed);
     // The tour's switches write the same settings the tray menu shows: the
     // shell follows them at once.
     connect(m_welcomeSettings.get(), &WelcomeSettings::changed, this, [this] {
         const bool fade = m_welcomeSettings->fadeWhenIdle();
-        if (fade != m_state.fadeWhenIdle) m_watching->setFadeWhenIdle(fade);
-        const bool opens = m_welcomeSettings->opensAtLogin();
-        if (opens != m_state.opensAtLogin) {
-            m_state.opensAtLogin = opens;
-            Q_EMIT changed();
-        }
+        if (fade != m_state.fadeWhenIdle) m_watching.setFadeWhenIdle(fade);
+        m_watching.loginItemSwitched(m_welcomeSettings->opensAtLogin());
     });
-    // Making, restoring or focusing a note brings hidden notes back first.
-    connect(&m_notes, &NoteLifecycle::hiddenNotesNeeded, m_watching.get(), &Watching::showAllNotes);
+    // Watching follows every note window from its opening to its closing.
+    connect(&m_notes, &NoteLifecycle::windowOpened, &m_watching, &Watching::watch);
+    connect(&m_notes, &NoteLifecycle::windowClosed, &m_watching, &Watching::forget);
+    // Making, restoring, focusing or arranging notes brings hidden notes back first.
+    connect(&m_notes, &NoteLifecycle::hiddenNotesNeeded, &m_watching, &Watching::showAllNotes);
+    connect(&m_layouts, &NoteLayouts::hiddenNotesNeeded, &m_watching, &Watching::showAllNotes);
     connect(&m_notes, &NoteLifecycle::changed, this, &AppDelegate::changed);
+    // The note menu's Layout and Show Only In rows.
+    connect(&m_menuShell, &AppMenuShell::layoutRequested, &m_layouts, &NoteLayouts::setLayout);
+    connect(&m_menuShell, &AppMenuShell::linkedAppsChanged, &m_watching,
+        &Watching::updateLinkedAppVisibility);
     connect(&m_images, &PinnedImages::changed, this, &AppDelegate::changed);
-    connect(
-        &m_images, &PinnedImages::showAllNotesRequested, m_watching.get(), &Watching::showAllNotes);
-    connect(m_watching.get(), &Watching::allNotesHidden, &m_images, &PinnedImages::hideAll);
-    connect(m_watching.get(), &Watching::allNotesShown, &m_images, &PinnedImages::showAllInactive);
-    connect(m_watching.get(), &Watching::framesRestoredAfterDisplayChange, &m_images, [this] {
-        m_images.restoreFramesAfterDisplayChange([this] { return m_watching->leftButtonDown(); });
-    });
+    connect(&m_images, &PinnedImages::showAllNotesRequested, &m_watching, &Watching::showAllNotes);
+    connect(&m_watching, &Watching::allNotesHidden, &m_images, &PinnedImages::hideAll);
+    connect(&m_watching, &Watching::allNotesShown, &m_images, &PinnedImages::showAllInactive);
+    connect(&m_watching, &Watching::framesRestoredAfterDisplayChange, &m_images,
+        &PinnedImages::restoreFramesAfterDisplayChange);
     connect(&m_notes.store(), &NoteStore::saveFinished, this,
         [this](bool saved, const QString& error) { m_saveFailures.saveFinished(saved, error); });
 }
@@ -105,7 +101,7 @@ void AppDelegate::createHotKeys()
         m_hotKeys.push_back(std::move(key));
     };
     bind(KeySymbol::n, [this] { m_notes.newNote(); });
-    bind(KeySymbol::h, [this] { m_watching->toggleNotesHidden(); });
+    bind(KeySymbol::h, [this] { m_watching.toggleNotesHidden(); });
     bind(KeySymbol::s, [this] { m_images.pinScreenArea(); });
     bind(KeySymbol::a, [this] { toggleQuickAdd(); });
     bind(KeySymbol::digit1, [this] { setLayout(NoteLayout::Free); });
@@ -117,9 +113,9 @@ void AppDelegate::launch()
 {
     createHotKeys();
     if (m_displays)
-        connect(m_displays, &DisplayWatcher::displaysChanged, m_watching.get(),
+        connect(m_displays, &DisplayWatcher::displaysChanged, &m_watching,
             &Watching::displayConfigurationChanged);
-    m_watching->observeDisplayChanges();
+    m_watching.observeDisplayChanges();
 
     const QList<NoteRecord> records = m_notes.store().load();
     const bool hasSeenWelcome = m_settings->boolValue(Config::Key::HasSeenWelcome);
@@ -132,7 +128,7 @@ void AppDelegate::launch()
     m_images.restoreImages();
     if (!hasSeenWelcome) showWelcomeTour();
     m_peelTicker.start();
-    m_watching->startFadeTimer();
+    m_watching.startFadeTimer();
     observeLockAndActivation();
     if (records.isEmpty()) {
         m_hasFinishedLaunching = true;
@@ -149,7 +145,7 @@ void AppDelegate::launch()
 
 void AppDelegate::observeLockAndActivation()
 {
-    Watching* watching = m_watching.get();
+    Watching* watching = &m_watching;
     if (m_sessionEvents) {
         connect(m_sessionEvents, &SessionEvents::relockRequested, watching,
             &Watching::relockUnlockedNotes);
@@ -164,7 +160,7 @@ void AppDelegate::observeLockAndActivation()
 
 void AppDelegate::toggleQuickAdd()
 {
-    m_quickAdd->toggle(*this);
+    m_quickAdd.toggle();
 }
 
 void AppDelegate::showWelcomeTour()

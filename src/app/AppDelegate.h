@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppMenuShell.h"
 #include "app/Config.h"
 #include "app/HotKey.h"
 #include "app/NoteLayouts.h"
@@ -13,10 +14,10 @@
 #include "app/Watching.h"
 #include "app/quick_add/QuickAddController.h"
 #include "app/welcome/WelcomeTour.h"
+#include "common/MoveGate.h"
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,8 +25,11 @@
 class ActiveWindow;
 class Clock;
 class DisplayWatcher;
+class EmptyTrashConfirmation;
 class FrontApplication;
 class HotKeyGrabber;
+class PointerSource;
+class ScreenSource;
 class SessionEvents;
 
 // Starts and stops the program. It owns the shell's state and every unit of
@@ -42,22 +46,17 @@ public:
         Clock* clock = nullptr;
         HotKeyGrabber* hotKeys = nullptr;
         NoteLifecycle::MakeWindow makeWindow;
-        std::function<ScreenGeometry()> screens;
-        // Asks "Permanently delete …?"; true for "Delete".
-        std::function<bool(int count)> confirmEmptyTrash;
-        // The desktop-file id of the application in front, if known.
-        std::function<std::optional<QString>()> frontApplication;
+        // Unset: Recently Deleted is never emptied.
+        EmptyTrashConfirmation* confirmEmptyTrash = nullptr;
         // Quick Add's panel, made on its first show, and the desktop's
         // active window it returns the keyboard to.
         QuickAddController::WindowFactory makeQuickAddWindow;
         ActiveWindow* activeWindow = nullptr;
         // Where the user is told that saving keeps failing.
         DesktopNotifications* notifications = nullptr;
-        // Pinned images: their windows, the desktop they pin from, and
-        // whether moves by the system are being ignored now.
+        // Pinned images: their windows and the desktop they pin from.
         PinnedImages::MakeWindow makeImageWindow;
         PinningDesktop* pinning = nullptr;
-        std::function<bool()> movesIgnored;
         // The welcome tour's window, made for each showing, and the
         // autostart entry its settings page switches (empty: the user's).
         WelcomeTour::WindowFactory makeWelcomeWindow;
@@ -70,7 +69,9 @@ public:
         FrontApplication* frontApp = nullptr;
     };
 
-    explicit AppDelegate(Environment environment, QObject* parent = nullptr);
+    // The screens and the pointer are read wherever windows are placed.
+    AppDelegate(Environment environment, const ScreenSource& screens, const PointerSource& pointer,
+        QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void launch();
@@ -81,20 +82,22 @@ public:
     NoteLifecycle& notes() { return m_notes; }
     // Shows Quick Add, or closes it while it is shown.
     void toggleQuickAdd();
-    QuickAddController& quickAdd() { return *m_quickAdd; }
+    QuickAddController& quickAdd() { return m_quickAdd; }
     PinnedImages& images() { return m_images; }
     const PinnedImages& images() const { return m_images; }
     // Closes an open tour and shows it anew from its first page.
     void showWelcomeTour();
     WelcomeTour& welcome() { return *m_welcome; }
     PeelTicker& peelTicker() { return m_peelTicker; }
-    Watching& watching() { return *m_watching; }
-    NoteLayouts& layouts() { return *m_layouts; }
-    void setLayout(NoteLayout layout) { m_layouts->setLayout(layout); }
+    Watching& watching() { return m_watching; }
+    NoteLayouts& layouts() { return m_layouts; }
+    void setLayout(NoteLayout layout) { m_layouts.setLayout(layout); }
     const NoteLifecycle& notes() const { return m_notes; }
     const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
     Config& settings() { return *m_settings; }
     const ShellState& state() const { return m_state; }
+    // Whether moves the system makes now leave saved frames alone.
+    const MoveGate& moves() const { return m_moves; }
     bool isTerminating() const { return m_state.isTerminating; }
     // True once the launch sequence has run to its end.
     bool hasFinishedLaunching() const { return m_hasFinishedLaunching; }
@@ -118,17 +121,19 @@ private:
     std::unique_ptr<Config> m_settings;
     HotKeyGrabber* m_hotKeyGrabber;
     ShellState m_state;
+    MoveGate m_moves;
+    AppMenuShell m_menuShell;
     NoteLifecycle m_notes;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_hasFinishedLaunching = false;
-    std::unique_ptr<QuickAddController> m_quickAdd;
+    QuickAddController m_quickAdd;
     SaveFailureNotice m_saveFailures;
     PinnedImages m_images;
     std::unique_ptr<WelcomeSettings> m_welcomeSettings;
     std::unique_ptr<WelcomeTour> m_welcome;
     PeelTicker m_peelTicker;
-    std::unique_ptr<Watching> m_watching;
-    std::unique_ptr<NoteLayouts> m_layouts;
+    Watching m_watching;
+    NoteLayouts m_layouts;
     DisplayWatcher* m_displays;
     SessionEvents* m_sessionEvents;
     FrontApplication* m_frontApp;

@@ -1,18 +1,8 @@
 #include "app/AppMenuShell.h"
 
-#include "app/AppDelegate.h"
+#include "app/ShellState.h"
 
 int AppMenuShell::currentLayout() const
 {
-    return int(m_delegate.layout());
-}
-
-void AppMenuShell::setLayout(int layout)
-{
-    m_delegate.setLayout(NoteLayout(layout));
-}
-
-void AppMenuShell::updateLinkedAppVisibility()
-{
-    m_delegate.watching().updateLinkedAppVisibility();
+    return int(m_state.layout);
 }

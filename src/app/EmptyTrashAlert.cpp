@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-bool confirmEmptyTrash(int count)
+bool EmptyTrashAlert::confirmEmptyTrash(int count)
 {
     const auto tr
         = [](const char* text) { return QCoreApplication::translate("EmptyTrashAlert", text); };

@@ -1,4 +1,9 @@
 #pragma once
 
-// Asks before Recently Deleted is emptied; true for "Delete".
-bool confirmEmptyTrash(int count);
+#include "app/EmptyTrashConfirmation.h"
+
+// The question as a warning dialog.
+class EmptyTrashAlert final : public EmptyTrashConfirmation {
+public:
+    [[nodiscard]] bool confirmEmptyTrash(int count) override;
+};

@@ -1,5 +1,7 @@
 #include "app/NoteFrames.h"
 
+#include "app/ScreenGeometry.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -94,6 +96,16 @@ QRectF shownFrame(const QRectF& frame, const QRectF& visible)
         ? maxY(visible) - frame.height()
         : std::clamp(frame.y(), minY(visible), maxY(visible) - frame.height());
     return { x, y, frame.width(), frame.height() };
+}
+
+QRectF placedFrame(const QRectF& frame, const ScreenGeometry& screens)
+{
+    QList<QRectF> visible;
+    for (const ScreenGeometry::Screen& screen : screens.screens())
+        visible.append(screen.visibleFrame);
+    const QRectF kept = onScreenFrame(frame, visible, screens.mainVisibleFrame());
+    return shownFrame(
+        kept, screens.visibleFrameOfScreenFor(kept).value_or(screens.mainVisibleFrame()));
 }
 
 } // namespace NoteFrames

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class ScreenGeometry;
+
 // Where the shell puts new note windows. Frames are y-up (see
 // ScreenGeometry): x(), y() is the lower left corner.
 namespace NoteFrames {
@@ -59,5 +61,9 @@ QRectF onScreenFrame(
 // it lies inside `visible`, the visible frame of its screen; a window wider
 // or taller than that keeps its left edge or its top strip inside.
 QRectF shownFrame(const QRectF& frame, const QRectF& visible);
+
+// Where a window saved at `frame` is shown on `screens`: back on a screen,
+// then whole on it. The saved frame stays until the user moves the window.
+QRectF placedFrame(const QRectF& frame, const ScreenGeometry& screens);
 
 } // namespace NoteFrames

@@ -3,18 +3,17 @@
 #include "app/Config.h"
 #include "app/LayoutFrames.h"
 #include "app/NoteLifecycle.h"
+#include "app/ScreenSource.h"
 #include "app/ShellState.h"
-#include "app/Watching.h"
 #include "notes/NoteModel.h"
 
-NoteLayouts::NoteLayouts(NoteLifecycle& notes, Watching& watching, ShellState& state,
-    Config& settings, std::function<ScreenGeometry()> screens)
-    : m_notes(notes),
-      m_watching(watching),
-      m_state(state),
-      m_settings(settings),
-      m_screens(std::move(screens))
-{ }
+NoteLayouts::NoteLayouts(
+    const NoteLifecycle& notes, ShellState& state, Config& settings, const ScreenSource& screens)
+    : m_notes(notes), m_state(state), m_settings(settings), m_screens(screens)
+{
+    m_state.layout = m_settings.layout();
+    m_state.freeFrames = m_settings.freeFrames();
+}
 
 void NoteLayouts::saveFreeFrames()
 {
@@ -24,7 +23,7 @@ void NoteLayouts::saveFreeFrames()
 void NoteLayouts::setLayout(NoteLayout target)
 {
     const QList<NoteWindow*> panels = m_notes.panels();
-    if (m_state.notesHidden) m_watching.showAllNotes();
+    if (m_state.notesHidden) Q_EMIT hiddenNotesNeeded();
     const NoteLayout current = m_state.layout;
     if (target != NoteLayout::Free && current == NoteLayout::Free) {
         // Replaced whole: notes closed since the last time drop out now.
@@ -36,8 +35,7 @@ void NoteLayouts::setLayout(NoteLayout target)
     }
     if (target == NoteLayout::Free && current == NoteLayout::Free) return;
 
-    const QRectF visible
-        = m_screens ? m_screens().mainVisibleFrame() : ScreenGeometry::fallbackVisibleFrame();
+    const QRectF visible = m_screens.screens().mainVisibleFrame();
     switch (target) {
     case NoteLayout::Free:
         for (NoteWindow* window : panels) {

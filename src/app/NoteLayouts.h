@@ -1,35 +1,34 @@
 #pragma once
 
 #include "app/NoteLayout.h"
-#include "app/ScreenGeometry.h"
 
 #include <QObject>
 
-#include <functional>
-
 class Config;
 class NoteLifecycle;
-class Watching;
+class ScreenSource;
 struct ShellState;
 
 // Arranges all open notes free, in a stack or in a grid, and remembers
-// where they were when the free layout is left.
+// where they were when the free layout is left. It writes the shell state's
+// layout and free frames.
 class NoteLayouts final : public QObject {
     Q_OBJECT
 public:
-    NoteLayouts(NoteLifecycle& notes, Watching& watching, ShellState& state, Config& settings,
-        std::function<ScreenGeometry()> screens);
+    NoteLayouts(const NoteLifecycle& notes, ShellState& state, Config& settings,
+        const ScreenSource& screens);
 
     void setLayout(NoteLayout target);
     void saveFreeFrames();
 
 Q_SIGNALS:
     void changed();
+    // All notes are hidden and are about to be arranged: they come back first.
+    void hiddenNotesNeeded();
 
 private:
-    NoteLifecycle& m_notes;
-    Watching& m_watching;
+    const NoteLifecycle& m_notes;
     ShellState& m_state;
     Config& m_settings;
-    std::function<ScreenGeometry()> m_screens;
+    const ScreenSource& m_screens;
 };

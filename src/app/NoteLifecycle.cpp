@@ -1,6 +1,8 @@
 #include "app/NoteLifecycle.h"
 
+#include "app/EmptyTrashConfirmation.h"
 #include "app/NoteFrames.h"
+#include "app/ScreenSource.h"
 #include "app/ShellState.h"
 #include "common/Clock.h"
 #include "common/Style.h"
@@ -41,9 +43,13 @@ Clock& clockOf(const NoteLifecycle::Environment& env)
 
 } // namespace
 
-NoteLifecycle::NoteLifecycle(Environment environment, ShellState& state)
+NoteLifecycle::NoteLifecycle(Environment environment, const ShellState& state,
+    const ScreenSource& screens, NoteMenuShell& menu, const MoveGate& moves)
     : m_env(std::move(environment)),
       m_state(state),
+      m_screens(screens),
+      m_menu(menu),
+      m_moves(moves),
       m_titleCheck(new QTimer(this)),
       m_store(m_env.dataFolder, clockOf(m_env)),
       m_trash(m_env.dataFolder, clockOf(m_env))
@@ -64,7 +70,7 @@ Clock& NoteLifecycle::clock() const
 
 ScreenGeometry NoteLifecycle::screens() const
 {
-    return m_env.screens ? m_env.screens() : ScreenGeometry();
+    return m_screens.screens();
 }
 
 void NoteLifecycle::showHiddenNotes()
@@ -165,15 +171,8 @@ void NoteLifecycle::duplicateNote(NoteWindow* source)
 
 QRectF NoteLifecycle::onScreenFrame(const QRectF& frame) const
 {
-    const ScreenGeometry screens = this->screens();
-    QList<QRectF> visible;
-    for (const ScreenGeometry::Screen& screen : screens.screens())
-        visible.append(screen.visibleFrame);
-    const QRectF kept = NoteFrames::onScreenFrame(frame, visible, screens.mainVisibleFrame());
-    // Shown whole on its screen, its strip and dots within reach; the saved
-    // frame stays as it was until the user moves the note.
-    return NoteFrames::shownFrame(
-        kept, screens.visibleFrameOfScreenFor(kept).value_or(screens.mainVisibleFrame()));
+    // Shown whole on its screen, its strip and dots within reach.
+    return NoteFrames::placedFrame(frame, screens());
 }
 
 void NoteLifecycle::openRecord(const NoteRecord& record, bool activate)
@@ -221,7 +220,7 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     const QRectF rect = onScreenFrame(model->frame());
     const QUuid id = model->id();
     NoteModel* note = model.get();
-    NoteWindow* window = m_env.makeWindow(std::move(model), rect, this);
+    NoteWindow* window = m_env.makeWindow(std::move(model), rect, m_menu, m_moves, this);
     // The window, a child of this object, owns what it tells: either end
     // going takes these connections along.
     const NoteWindowEvents* events = &window->events();
@@ -236,6 +235,7 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
         [this, window](const RichText& page) { tearOffPage(page, window); });
     window->applyHideAllFromCapture(m_state.hideFromCapture);
     m_panels.append(window);
+    Q_EMIT windowOpened(window);
     m_watchers.insert(id, connect(note, &NoteModel::aboutToChange, this, [this, note] {
         scheduleSave();
         if (note->isAnnouncingContent())
@@ -247,15 +247,9 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     // hidden with them; a window never shown makes no native window.
     if (activate)
         window->showActive();
-    else if (!m_state.notesHidden && shouldShow(window))
+    else if (!m_state.notesHidden && m_state.shows(note->linkedApp()))
         window->showInactive();
     Q_EMIT changed();
-}
-
-bool NoteLifecycle::shouldShow(const NoteWindow* window) const
-{
-    const auto& linked = window->model().linkedApp();
-    return !linked || (m_state.frontDesktopId && *m_state.frontDesktopId == linked->desktopId);
 }
 
 void NoteLifecycle::panelClosed(NoteWindow* window)
@@ -266,7 +260,7 @@ void NoteLifecycle::panelClosed(NoteWindow* window)
     m_panels.removeAll(window);
     const QUuid id = note.id();
     disconnect(m_watchers.take(id));
-    m_state.lastActive.remove(id);
+    Q_EMIT windowClosed(window);
     // The window is inside its own close; it goes once that has returned.
     window->deleteLater();
     Q_EMIT changed();
@@ -293,7 +287,7 @@ void NoteLifecycle::emptyTrash()
 {
     const int count = int(m_trash.items().size());
     if (count == 0) return;
-    if (!m_env.confirmEmptyTrash || !m_env.confirmEmptyTrash(count)) return;
+    if (!m_env.confirmEmptyTrash || !m_env.confirmEmptyTrash->confirmEmptyTrash(count)) return;
     m_trash.empty();
     Q_EMIT changed();
 }

@@ -21,6 +21,10 @@
 #include <optional>
 
 class Clock;
+class EmptyTrashConfirmation;
+class MoveGate;
+class NoteMenuShell;
+class ScreenSource;
 struct ShellState;
 
 // Makes every note, owns every note window, and keeps the notes file and
@@ -29,21 +33,20 @@ class NoteLifecycle final : public QObject {
     Q_OBJECT
 public:
     // Builds the window of a note at `contentRect` (y-up) as a child of
-    // `parent`.
-    using MakeWindow = std::function<NoteWindow*(
-        std::unique_ptr<NoteModel>, const QRectF& contentRect, QObject* parent)>;
+    // `parent`, lending it the shell's note menu and its move gate.
+    using MakeWindow = std::function<NoteWindow*(std::unique_ptr<NoteModel>,
+        const QRectF& contentRect, NoteMenuShell& menu, const MoveGate& moves, QObject* parent)>;
 
     struct Environment {
         QString dataFolder;
         Clock* clock = nullptr;
         MakeWindow makeWindow;
-        // The screens now; unset means no screen at all.
-        std::function<ScreenGeometry()> screens;
-        // Asks "Permanently delete …?"; true for "Delete".
-        std::function<bool(int count)> confirmEmptyTrash;
+        // Unset: Recently Deleted is never emptied.
+        EmptyTrashConfirmation* confirmEmptyTrash = nullptr;
     };
 
-    NoteLifecycle(Environment environment, ShellState& state);
+    NoteLifecycle(Environment environment, const ShellState& state, const ScreenSource& screens,
+        NoteMenuShell& menu, const MoveGate& moves);
     ~NoteLifecycle() override;
 
     void newNote();
@@ -68,8 +71,6 @@ public:
     // The same, taken at once; the pages are converted when read.
     QList<NoteSnapshot> noteSnapshots() const;
     QRectF onScreenFrame(const QRectF& frame) const;
-    // Shown unless bound to an application that is not in front.
-    bool shouldShow(const NoteWindow* window) const;
 
     const QList<NoteWindow*>& panels() const { return m_panels; }
     NoteWindow* lastActivePanel() const { return m_lastActivePanel; }
@@ -90,6 +91,9 @@ Q_SIGNALS:
     // All notes are hidden and a note is about to be made, restored or
     // brought forward: they come back first.
     void hiddenNotesNeeded();
+    // A window joined the open notes, before it shows; and one left them.
+    void windowOpened(NoteWindow* window);
+    void windowClosed(NoteWindow* window);
 
 private:
     void showHiddenNotes();
@@ -101,12 +105,14 @@ private:
     static QString shownTitle(const NoteModel& note);
     void openNextBatch();
     NoteWindow* window(const QUuid& id) const;
-    // The one place the "no screen" case is decided: no screens at all.
     ScreenGeometry screens() const;
     Clock& clock() const;
 
     Environment m_env;
-    ShellState& m_state;
+    const ShellState& m_state;
+    const ScreenSource& m_screens;
+    NoteMenuShell& m_menu;
+    const MoveGate& m_moves;
     QList<NoteWindow*> m_panels;
     QList<NoteRecord> m_pending;
     qsizetype m_nextPending = 0;

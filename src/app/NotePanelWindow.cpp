@@ -11,12 +11,9 @@
 #include <QPropertyAnimation>
 
 NotePanelWindow::NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF& frame,
-    Authenticator* authenticator, QObject* parent, std::optional<bool> compositing)
+    NotePanel::Services services, QObject* parent)
     : NoteWindow(parent)
 {
-    NotePanel::Services services;
-    services.authenticator = authenticator;
-    services.compositing = compositing;
     m_panel = std::make_unique<NotePanel>(
         std::move(model), frame, Clock::system(), std::move(services));
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/NoteWindow.h"
+#include "note_window/NotePanel.h"
 
 #include <memory>
-#include <optional>
 
-class Authenticator;
-class NotePanel;
 class QPropertyAnimation;
 
 // A note's floating panel as the shell sees it.
@@ -14,8 +12,7 @@ class NotePanelWindow final : public NoteWindow {
     Q_OBJECT
 public:
     NotePanelWindow(std::unique_ptr<NoteModel> model, const QRectF& frame,
-        Authenticator* authenticator, QObject* parent,
-        std::optional<bool> compositing = std::nullopt);
+        NotePanel::Services services, QObject* parent);
     ~NotePanelWindow() override;
 
     NotePanel& panel() const { return *m_panel; }

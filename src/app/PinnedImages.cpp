@@ -1,8 +1,11 @@
 #include "app/PinnedImages.h"
 
 #include "app/NoteFrames.h"
+#include "app/PointerSource.h"
+#include "app/ScreenSource.h"
 #include "app/ShellState.h"
 #include "common/Clock.h"
+#include "common/MoveGate.h"
 #include "images/ClipboardImage.h"
 #include "images/FloatingImageModel.h"
 #include "images/FloatingImageRules.h"
@@ -19,8 +22,14 @@ Clock& clockOf(const PinnedImages::Environment& env)
 
 } // namespace
 
-PinnedImages::PinnedImages(Environment environment, ShellState& state)
-    : m_env(std::move(environment)), m_state(state), m_store(m_env.dataFolder, clockOf(m_env))
+PinnedImages::PinnedImages(Environment environment, const ShellState& state,
+    const ScreenSource& screens, const MoveGate& moves, const PointerSource& pointer)
+    : m_env(std::move(environment)),
+      m_state(state),
+      m_screens(screens),
+      m_moves(moves),
+      m_pointer(pointer),
+      m_store(m_env.dataFolder, clockOf(m_env))
 { }
 
 // Windows are children of this object and go with it; the store's pending
@@ -32,22 +41,10 @@ Clock& PinnedImages::clock() const
     return clockOf(m_env);
 }
 
-ScreenGeometry PinnedImages::screens() const
-{
-    return m_env.screens ? m_env.screens() : ScreenGeometry();
-}
-
 QRectF PinnedImages::onScreenFrame(const QRectF& frame) const
 {
-    const ScreenGeometry screens = this->screens();
-    QList<QRectF> visible;
-    for (const ScreenGeometry::Screen& screen : screens.screens())
-        visible.append(screen.visibleFrame);
-    const QRectF kept = NoteFrames::onScreenFrame(frame, visible, screens.mainVisibleFrame());
-    // Shown whole on its screen, its toolbar within reach; the saved frame
-    // stays until the user moves the image.
-    return NoteFrames::shownFrame(
-        kept, screens.visibleFrameOfScreenFor(kept).value_or(screens.mainVisibleFrame()));
+    // Shown whole on its screen, its toolbar within reach.
+    return NoteFrames::placedFrame(frame, m_screens.screens());
 }
 
 QString PinnedImages::captureFailedTitle()
@@ -158,8 +155,8 @@ void PinnedImages::pinImageFromClipboard()
         return;
     }
     const QSizeF size = FloatingImageRules::pastedSize(image.deviceIndependentSize());
-    const QRectF visible
-        = m_env.desktop->pointerScreenVisibleFrame().value_or(screens().mainVisibleFrame());
+    const QRectF visible = m_env.desktop->pointerScreenVisibleFrame().value_or(
+        m_screens.screens().mainVisibleFrame());
     const QRectF frame = FloatingImageRules::centredFrame(size, visible);
     if (m_state.notesHidden) Q_EMIT showAllNotesRequested();
     auto model = std::make_unique<FloatingImageModel>(FloatingImageModel::Fields {
@@ -181,10 +178,10 @@ ImageWindow* PinnedImages::openImagePanel(
     const QRectF rect = onScreenFrame(frame);
     FloatingImageModel* image = model.get();
     const QUuid id = image->id();
-    ImageWindow* window = m_env.makeWindow(std::move(model), rect, m_store, this);
+    ImageWindow* window = m_env.makeWindow(std::move(model), rect, m_store, m_moves, this);
     // A restored pin keeps its saved frame while the system places windows,
     // even when it had to open elsewhere; a move by the user saves anew.
-    if (image->frame().isNull() || (m_env.movesIgnored && m_env.movesIgnored()))
+    if (image->frame().isNull() || (m_moves.movesIgnored() && !m_pointer.leftButtonDown()))
         image->setFrame(frame);
     connect(window, &ImageWindow::changed, this, &PinnedImages::scheduleSave);
     connect(window, &ImageWindow::removed, this, [this, window] { imagePanelRemoved(window); });
@@ -305,11 +302,11 @@ void PinnedImages::showAllInactive()
         w->showInactive();
 }
 
-void PinnedImages::restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown)
+void PinnedImages::restoreFramesAfterDisplayChange()
 {
     for (ImageWindow* w : std::as_const(m_panels)) {
         const QRectF saved = w->model().frame();
-        if ((buttonDown && buttonDown()) || saved.isNull()) continue;
+        if (m_pointer.leftButtonDown() || saved.isNull()) continue;
         w->placeFrame(onScreenFrame(saved));
     }
 }

@@ -2,7 +2,6 @@
 
 #include "app/ImageSummary.h"
 #include "app/PinningDesktop.h"
-#include "app/ScreenGeometry.h"
 #include "images/FloatingImageRecord.h"
 #include "images/FloatingImageStore.h"
 #include "images/ImageWindow.h"
@@ -21,6 +20,9 @@ class ActiveWindow;
 class Clock;
 class DesktopNotifications;
 class FloatingImageModel;
+class MoveGate;
+class PointerSource;
+class ScreenSource;
 struct ShellState;
 
 // Every pinned image: pins a screen area or the clipboard's image, opens
@@ -30,18 +32,16 @@ class PinnedImages final : public QObject {
     Q_OBJECT
 public:
     // Builds the window of an image at `contentRect` (y up) as a child of
-    // `parent`, storing stills through `store`.
-    using MakeWindow = std::function<ImageWindow*(std::unique_ptr<FloatingImageModel>,
-        const QRectF& contentRect, FloatingImageStore& store, QObject* parent)>;
+    // `parent`, storing stills through `store` and asking `moves` whether
+    // a move is the user's.
+    using MakeWindow
+        = std::function<ImageWindow*(std::unique_ptr<FloatingImageModel>, const QRectF& contentRect,
+            FloatingImageStore& store, const MoveGate& moves, QObject* parent)>;
 
     struct Environment {
         QString dataFolder;
         Clock* clock = nullptr;
         MakeWindow makeWindow;
-        std::function<ScreenGeometry()> screens;
-        // True while moves by the system are not saved (after launch and
-        // display changes) and the primary button is up.
-        std::function<bool()> movesIgnored;
         // Unset: pinning cannot start (restoring still works).
         PinningDesktop* desktop = nullptr;
         // The window in front before a pick, given the keyboard back after.
@@ -50,7 +50,10 @@ public:
         DesktopNotifications* notifications = nullptr;
     };
 
-    PinnedImages(Environment environment, ShellState& state);
+    // Moves by the system are not saved while `moves` says so (after launch
+    // and display changes) and the primary button is up.
+    PinnedImages(Environment environment, const ShellState& state, const ScreenSource& screens,
+        const MoveGate& moves, const PointerSource& pointer);
     ~PinnedImages() override;
 
     void pinScreenArea();
@@ -71,7 +74,7 @@ public:
     void showAllInactive();
     // After a display change: every placed pin back on a visible screen at
     // its saved frame, unless the button is held (a drag may be running).
-    void restoreFramesAfterDisplayChange(const std::function<bool()>& buttonDown);
+    void restoreFramesAfterDisplayChange();
     // The image list written at once (the quit's step); true when written.
     [[nodiscard]] bool saveNow();
 
@@ -99,12 +102,14 @@ private:
     // is told it will not come back.
     void pinNew(std::unique_ptr<FloatingImageModel> model, const QRectF& frame);
     ImageWindow* window(const QUuid& id) const;
-    ScreenGeometry screens() const;
     QRectF onScreenFrame(const QRectF& frame) const;
     Clock& clock() const;
 
     Environment m_env;
-    ShellState& m_state;
+    const ShellState& m_state;
+    const ScreenSource& m_screens;
+    const MoveGate& m_moves;
+    const PointerSource& m_pointer;
     QList<ImageWindow*> m_panels;
     QHash<QUuid, QMetaObject::Connection> m_watchers;
     // Pins whose PNG was never written: not in "images.json".

@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 
-namespace SessionHotKeys {
-
 namespace {
 
 // The ids stay as they are: the desktop keeps the user's own keys under them.
@@ -42,11 +40,14 @@ PortalHotKeyGrabber::Shortcuts portalShortcuts()
 
 } // namespace
 
-std::unique_ptr<HotKeyGrabber> make(const DesktopSession& session, const QString& platformName,
-    const QDBusConnection& bus, std::function<void(const QString&)> say)
+SessionHotKeys::SessionHotKeys(const DesktopSession& session, const QString& platformName,
+    const QDBusConnection& bus, QObject* parent)
+    : QObject(parent)
 {
-    if (!session.isWayland()) return std::make_unique<X11HotKeyGrabber>();
-
+    if (!session.isWayland()) {
+        m_grabber = std::make_unique<X11HotKeyGrabber>();
+        return;
+    }
     const bool onXWayland = platformName == QLatin1String("xcb");
     // Our own windows are X11 windows only on XWayland; on the Wayland
     // plugin an X grab would hear nothing typed into them.
@@ -55,15 +56,14 @@ std::unique_ptr<HotKeyGrabber> make(const DesktopSession& session, const QString
         return std::make_unique<X11HotKeyGrabber>();
     };
     auto grabber = std::make_unique<PortalHotKeyGrabber>(bus, portalShortcuts(), fallback);
-    QObject::connect(
-        grabber.get(), &PortalHotKeyGrabber::routeChanged, grabber.get(),
-        [say = std::move(say), onXWayland](PortalHotKeyGrabber::Route route) {
-            if (say)
-                say(WaylandNotice::text(
-                    { !onXWayland, route == PortalHotKeyGrabber::Route::Portal }));
+    connect(
+        grabber.get(), &PortalHotKeyGrabber::routeChanged, this,
+        [this, onXWayland](PortalHotKeyGrabber::Route route) {
+            Q_EMIT noticeReady(
+                WaylandNotice::text({ !onXWayland, route == PortalHotKeyGrabber::Route::Portal }));
         },
         Qt::SingleShotConnection);
-    return grabber;
+    m_grabber = std::move(grabber);
 }
 
-} // namespace SessionHotKeys
+SessionHotKeys::~SessionHotKeys() = default;

@@ -3,8 +3,11 @@
 #include "app/AppLog.h"
 
 #include "app/Config.h"
-#include "app/NoteLifecycle.h"
+#include "app/NoteFrames.h"
+#include "app/NoteWindow.h"
+#include "app/ScreenSource.h"
 #include "app/ShellState.h"
+#include "common/MoveGate.h"
 #include "notes/NoteModel.h"
 #include "platform/LoginItem.h"
 
@@ -33,23 +36,37 @@ bool isActive(const NoteWindow& window, const std::optional<PointerState>& point
 
 } // namespace
 
-Watching::Watching(
-    Environment environment, NoteLifecycle& notes, ShellState& state, Config& settings)
-    : m_env(std::move(environment)), m_notes(notes), m_state(state), m_settings(settings)
+Watching::Watching(Environment environment, ShellState& state, Config& settings,
+    const ScreenSource& screens, const PointerSource& pointer, MoveGate& moves)
+    : m_env(std::move(environment)),
+      m_state(state),
+      m_settings(settings),
+      m_screens(screens),
+      m_pointer(pointer),
+      m_moves(moves)
 {
+    m_state.hideFromCapture = m_settings.boolValue(Config::Key::HideFromCapture);
+    m_state.fadeWhenIdle = m_settings.boolValue(Config::Key::FadeWhenIdle);
+    m_state.frontDesktopId = m_env.frontDesktopId;
     m_state.opensAtLogin = m_env.loginItem && m_env.loginItem->isEnabled();
 }
 
 Watching::~Watching() = default;
 
+void Watching::watch(NoteWindow* window)
+{
+    m_windows.append(window);
+}
+
+void Watching::forget(NoteWindow* window)
+{
+    m_windows.removeAll(window);
+    m_state.lastActive.remove(window->model().id());
+}
+
 Clock& Watching::clock() const
 {
     return m_env.clock ? *m_env.clock : Clock::system();
-}
-
-std::optional<PointerState> Watching::pointer() const
-{
-    return m_env.pointer ? m_env.pointer() : std::nullopt;
 }
 
 void Watching::startFadeTimer()
@@ -66,10 +83,10 @@ void Watching::startFadeTimer()
 
 void Watching::idleTick()
 {
-    const std::optional<PointerState> m = pointer();
+    const std::optional<PointerState> m = m_pointer.pointer();
     const QDateTime now = clock().now();
     // Copied: re-locking may close a dialog, never a window, but stay safe.
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels) {
         if (!window->isShown()) continue;
         NoteModel& note = window->model();
@@ -97,24 +114,29 @@ void Watching::relock(NoteWindow* window)
 
 void Watching::relockUnlockedNotes()
 {
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels) {
         if (isUnlockedLockedNote(window->model())) relock(window);
     }
 }
 
+void Watching::ignoreSystemMoves()
+{
+    m_moves.ignoreMovesUntil(clock().now().addMSecs(qint64(kIgnoreMovesSeconds * 1000)));
+}
+
 void Watching::observeDisplayChanges()
 {
-    if (m_env.setIgnoreMovesUntil)
-        m_env.setIgnoreMovesUntil(clock().now().addMSecs(qint64(kIgnoreMovesSeconds * 1000)));
+    // Window managers that place windows themselves (XWayland's on sway and
+    // weston ignore the position asked for) move the notes as they appear.
+    ignoreSystemMoves();
     displayConfigurationChanged();
 }
 
 void Watching::displayConfigurationChanged()
 {
     // The system's own re-arrangement of windows is not a move to save.
-    if (m_env.setIgnoreMovesUntil)
-        m_env.setIgnoreMovesUntil(clock().now().addMSecs(qint64(kIgnoreMovesSeconds * 1000)));
+    ignoreSystemMoves();
     const int k = ++m_displayChangeCount;
     // A burst of changes gives one re-placement, after the last of them.
     m_replaceTimer = clock().schedule(kReplaceDelaySeconds, [this, k] {
@@ -122,19 +144,13 @@ void Watching::displayConfigurationChanged()
     });
 }
 
-bool Watching::leftButtonDown() const
-{
-    const std::optional<PointerState> m = pointer();
-    return m && m->leftButtonDown;
-}
-
 void Watching::restoreFramesAfterDisplayChange()
 {
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels) {
         // A window under a held button may be being dragged.
-        if (leftButtonDown()) continue;
-        window->placeFrame(m_notes.onScreenFrame(window->model().frame()));
+        if (m_pointer.leftButtonDown()) continue;
+        window->placeFrame(NoteFrames::placedFrame(window->model().frame(), m_screens.screens()));
     }
     Q_EMIT framesRestoredAfterDisplayChange();
 }
@@ -150,7 +166,7 @@ void Watching::setFrontApp(const std::optional<QString>& applicationID)
 void Watching::updateLinkedAppVisibility()
 {
     if (m_state.notesHidden) return;
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels) {
         const auto& linked = window->model().linkedApp();
         if (!linked) continue;
@@ -174,7 +190,7 @@ void Watching::toggleNotesHidden()
 void Watching::hideAllNotes()
 {
     relockUnlockedNotes();
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels) {
         window->dismissColorFan();
         window->hideWindow();
@@ -186,9 +202,9 @@ void Watching::hideAllNotes()
 
 void Watching::showAllNotes()
 {
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels) {
-        if (m_notes.shouldShow(window)) window->showInactive();
+        if (m_state.shows(window->model().linkedApp())) window->showInactive();
     }
     Q_EMIT allNotesShown();
     m_state.notesHidden = false;
@@ -198,7 +214,7 @@ void Watching::showAllNotes()
 void Watching::setAllNotesOnTop(bool onTop)
 {
     if (m_state.notesHidden) showAllNotes();
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels) {
         // The window follows its note's level; the note's change is saved.
         window->model().setPinned(onTop);
@@ -216,7 +232,7 @@ void Watching::applyHideFromCapture()
 {
     const bool hide = m_state.hideFromCapture;
     m_settings.setBool(Config::Key::HideFromCapture, hide);
-    const QList<NoteWindow*> panels = m_notes.panels();
+    const QList<NoteWindow*> panels = m_windows;
     for (NoteWindow* window : panels)
         window->applyHideAllFromCapture(hide);
     Q_EMIT changed();
@@ -227,7 +243,7 @@ void Watching::setFadeWhenIdle(bool fade)
     m_state.fadeWhenIdle = fade;
     m_settings.setBool(Config::Key::FadeWhenIdle, fade);
     if (!fade) {
-        const QList<NoteWindow*> panels = m_notes.panels();
+        const QList<NoteWindow*> panels = m_windows;
         for (NoteWindow* window : panels) {
             if (window->isFaded()) window->setFaded(false);
         }
@@ -243,5 +259,12 @@ void Watching::setOpensAtLogin(bool open)
         qCWarning(lcWatching).noquote() << "Skylatch: could not change login item: " + error;
     // The check mark shows what is true now, whatever was asked.
     m_state.opensAtLogin = m_env.loginItem->isEnabled();
+    Q_EMIT changed();
+}
+
+void Watching::loginItemSwitched(bool opens)
+{
+    if (opens == m_state.opensAtLogin) return;
+    m_state.opensAtLogin = opens;
     Q_EMIT changed();
 }

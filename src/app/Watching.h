@@ -1,43 +1,36 @@
 #pragma once
 
-#include <QDateTime>
+#include "app/PointerSource.h"
+#include "common/Clock.h"
+
+#include <QList>
 #include <QObject>
-#include <QPointF>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-#include "common/Clock.h"
-
 class Config;
 class LoginItem;
-class NoteLifecycle;
+class MoveGate;
 class NoteWindow;
+class ScreenSource;
 struct ShellState;
-
-// The pointer as the idle tick reads it: global points, y-up.
-struct PointerState {
-    QPointF position;
-    bool leftButtonDown = false;
-};
 
 // Keeps the note windows in step with what happens around them: fades idle
 // notes and re-locks unlocked ones, puts windows back after display
 // changes, follows the application in front, and holds the program-wide
 // window commands (hide and show all, keep on top, hide from screen
-// sharing, fade when idle, open at login).
+// sharing, fade when idle, open at login). It watches the windows it is
+// told of (watch, forget) and writes the shell state of these commands.
 class Watching final : public QObject {
     Q_OBJECT
 public:
     struct Environment {
         Clock* clock = nullptr;
-        // Read once per tick; absent when the position is unknown.
-        std::function<std::optional<PointerState>()> pointer;
-        // Moves before this time that no user made leave saved frames alone.
-        std::function<void(const QDateTime&)> setIgnoreMovesUntil;
         LoginItem* loginItem = nullptr;
+        // The desktop-file id of the application in front at the start.
+        std::optional<QString> frontDesktopId;
         // Whether the session can keep windows out of screen captures.
         bool canHideFromCapture = false;
         // This program's own application id; activating it changes nothing.
@@ -51,8 +44,15 @@ public:
     static constexpr double kIgnoreMovesSeconds = 6;
     static constexpr double kReplaceDelaySeconds = 2.5;
 
-    Watching(Environment environment, NoteLifecycle& notes, ShellState& state, Config& settings);
+    // The pointer is read once per tick; display changes open `moves`'
+    // quiet time.
+    Watching(Environment environment, ShellState& state, Config& settings,
+        const ScreenSource& screens, const PointerSource& pointer, MoveGate& moves);
     ~Watching() override;
+
+    // A note window opened, before it shows; one closed.
+    void watch(NoteWindow* window);
+    void forget(NoteWindow* window);
 
     void startFadeTimer();
     void idleTick();
@@ -63,8 +63,6 @@ public:
     void displayConfigurationChanged();
     void restoreFramesAfterDisplayChange();
     int displayChangeCount() const { return m_displayChangeCount; }
-    // Whether the primary button is held now; a held window may be dragged.
-    bool leftButtonDown() const;
 
     // The desktop-file id of the application now in front, if any.
     void setFrontApp(const std::optional<QString>& applicationID);
@@ -79,6 +77,8 @@ public:
     bool canHideFromCapture() const { return m_env.canHideFromCapture; }
     void setFadeWhenIdle(bool fade);
     void setOpensAtLogin(bool open);
+    // The login item was switched elsewhere (the welcome tour).
+    void loginItemSwitched(bool opens);
 
 Q_SIGNALS:
     // A setting or the hidden state changed: the menu follows.
@@ -91,13 +91,17 @@ Q_SIGNALS:
 
 private:
     void relock(NoteWindow* window);
+    void ignoreSystemMoves();
     Clock& clock() const;
-    std::optional<PointerState> pointer() const;
 
     Environment m_env;
-    NoteLifecycle& m_notes;
     ShellState& m_state;
     Config& m_settings;
+    const ScreenSource& m_screens;
+    const PointerSource& m_pointer;
+    MoveGate& m_moves;
+    // The open note windows, in the order they opened.
+    QList<NoteWindow*> m_windows;
     std::unique_ptr<Clock::Timer> m_fadeTimer;
     std::unique_ptr<Clock::Timer> m_spentFadeTimer;
     std::unique_ptr<Clock::Timer> m_replaceTimer;

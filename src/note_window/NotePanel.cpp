@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/FirstMouseHostingView.h"
+#include "common/MoveGate.h"
 #include "common/NotePalette.h"
 #include "common/ScreenCoordinates.h"
 #include "common/WidgetAppearance.h"
@@ -43,8 +44,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
-QDateTime NotePanel::ignoreMovesUntil;
 
 namespace {
 
@@ -722,6 +721,8 @@ void NotePanel::writeFrameIfNeeded()
 {
     // The pointer is a server round trip; ask only while moves are ignored.
     const QDateTime now = m_clock.now();
+    const QDateTime ignoreMovesUntil
+        = m_services.moves ? m_services.moves->ignoredUntil() : QDateTime();
     const bool settling = ignoreMovesUntil.isValid() && now < ignoreMovesUntil;
     const bool askPointer
         = !m_placing && !m_movingProgrammatically && (settling || m_awaitingManager);

@@ -17,6 +17,7 @@
 #include <optional>
 
 class Authenticator;
+class MoveGate;
 class ChecklistTextView;
 class ColorFanController;
 class NotePeeler;
@@ -52,6 +53,9 @@ public:
         std::optional<bool> compositing;
         // The Qt platform the window behaves as; empty for the running one.
         QString platformName;
+        // Says when moves not made by the user or by us leave the saved
+        // frame alone (display changes settling). None: every move counts.
+        const MoveGate* moves = nullptr;
     };
 
     // `frame` is in global points, y up, like the note's saved frame.
@@ -59,9 +63,6 @@ public:
         std::unique_ptr<NoteModel> model, const QRectF& frame, Clock& clock, Services services);
     ~NotePanel() override;
 
-    // Before this time, moves not made by the user or by us leave the saved
-    // frames alone (display changes settling); shared by all panels.
-    static QDateTime ignoreMovesUntil;
     static constexpr QSizeF kCornerInset { 16, 15 };
     // A window hidden this long gives its native window and backing store
     // back; showing it makes them again.

@@ -13,7 +13,7 @@ namespace {
 
 class AppDelegateTest : public ::testing::Test, public ShellFixture {
 protected:
-    AppDelegateTest() { emptyTrashAnswer = false; }
+    AppDelegateTest() { emptyTrash.answer = false; }
     QString settingsPath() const { return dir.filePath(u"settings.ini"_qs); }
     QString notesPath() const { return dir.filePath(u"notes.json"_qs); }
 
@@ -291,15 +291,15 @@ TEST_F(AppDelegateTest, EmptyingRecentlyDeletedAsksWithTheCount)
     auto delegate = makeDelegate();
     delegate->launch();
     delegate->notes().emptyTrash();
-    EXPECT_TRUE(emptyTrashAsked.empty()) << "nothing to empty: no alert";
+    EXPECT_TRUE(emptyTrash.asked.empty()) << "nothing to empty: no alert";
 
     fake(delegate->notes().panels()[1])->close();
     fake(delegate->notes().panels()[0])->close();
-    emptyTrashAnswer = false;
+    emptyTrash.answer = false;
     delegate->notes().emptyTrash();
-    EXPECT_EQ(emptyTrashAsked, std::vector<int> { 2 });
+    EXPECT_EQ(emptyTrash.asked, std::vector<int> { 2 });
     EXPECT_EQ(delegate->notes().trash().items().size(), 2);
-    emptyTrashAnswer = true;
+    emptyTrash.answer = true;
     delegate->notes().emptyTrash();
     EXPECT_TRUE(delegate->notes().trash().items().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "app/NoteLayouts.h"
 
 #include "ShellFakes.h"
+#include "notes/LinkedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,24 @@ TEST_F(NoteLayoutsTest, FreeOnFreeDoesNothingAndLayoutShowsHiddenNotes)
     app->setLayout(NoteLayout::Grid);
     EXPECT_FALSE(app->notesHidden());
     EXPECT_TRUE(w->isShown());
+}
+
+// The note menu reaches the shell through what the note window was lent.
+TEST_F(NoteLayoutsTest, TheNoteMenuArrangesTheNotesAndFollowsTheFrontApplication)
+{
+    FakeNoteWindow* w = open({ 100, 100, 260, 220 });
+    ASSERT_NE(w->menu, nullptr);
+    EXPECT_EQ(w->menu->currentLayout(), int(NoteLayout::Free));
+    w->menu->setLayout(int(NoteLayout::Grid));
+    EXPECT_EQ(app->layout(), NoteLayout::Grid);
+    EXPECT_EQ(w->menu->currentLayout(), int(NoteLayout::Grid));
+    EXPECT_EQ(w->frame(), QRectF(24, 900 - 24 - 240, 260, 240));
+
+    // Bound to an application not in front: the note leaves the screen.
+    w->model().setLinkedApp(LinkedApp { u"org.example.Editor"_qs, u"Editor"_qs });
+    ASSERT_TRUE(w->isShown());
+    w->menu->updateLinkedAppVisibility();
+    EXPECT_FALSE(w->isShown());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The real note window as the shell's idle tick sees it, offscreen.
 #include "app/NotePanelWindow.h"
+#include "common/Clock.h"
+#include "common/MoveGate.h"
 #include "note_window/NotePanel.h"
 #include "note_window/fan/ColorFanController.h"
 #include "notes/NoteModel.h"
@@ -26,18 +28,20 @@ std::unique_ptr<NoteModel> noteAt(const QRectF& frame)
 // change would put it back and the next start would show the old place.
 TEST(NotePanelWindowTest, ArrangedFrameIsTheNotesFrameWhileMovesAreIgnored)
 {
-    NotePanel::ignoreMovesUntil = QDateTime::currentDateTimeUtc().addSecs(60);
+    MoveGate moves(Clock::system());
+    moves.ignoreMovesUntil(QDateTime::currentDateTimeUtc().addSecs(60));
+    NotePanel::Services services;
+    services.moves = &moves;
     const QRectF from(200, 200, 260, 220);
     const QRectF to(500, 300, 260, 240);
     for (const bool shown : { true, false }) {
-        NotePanelWindow window(noteAt(from), from, nullptr, nullptr);
+        NotePanelWindow window(noteAt(from), from, services, nullptr);
         if (shown) window.showInactive();
         QSignalSpy reported(&window.events(), &NoteWindowEvents::frameChangedByUser);
         window.animateFrame(to);
         EXPECT_EQ(window.model().frame(), to) << (shown ? "shown" : "ordered out");
         EXPECT_EQ(reported.size(), 1);
     }
-    NotePanel::ignoreMovesUntil = QDateTime();
 }
 
 // The open colour fan counts as part of its note: the pointer on a swatch
@@ -45,7 +49,7 @@ TEST(NotePanelWindowTest, ArrangedFrameIsTheNotesFrameWhileMovesAreIgnored)
 TEST(NotePanelWindowTest, OpenColorFanIsAChildWindowFrame)
 {
     const QRectF frame(200, 200, 260, 220);
-    NotePanelWindow window(noteAt(frame), frame, nullptr, nullptr);
+    NotePanelWindow window(noteAt(frame), frame, {}, nullptr);
     window.showInactive();
     EXPECT_TRUE(window.childWindowFrames().isEmpty());
 

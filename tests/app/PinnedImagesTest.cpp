@@ -229,7 +229,6 @@ TEST_F(PinnedImagesTest, PinsComeBackAtLaunchAtTheirSavedFramesAndLiveOnesFreeze
     const QUuid first = pin(0)->model().id();
     app.reset();
 
-    movesIgnored = true;
     app = makeDelegate();
     app->launch();
     ASSERT_EQ(images().imagePanels().size(), 2);
@@ -264,11 +263,11 @@ TEST_F(PinnedImagesTest, PinsFollowHiddenNotesAndComeBackOnScreenAfterADisplayCh
     const QRectF gone(5000, 5000, 60, 40);
     pin(0)->model().setFrame(gone);
     pin(0)->rect = gone;
-    pointer = PointerState { QPointF(20, 20), true };
+    pointer.state = PointerState { QPointF(20, 20), true };
     app->watching().displayConfigurationChanged();
     clock.advance(2.5);
     EXPECT_EQ(pin(0)->rect, gone);
-    pointer = PointerState { QPointF(20, 20), false };
+    pointer.state = PointerState { QPointF(20, 20), false };
     app->watching().displayConfigurationChanged();
     clock.advance(2.5);
     EXPECT_EQ(pin(0)->rect, QRectF(1440 - 60 - 32, 900 - 40 - 32, 60, 40));
@@ -286,7 +285,6 @@ TEST_F(PinnedImagesTest, APinSavedOverTheScreensTopEdgeOpensInsideWithItsSavedFr
     ASSERT_TRUE(app->shutDown());
     app.reset();
 
-    movesIgnored = true;
     app = makeDelegate();
     app->launch();
     ASSERT_EQ(images().imagePanels().size(), 1);

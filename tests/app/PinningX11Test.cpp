@@ -7,8 +7,8 @@
 #include "../images/PickerReady.h"
 #include "ShellFakes.h"
 
-#include "app/CurrentScreens.h"
 #include "app/DesktopPinning.h"
+#include "app/DesktopScreens.h"
 #include "images/widgets/FloatingImagePanel.h"
 #include "images/widgets/FloatingImageView.h"
 #include "images/widgets/SelectionOverlayWindow.h"
@@ -83,6 +83,18 @@ public:
     bool realAlerts = false;
 };
 
+// The system clock, which a test moves past the quiet time that follows a
+// launch: pins made after it are saved as they are shown.
+class SettlingClock final : public Clock {
+public:
+    QDateTime now() const override { return Clock::system().now().addSecs(ahead); }
+    std::unique_ptr<Timer> start(double seconds) override { return Clock::system().start(seconds); }
+    void settle() { ahead += qint64(Watching::kIgnoreMovesSeconds) + 1; }
+
+private:
+    qint64 ahead = 0;
+};
+
 class PinningX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -105,13 +117,13 @@ protected:
         AppDelegate::Environment env;
         env.dataFolder = dir.path();
         env.settings = std::make_unique<Config>(dir.filePath(u"settings.ini"_s));
-        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
-                             QObject* parent) -> NoteWindow* {
+        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect, NoteMenuShell&,
+                             const MoveGate&, QObject* parent) -> NoteWindow* {
             return new FakeNoteWindow(std::move(model), rect, parent);
         };
-        env.screens = &currentScreenGeometry;
-        env.makeImageWindow = [this](std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
-                                  FloatingImageStore& store, QObject* parent) -> ImageWindow* {
+        env.makeImageWindow
+            = [this](std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
+                  FloatingImageStore& store, const MoveGate&, QObject* parent) -> ImageWindow* {
             FloatingImagePanel::Services services;
             services.streams = ScreenCapture::liveStreams();
             if (!realTip) services.clickThroughTip = &agreeingTip;
@@ -124,8 +136,10 @@ protected:
             return window;
         };
         env.pinning = &desktop;
-        app = std::make_unique<AppDelegate>(std::move(env));
+        env.clock = &clock;
+        app = std::make_unique<AppDelegate>(std::move(env), screens, pointer);
         app->launch();
+        clock.settle();
     }
 
     std::unique_ptr<PatternWindow> patternWindow(const QRect& where)
@@ -210,6 +224,10 @@ protected:
     struct AgreeingTip final : ClickThroughTip {
         bool confirm(QWidget&) override { return true; }
     } agreeingTip;
+    SettlingClock clock;
+    DesktopScreens screens;
+    // Where the pointer is does not matter here.
+    FakePointer pointer;
     std::unique_ptr<AppDelegate> app;
     // Build pins that ask the click-through tip's question in a real alert.
     bool realTip = false;

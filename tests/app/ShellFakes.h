@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/EmptyTrashConfirmation.h"
+#include "app/PointerSource.h"
+#include "app/ScreenSource.h"
 #include "app/quick_add/QuickAddWindow.h"
 #include "images/FloatingImageModel.h"
 #include "images/ImageWindow.h"
@@ -103,6 +106,8 @@ public:
 
     std::unique_ptr<NoteModel> m_model;
     QRectF rect;
+    // The note menu's way to the shell, as the shell lent it.
+    NoteMenuShell* menu = nullptr;
     std::optional<bool> hiddenFromCapture;
     bool shownAsKey = false;
     bool shownInactive = false;
@@ -250,6 +255,33 @@ public:
     QString failWith;
 };
 
+// One 1440 x 900 screen unless the test says otherwise.
+class FakeScreens final : public ScreenSource {
+public:
+    ScreenGeometry screens() const override { return geometry; }
+    ScreenGeometry geometry { { QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0 };
+};
+
+// The pointer where the test puts it; absent: unknown.
+class FakePointer final : public PointerSource {
+public:
+    std::optional<PointerState> pointer() const override { return state; }
+    std::optional<PointerState> state;
+};
+
+// Answers "Permanently delete …?" as the test says and keeps the counts
+// it was asked with.
+class FakeEmptyTrashConfirmation final : public EmptyTrashConfirmation {
+public:
+    bool confirmEmptyTrash(int count) override
+    {
+        asked.push_back(count);
+        return answer;
+    }
+    bool answer = true;
+    std::vector<int> asked;
+};
+
 class ShellFixture {
 public:
     std::unique_ptr<AppDelegate> makeDelegate()
@@ -261,34 +293,27 @@ public:
         env.clock = &clock;
         env.hotKeys = &grabber;
         env.makeWindow = [this](std::unique_ptr<NoteModel> model, const QRectF& rect,
-                             QObject* parent) -> NoteWindow* {
-            return new FakeNoteWindow(std::move(model), rect, parent, clock);
+                             NoteMenuShell& menu, const MoveGate&, QObject* parent) -> NoteWindow* {
+            auto* window = new FakeNoteWindow(std::move(model), rect, parent, clock);
+            window->menu = &menu;
+            return window;
         };
-        env.screens = [] {
-            return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
-        };
-        env.confirmEmptyTrash = [this](int count) {
-            emptyTrashAsked.push_back(count);
-            return emptyTrashAnswer;
-        };
+        env.confirmEmptyTrash = &emptyTrash;
         env.makeQuickAddWindow = [this](QuickAddController&) {
             auto window = std::make_unique<FakeQuickAddWindow>();
             quickAddWindow = window.get();
             return window;
         };
         env.activeWindow = &activeWindow;
-        env.makeImageWindow = [](std::unique_ptr<FloatingImageModel> model, const QRectF& rect,
-                                  FloatingImageStore&, QObject* parent) -> ImageWindow* {
+        env.makeImageWindow
+            = [](std::unique_ptr<FloatingImageModel> model, const QRectF& rect, FloatingImageStore&,
+                  const MoveGate&, QObject* parent) -> ImageWindow* {
             return new FakeImageWindow(std::move(model), rect, parent);
         };
         env.pinning = &desktop;
-        env.movesIgnored = [this] { return movesIgnored; };
         env.notifications = &notifications;
-        env.watching.pointer = [this] { return pointer; };
-        env.watching.setIgnoreMovesUntil
-            = [this](const QDateTime& until) { ignoreMovesUntil = until; };
         env.watching.loginItem = &loginItem;
-        return std::make_unique<AppDelegate>(std::move(env));
+        return std::make_unique<AppDelegate>(std::move(env), screens, pointer);
     }
     static FakeNoteWindow* fake(NoteWindow* w) { return static_cast<FakeNoteWindow*>(w); }
     static FakeNoteWindow* window(const AppDelegate& delegate, qsizetype index)
@@ -307,15 +332,11 @@ public:
     FakeQuickAddWindow* quickAddWindow = nullptr;
     FakeActiveWindow activeWindow;
     FakePinningDesktop desktop;
-    bool movesIgnored = false;
     RecordingNotifications notifications;
-    // Where the idle tick finds the pointer; absent: unknown.
-    std::optional<PointerState> pointer;
-    QDateTime ignoreMovesUntil;
+    FakeScreens screens;
+    FakePointer pointer;
     FakeLoginItem loginItem;
     // Options, set before makeDelegate(): start as after the first launch.
     bool skipWelcome = false;
-    // What asking to empty Recently Deleted answers, and the counts it asked with.
-    bool emptyTrashAnswer = true;
-    std::vector<int> emptyTrashAsked;
+    FakeEmptyTrashConfirmation emptyTrash;
 };

@@ -31,8 +31,8 @@ protected:
         env.dataFolder = dir.path();
         env.settings = std::make_unique<Config>(dir.filePath(QStringLiteral("settings.ini")));
         env.clock = &clock;
-        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
-                             QObject* parent) -> NoteWindow* {
+        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect, NoteMenuShell&,
+                             const MoveGate&, QObject* parent) -> NoteWindow* {
             return new FakeNoteWindow(std::move(model), rect, parent);
         };
         env.makeQuickAddWindow = [this](QuickAddController& controller) {
@@ -40,7 +40,9 @@ protected:
             panel = made.get();
             return made;
         };
-        app = std::make_unique<AppDelegate>(std::move(env));
+        // No screen at all.
+        screens.geometry = ScreenGeometry();
+        app = std::make_unique<AppDelegate>(std::move(env), screens, pointer);
     }
 
     std::unique_ptr<AppDelegate> app;

@@ -24,7 +24,10 @@ protected:
         w->rect = frame;
         return w;
     }
-    void pointAt(QPointF at, bool buttonDown = false) { pointer = PointerState { at, buttonDown }; }
+    void pointAt(QPointF at, bool buttonDown = false)
+    {
+        pointer.state = PointerState { at, buttonDown };
+    }
     void tick(double seconds = Watching::kTickSeconds) { clock.advance(seconds); }
 
     std::unique_ptr<AppDelegate> app;
@@ -169,13 +172,13 @@ TEST_F(WatchingTest, ABurstOfDisplayChangesGivesOneReplacementAfterTheLast)
     FakeNoteWindow* off = open(QRectF(3000, 2000, 300, 200));
     off->model().setFrame(QRectF(3000, 2000, 300, 200));
     app->watching().displayConfigurationChanged();
-    const QDateTime first = ignoreMovesUntil;
+    const QDateTime first = app->moves().ignoredUntil();
     EXPECT_EQ(first, clock.now().addSecs(6));
     tick(1);
     app->watching().displayConfigurationChanged();
     tick(1);
     app->watching().displayConfigurationChanged();
-    EXPECT_EQ(ignoreMovesUntil, clock.now().addSecs(6));
+    EXPECT_EQ(app->moves().ignoredUntil(), clock.now().addSecs(6));
     tick(2.4);
     EXPECT_EQ(off->placements, 0);
     tick(0.1);
@@ -227,6 +230,26 @@ TEST_F(WatchingTest, NotesBoundToAnApplicationFollowTheFrontApplication)
     EXPECT_FALSE(app->notesHidden());
     EXPECT_TRUE(bound->isShown());
     EXPECT_TRUE(free->isShown());
+}
+
+TEST_F(WatchingTest, AClosedNoteIsNoLongerWatched)
+{
+    app->watching().startFadeTimer();
+    FakeNoteWindow* closed = open();
+    FakeNoteWindow* kept = open(QRectF(500, 100, 260, 220));
+    closed->key = true;
+    tick();
+    ASSERT_TRUE(app->state().lastActive.contains(closed->model().id()));
+    const QUuid id = closed->model().id();
+    // Still alive until the event loop turns: closing took it off the list.
+    closed->close();
+    EXPECT_FALSE(app->state().lastActive.contains(id));
+    app->watching().hideAllNotes();
+    EXPECT_TRUE(closed->isShown());
+    EXPECT_EQ(closed->fanDismissals, 0);
+    EXPECT_FALSE(kept->isShown());
+    tick();
+    EXPECT_FALSE(app->state().lastActive.contains(id));
 }
 
 TEST_F(WatchingTest, MakingANoteWhileHiddenShowsTheOthersFirst)

@@ -246,12 +246,9 @@ TEST(WelcomeLaunch, TheFirstLaunchShowsTheTourAfterTheWelcomeNoteAndASecondDoesN
             = std::make_unique<Config>(fixture.dir.filePath(QStringLiteral("settings.ini")));
         env.clock = &fixture.clock;
         env.hotKeys = &fixture.grabber;
-        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect,
-                             QObject* parent) -> NoteWindow* {
+        env.makeWindow = [](std::unique_ptr<NoteModel> model, const QRectF& rect, NoteMenuShell&,
+                             const MoveGate&, QObject* parent) -> NoteWindow* {
             return new FakeNoteWindow(std::move(model), rect, parent);
-        };
-        env.screens = [] {
-            return ScreenGeometry({ QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0);
         };
         std::vector<FakeWelcomeWindow*> closed;
         env.makeWelcomeWindow = [&](WelcomeTour&) {
@@ -260,7 +257,7 @@ TEST(WelcomeLaunch, TheFirstLaunchShowsTheTourAfterTheWelcomeNoteAndASecondDoesN
             return std::make_unique<FakeWelcomeWindow>(closed);
         };
         env.autostartFile = fixture.dir.filePath(QStringLiteral("autostart/skylatch.desktop"));
-        AppDelegate delegate(std::move(env));
+        AppDelegate delegate(std::move(env), fixture.screens, fixture.pointer);
         current = &delegate;
         delegate.launch();
         if (run == 0) {

@@ -2,9 +2,10 @@
 // the live states with their alert, copy, and which moves are saved.
 
 #include "images/widgets/FloatingImagePanel.h"
+#include "common/Clock.h"
+#include "common/MoveGate.h"
 #include "images/FloatingImageStore.h"
 #include "images/widgets/FloatingImageView.h"
-#include "note_window/NotePanel.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QClipboard>
@@ -74,8 +75,6 @@ public:
 
 class FloatingImagePanelTest : public ::testing::Test {
 protected:
-    void TearDown() override { NotePanel::ignoreMovesUntil = {}; }
-
     std::unique_ptr<FloatingImagePanel> makePanel(
         std::optional<CaptureTarget> target, const QRectF& contentRect = QRectF(100, 100, 200, 100))
     {
@@ -96,6 +95,7 @@ protected:
         };
         services.clickThroughTip = &tip;
         services.compositing = compositing;
+        services.moves = &moves;
         auto panel = std::make_unique<FloatingImagePanel>(
             std::move(model), store, contentRect, std::move(services));
         QObject::connect(
@@ -123,6 +123,7 @@ protected:
     QList<QPointer<FakeStream>> streams;
     bool compositing = true;
     FakeClickThroughTip tip;
+    MoveGate moves { Clock::system() };
     QStringList alerts;
 };
 
@@ -214,13 +215,13 @@ TEST_F(FloatingImagePanelTest, MovesByTheSystemAreNotSavedButTheUsersAre)
     // A model never placed takes the window's frame.
     EXPECT_EQ(panel->model().frame(), QRectF(100, 100, 200, 100));
     QSignalSpy changed(panel.get(), &FloatingImagePanel::changed);
-    NotePanel::ignoreMovesUntil = QDateTime::currentDateTime().addSecs(60);
+    moves.ignoreMovesUntil(QDateTime::currentDateTime().addSecs(60));
     panel->setWindowFrame(QRectF(300, 100, 200, 100));
     QCoreApplication::processEvents();
     EXPECT_EQ(panel->model().frame(), QRectF(100, 100, 200, 100));
     EXPECT_EQ(changed.count(), 0);
 
-    NotePanel::ignoreMovesUntil = {};
+    moves.ignoreMovesUntil({});
     panel->setWindowFrame(QRectF(400, 100, 200, 100));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return panel->model().frame() == QRectF(400, 100, 200, 100); }));

@@ -1,3 +1,4 @@
+#include "common/MoveGate.h"
 #include "common/NotePalette.h"
 #include "common/WidgetAppearance.h"
 #include "common/WindowDragArea.h"
@@ -414,6 +415,7 @@ protected:
     std::unique_ptr<NotePanel> open(std::unique_ptr<NoteModel> model,
         QRectF frame = QRectF(200, 300, 260, 220), NotePanel::Services services = {})
     {
+        services.moves = &moves;
         auto panel = std::make_unique<NotePanel>(std::move(model), frame, clock, services);
         const NoteWindowEvents* events = &panel->events();
         QObject::connect(events, &NoteWindowEvents::frameChangedByUser, [this] { ++frameChanges; });
@@ -425,9 +427,8 @@ protected:
         return panel;
     }
 
-    void TearDown() override { NotePanel::ignoreMovesUntil = QDateTime(); }
-
     FakeClock clock;
+    MoveGate moves { clock };
     int frameChanges = 0;
     int closes = 0;
     int duplicates = 0;
@@ -435,7 +436,7 @@ protected:
 
 TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
 {
-    NotePanel::ignoreMovesUntil = clock.now().addSecs(6);
+    moves.ignoreMovesUntil(clock.now().addSecs(6));
     auto model = makeModel();
     model->setFrame(QRectF(1, 2, 3, 4));
     auto panel = open(std::move(model));
@@ -458,7 +459,7 @@ TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
 TEST_F(NotePanelTest, MovesWhileDisplaysSettleAreSavedOnlyWhenOurs)
 {
     auto panel = open(makeModel());
-    NotePanel::ignoreMovesUntil = clock.now().addSecs(6);
+    moves.ignoreMovesUntil(clock.now().addSecs(6));
     const QRectF saved = panel->model().frame();
     panel->move(panel->pos() + QPoint(40, 0));
     settle();

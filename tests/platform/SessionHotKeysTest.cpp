@@ -17,10 +17,11 @@ constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier
 TEST(SessionHotKeys, AnX11SessionGrabsOnXAndSaysNothing)
 {
     QStringList said;
-    const auto grabber
-        = SessionHotKeys::make(DesktopSession({ "x11", "", ":0" }), QStringLiteral("xcb"),
-            QDBusConnection::sessionBus(), [&said](const QString& text) { said << text; });
-    EXPECT_NE(dynamic_cast<X11HotKeyGrabber*>(grabber.get()), nullptr);
+    const SessionHotKeys keys(
+        DesktopSession({ "x11", "", ":0" }), QStringLiteral("xcb"), QDBusConnection::sessionBus());
+    QObject::connect(
+        &keys, &SessionHotKeys::noticeReady, [&said](const QString& text) { said << text; });
+    EXPECT_NE(dynamic_cast<X11HotKeyGrabber*>(&keys.grabber()), nullptr);
     QTest::qWait(0);
     EXPECT_TRUE(said.isEmpty());
 }
@@ -43,11 +44,13 @@ TEST(SessionHotKeys, AWaylandSessionAsksThePortalAndSaysOnceWhatDoesNotWork)
         StandInPortal portal(c.portal);
         ASSERT_TRUE(portal.start());
         QStringList said;
-        auto grabber = SessionHotKeys::make(wayland, QString::fromLatin1(c.plugin),
-            QDBusConnection::sessionBus(), [&said](const QString& text) { said << text; });
-        auto* portalGrabber = dynamic_cast<PortalHotKeyGrabber*>(grabber.get());
+        const SessionHotKeys keys(
+            wayland, QString::fromLatin1(c.plugin), QDBusConnection::sessionBus());
+        QObject::connect(
+            &keys, &SessionHotKeys::noticeReady, [&said](const QString& text) { said << text; });
+        auto* portalGrabber = dynamic_cast<PortalHotKeyGrabber*>(&keys.grabber());
         ASSERT_NE(portalGrabber, nullptr);
-        HotKey newNote(*grabber, KeySymbol::n, kCtrlAlt);
+        HotKey newNote(keys.grabber(), KeySymbol::n, kCtrlAlt);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000));
         const QString text = said.first();
         EXPECT_TRUE(text.startsWith(QLatin1String("Skylatch is running in a Wayland session")));

@@ -4,16 +4,18 @@
 #include <QDir>
 #include <QFileInfo>
 
-AboutCredits AboutCredits::make(const QString& website, const QString& installedReadme,
-    const QString& sourceReadme, const std::function<bool(const QString&)>& exists)
+std::optional<AboutCredits> AboutCredits::ofWebsite(const QString& website)
 {
     const QUrl site(website, QUrl::StrictMode);
     if (site.isValid() && !site.host().isEmpty()
         && (site.scheme() == u"https" || site.scheme() == u"http"))
-        return { site, site.host() };
-    const QString readme
-        = !exists(installedReadme) && exists(sourceReadme) ? sourceReadme : installedReadme;
-    return { QUrl::fromLocalFile(readme), QCoreApplication::translate("AboutCredits", "README") };
+        return AboutCredits { site, site.host() };
+    return std::nullopt;
+}
+
+AboutCredits AboutCredits::ofReadme(const QString& path)
+{
+    return { QUrl::fromLocalFile(path), QCoreApplication::translate("AboutCredits", "README") };
 }
 
 AboutCredits AboutCredits::ofThisBuild()

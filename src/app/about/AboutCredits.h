@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
+#include <optional>
 
 // The About window's credits line: a link and its text.
 struct AboutCredits {
@@ -12,9 +12,16 @@ struct AboutCredits {
 
     // The web site the build names when it names one (an http or https
     // address); otherwise the README, installed or, for a program run from
-    // its build folder, the one in the source tree.
+    // its build folder, the one in the source tree. `exists(path)` tells
+    // whether a file is there.
+    template <typename Exists>
     static AboutCredits make(const QString& website, const QString& installedReadme,
-        const QString& sourceReadme, const std::function<bool(const QString&)>& exists);
+        const QString& sourceReadme, const Exists& exists)
+    {
+        if (std::optional<AboutCredits> site = ofWebsite(website)) return *site;
+        return ofReadme(
+            !exists(installedReadme) && exists(sourceReadme) ? sourceReadme : installedReadme);
+    }
     // The build's own settings.
     static AboutCredits ofThisBuild();
     // Where an install puts the README for a program in `programFolder`
@@ -22,6 +29,11 @@ struct AboutCredits {
     static QString installedReadme(const QString& programFolder);
 
     friend bool operator==(const AboutCredits&, const AboutCredits&) = default;
+
+private:
+    // Absent unless `website` is an http or https address with a host.
+    static std::optional<AboutCredits> ofWebsite(const QString& website);
+    static AboutCredits ofReadme(const QString& path);
 };
 
 // The version the build was made from.

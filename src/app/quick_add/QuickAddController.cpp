@@ -1,11 +1,14 @@
 #include "app/quick_add/QuickAddController.h"
 
-#include "app/AppDelegate.h"
+#include "app/NoteLifecycle.h"
 #include "platform/ActiveWindow.h"
 
 QuickAddController::QuickAddController(
-    WindowFactory makeWindow, ActiveWindow* activeWindow, QObject* parent)
-    : QObject(parent), m_makeWindow(std::move(makeWindow)), m_activeWindow(activeWindow)
+    NoteLifecycle& notes, WindowFactory makeWindow, ActiveWindow* activeWindow, QObject* parent)
+    : QObject(parent),
+      m_notes(notes),
+      m_makeWindow(std::move(makeWindow)),
+      m_activeWindow(activeWindow)
 { }
 
 QuickAddController::~QuickAddController() = default;
@@ -15,9 +18,8 @@ bool QuickAddController::isShown() const
     return m_window && m_window->isShown();
 }
 
-void QuickAddController::show(AppDelegate& app)
+void QuickAddController::show()
 {
-    m_app = &app;
     m_model.setText(QString());
     m_model.setSavedCount(0);
     if (!m_window && m_makeWindow) m_window = m_makeWindow(*this);
@@ -28,12 +30,12 @@ void QuickAddController::show(AppDelegate& app)
     m_window->present();
 }
 
-void QuickAddController::toggle(AppDelegate& app)
+void QuickAddController::toggle()
 {
     if (isShown())
         dismiss();
     else
-        show(app);
+        show();
 }
 
 void QuickAddController::dismiss()
@@ -77,9 +79,8 @@ void QuickAddController::commit(bool control, bool alt)
         dismiss();
         return;
     }
-    if (!m_app) return;
     if (alt && !control) {
-        if (m_app->notes().createNote(text, false)) {
+        if (m_notes.createNote(text, false)) {
             m_model.setText(QString());
             m_model.setSavedCount(m_model.savedCount() + 1);
         }
@@ -87,5 +88,5 @@ void QuickAddController::commit(bool control, bool alt)
     }
     // The note brought forward takes the keyboard; otherwise it goes back.
     close(!control);
-    m_app->notes().createNote(text, control);
+    m_notes.createNote(text, control);
 }

@@ -4,7 +4,6 @@
 #include "app/quick_add/QuickAddWindow.h"
 
 #include <QObject>
-#include <QPointer>
 #include <Qt>
 
 #include <functional>
@@ -12,7 +11,7 @@
 #include <optional>
 
 class ActiveWindow;
-class AppDelegate;
+class NoteLifecycle;
 
 // Quick Add: a small panel for jotting a note from any application. Return
 // saves and closes, Ctrl+Return also brings the note forward, Alt+Return
@@ -27,18 +26,19 @@ public:
     // Makes the panel, once, on the first show.
     using WindowFactory = std::function<std::unique_ptr<QuickAddWindow>(QuickAddController&)>;
 
-    QuickAddController(
-        WindowFactory makeWindow, ActiveWindow* activeWindow, QObject* parent = nullptr);
+    // Notes are made through `notes`.
+    QuickAddController(NoteLifecycle& notes, WindowFactory makeWindow, ActiveWindow* activeWindow,
+        QObject* parent = nullptr);
     ~QuickAddController() override;
 
     QuickAddModel& model() { return m_model; }
     bool isShown() const;
 
-    void show(AppDelegate& app);
+    void show();
     // Closes the panel; the previous window gets the keyboard back.
     void dismiss();
     // Shows the panel, or closes it while it is shown.
-    void toggle(AppDelegate& app);
+    void toggle();
     // A key pressed in the panel; true when Quick Add used it.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void commit(bool control, bool alt);
@@ -48,10 +48,10 @@ public:
 private:
     void close(bool giveFocusBack);
 
+    NoteLifecycle& m_notes;
     WindowFactory m_makeWindow;
     std::unique_ptr<QuickAddWindow> m_window;
     QuickAddModel m_model;
-    QPointer<AppDelegate> m_app;
     ActiveWindow* m_activeWindow = nullptr;
     std::optional<quint64> m_previousWindow;
 };

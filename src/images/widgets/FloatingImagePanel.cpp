@@ -1,12 +1,12 @@
 #include "images/widgets/FloatingImagePanel.h"
 
 #include "common/Clock.h"
+#include "common/MoveGate.h"
 #include "common/ScreenCoordinates.h"
 #include "images/FloatingImageRules.h"
 #include "images/FloatingImageStore.h"
 #include "images/ImagesLog.h"
 #include "images/widgets/FloatingImageView.h"
-#include "note_window/NotePanel.h"
 #include "note_window/NotePanelRules.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/X11InputShape.h"
@@ -254,7 +254,7 @@ void FloatingImagePanel::showEvent(QShowEvent* event)
 void FloatingImagePanel::writeFrameIfNeeded()
 {
     const QDateTime now = clockOf(m_services).now();
-    const QDateTime until = NotePanel::ignoreMovesUntil;
+    const QDateTime until = m_services.moves ? m_services.moves->ignoredUntil() : QDateTime();
     const bool askPointer = !m_placing && until.isValid() && now < until;
     if (!NotePanelRules::writesFrame(
             m_placing, false, now, until, askPointer && X11Pointer::primaryButtonHeld()))

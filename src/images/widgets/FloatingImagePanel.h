@@ -12,6 +12,7 @@
 #include <optional>
 
 class Clock;
+class MoveGate;
 class FloatingImageStore;
 class FloatingImageView;
 
@@ -29,6 +30,9 @@ public:
         ClickThroughTip* clickThroughTip = nullptr;
         // Whether a compositing manager runs. Unset: the X server is asked.
         std::optional<bool> compositing;
+        // Says when moves by the system leave the saved frame alone. None:
+        // every move counts.
+        const MoveGate* moves = nullptr;
     };
 
     // `contentRect`: global points, y up.
