@@ -4,6 +4,7 @@
 #include "editor/EditSlices.h"
 #include "editor/ListItemCaret.h"
 #include "editor/LongWords.h"
+#include "editor/SlicedMarkdown.h"
 #include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
 #include "editor/widgets/EditorInput.h"
@@ -325,7 +326,10 @@ void ChecklistTextView::load(const RichText& text)
 
 void ChecklistTextView::dropSlicedEdit()
 {
-    if (!m_slicedEdit) return;
+    if (!isInsertingSlices()) return;
+    // A paste still being converted was for the page that went.
+    delete m_slicedMarkdown;
+    m_slicedMarkdown = nullptr;
     delete m_slicedEdit;
     m_slicedEdit = nullptr;
     // What waited for it follows, once the change under way is over.
@@ -334,14 +338,14 @@ void ChecklistTextView::dropSlicedEdit()
 
 template <typename Command> bool ChecklistTextView::deferWhileInserting(Command command)
 {
-    if (!m_slicedEdit) return false;
+    if (!isInsertingSlices()) return false;
     m_held.emplace_back(std::move(command));
     return true;
 }
 
 bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
 {
-    if (!m_slicedEdit) return false;
+    if (!isInsertingSlices()) return false;
     switch (event->type()) {
     case QEvent::MouseMove:
         if (static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) return false;
@@ -374,7 +378,7 @@ void ChecklistTextView::runHeldInput()
 {
     // Stops when one of them starts a large edit of its own: the rest
     // follow that one.
-    while (!m_slicedEdit && !m_held.empty()) {
+    while (!isInsertingSlices() && !m_held.empty()) {
         const std::function<void()> next = std::move(m_held.front());
         m_held.erase(m_held.begin());
         next();
@@ -473,8 +477,18 @@ void ChecklistTextView::pasteMarkdown()
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* offered = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
     if (!offered) return;
-    if (const std::optional<EditorEdit> edit = EditorInput::pasteMarkdownEdit(*this, *offered))
-        applyEditorEdit(*edit);
+    const std::optional<QString> markdown = EditorInput::markdownToPaste(*offered);
+    if (!markdown || isReadOnly()) return;
+    // A long text is converted over several event-loop turns; input waits
+    // for it as for the edit it becomes.
+    m_slicedMarkdown = new SlicedMarkdown(*markdown, this);
+    connect(m_slicedMarkdown, &SlicedMarkdown::finished, this, [this](const RichText& converted) {
+        m_slicedMarkdown->deleteLater();
+        m_slicedMarkdown = nullptr;
+        applyEditorEdit(EditorInput::pasteConvertedEdit(*this, converted));
+        runHeldInput();
+    });
+    m_slicedMarkdown->start();
 }
 
 void ChecklistTextView::toggleTrait(FormattingCommands::Trait trait)

@@ -17,6 +17,7 @@ class QTimer;
 class NoteModel;
 class RichTextDocument;
 class SlicedEdit;
+class SlicedMarkdown;
 
 // The note editor's text view: a QTextEdit on a document bridged to our rich
 // text, with checkboxes drawn for the circles at line starts, the formatting
@@ -76,10 +77,11 @@ public:
     // Paste from the clipboard as Markdown; nothing without text on it.
     void pasteMarkdown();
 
-    // While a large edit goes in a slice per event-loop turn. Keys, clicks
-    // and every editing command wait until it is in and then follow it in
-    // the order they came; drops are refused meanwhile.
-    bool isInsertingSlices() const { return m_slicedEdit != nullptr; }
+    // While a large edit goes in a slice per event-loop turn, or a long
+    // Paste Markdown is converted for one. Keys, clicks and every editing
+    // command wait until it is in and then follow it in the order they
+    // came; drops are refused meanwhile.
+    bool isInsertingSlices() const { return m_slicedEdit || m_slicedMarkdown; }
 
     // Formatting commands.
     void toggleTrait(FormattingCommands::Trait trait);
@@ -204,6 +206,8 @@ private:
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
     SlicedEdit* m_slicedEdit = nullptr;
+    // Converts a long Paste Markdown before it goes in.
+    SlicedMarkdown* m_slicedMarkdown = nullptr;
     // Input and commands that came while a large edit went in, in order.
     std::vector<std::function<void()>> m_held;
 };
