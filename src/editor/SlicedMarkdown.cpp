@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -24,6 +25,14 @@ SlicedMarkdown::SlicedMarkdown(const QString& markdown, QObject* parent)
 
 void SlicedMarkdown::start()
 {
+    convertNextPiece();
+}
+
+void SlicedMarkdown::finish()
+{
+    if (m_import.isDone()) return;
+    m_next->stop();
+    m_pieceLength = std::numeric_limits<qsizetype>::max();
     convertNextPiece();
 }
 

@@ -19,6 +19,8 @@ public:
 
     // Converts the first piece at once: all of a text up to kAtOnceLength.
     void start();
+    // Converts the rest at once (for a quit that keeps what it makes).
+    void finish();
 
     // About what one piece converts in a few tens of milliseconds.
     static constexpr qsizetype kAtOnceLength = 128 * 1024;
