@@ -114,16 +114,15 @@ void NoteLifecycle::createWelcomeNote()
 bool NoteLifecycle::createNote(const QString& text, bool activate)
 {
     showHiddenNotes();
-    auto* conversion = new SlicedMarkdown(text, this);
+    auto* conversion = new SlicedMarkdown(text, NoteFontStyle::Standard, this);
     m_converting.append(conversion);
     connect(conversion, &SlicedMarkdown::finished, this,
         [this, conversion, text, activate](const RichText& converted) {
             m_converting.removeOne(conversion);
             conversion->deleteLater();
-            const RichText content = normalizeNoteText(converted, NoteFontStyle::Standard);
             const QRectF frame = NoteFrames::textNoteFrame(
                 screens().mainVisibleFrame(), int(m_panels.size()), text);
-            openPanel(makeNote({ .content = content, .frame = frame }), activate);
+            openPanel(makeNote({ .content = converted, .frame = frame }), activate);
             scheduleSave();
         });
     conversion->start();

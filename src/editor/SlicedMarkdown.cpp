@@ -15,8 +15,9 @@ constexpr qsizetype kLargestPiece = 512 * 1024;
 
 } // namespace
 
-SlicedMarkdown::SlicedMarkdown(const QString& markdown, QObject* parent)
-    : QObject(parent), m_import(markdown), m_next(new QTimer(this))
+SlicedMarkdown::SlicedMarkdown(
+    const QString& markdown, std::optional<NoteFontStyle> normalizeFor, QObject* parent)
+    : QObject(parent), m_import(markdown, normalizeFor), m_next(new QTimer(this))
 {
     m_next->setSingleShot(true);
     m_next->setInterval(0);

@@ -15,7 +15,9 @@ class SlicedMarkdown final : public QObject {
     Q_OBJECT
 
 public:
-    explicit SlicedMarkdown(const QString& markdown, QObject* parent = nullptr);
+    // With `normalizeFor`, the text comes out normalized for that style.
+    explicit SlicedMarkdown(const QString& markdown,
+        std::optional<NoteFontStyle> normalizeFor = std::nullopt, QObject* parent = nullptr);
 
     // Converts the first piece at once: all of a text up to kAtOnceLength.
     void start();

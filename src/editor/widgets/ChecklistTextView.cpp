@@ -481,7 +481,7 @@ void ChecklistTextView::pasteMarkdown()
     if (!markdown || isReadOnly()) return;
     // A long text is converted over several event-loop turns; input waits
     // for it as for the edit it becomes.
-    m_slicedMarkdown = new SlicedMarkdown(*markdown, this);
+    m_slicedMarkdown = new SlicedMarkdown(*markdown, std::nullopt, this);
     connect(m_slicedMarkdown, &SlicedMarkdown::finished, this, [this](const RichText& converted) {
         m_slicedMarkdown->deleteLater();
         m_slicedMarkdown = nullptr;

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
-MarkdownImport::MarkdownImport(const QString& markdown)
+MarkdownImport::MarkdownImport(const QString& markdown, std::optional<NoteFontStyle> normalizeFor)
     : m_source(markdown),
+      m_normalizeFor(normalizeFor),
       m_plain(plainAttributes()),
       m_code(codeAttributes(defaultNoteFont().pointSize))
 {
@@ -44,7 +45,11 @@ void MarkdownImport::convertNext(qsizetype length)
     // A piece ends after a line break, so its paragraphs are whole and are
     // styled as they would be in the whole text.
     RichText text = std::move(piece).build();
-    restyleListParagraphs(text, { 0, text.length() });
+    // Normalizing styles the lists too.
+    if (m_normalizeFor)
+        text = normalizeNoteText(text, *m_normalizeFor);
+    else
+        restyleListParagraphs(text, { 0, text.length() });
     m_result.append(text);
 }
 

@@ -1,5 +1,6 @@
 #include "richtext/markdown/MarkdownImport.h"
 
+#include "richtext/NoteText.h"
 #include "richtext/markdown/MarkdownFormatting.h"
 #include "support/FixedWidthMeasurer.h"
 
@@ -7,9 +8,10 @@
 
 namespace {
 
-RichText importInPieces(const QString& markdown, qsizetype length, int* calls = nullptr)
+RichText importInPieces(const QString& markdown, qsizetype length, int* calls = nullptr,
+    std::optional<NoteFontStyle> normalizeFor = std::nullopt)
 {
-    MarkdownImport import(markdown);
+    MarkdownImport import(markdown, normalizeFor);
     int count = 0;
     while (!import.isDone()) {
         import.convertNext(length);
@@ -23,7 +25,8 @@ RichText importInPieces(const QString& markdown, qsizetype length, int* calls = 
 
 // However the text is cut into pieces (a line, a few characters, most of
 // it), the pieces join into the conversion of the whole: code blocks open
-// across cuts, CR LF pairs, list styling and the last line's missing break.
+// across cuts, CR LF pairs, list styling and the last line's missing break;
+// normalized for a style, they join into the whole text normalized.
 TEST(MarkdownImport, PiecesJoinIntoTheWholeConversion)
 {
     const FixedWidthMeasurer measurer(0.5);
@@ -35,16 +38,24 @@ TEST(MarkdownImport, PiecesJoinIntoTheWholeConversion)
         QStringLiteral("1. one\u20292. two after a paragraph separator\n\u25CB circle"),
         QStringLiteral("a line ending in CR\r\r\n- [ ] `code` ~~gone~~ _it_\n\n\n"),
         QStringLiteral("```\nan unclosed block\n- [ ] stays code"),
+        QStringLiteral("\u2610 a legacy box\n\u2611 a ticked one\n\u25CF ticked by hand"),
         QStringLiteral("\n"),
         QStringLiteral("one line"),
     };
     const qsizetype lengths[] = { 1, 3, 11, 40, 1 << 20 };
     for (const QString& markdown : cases) {
         const RichText whole = MarkdownFormatting::attributedString(markdown);
-        for (const qsizetype length : lengths) {
-            SCOPED_TRACE(
-                testing::Message() << markdown.toStdString() << " in pieces of " << length);
-            EXPECT_EQ(importInPieces(markdown, length), whole);
+        // Normalized a piece at a time, as the whole would be.
+        const std::optional<NoteFontStyle> styles[]
+            = { std::nullopt, NoteFontStyle::Standard, NoteFontStyle::Serif };
+        for (const std::optional<NoteFontStyle> style : styles) {
+            const RichText expected = style ? normalizeNoteText(whole, *style) : whole;
+            for (const qsizetype length : lengths) {
+                SCOPED_TRACE(testing::Message()
+                    << markdown.toStdString() << " in pieces of " << length << ", style "
+                    << (style ? int(*style) : -1));
+                EXPECT_EQ(importInPieces(markdown, length, nullptr, style), expected);
+            }
         }
     }
 }
