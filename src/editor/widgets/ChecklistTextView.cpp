@@ -306,16 +306,17 @@ void ChecklistTextView::startSlicedEdit(TextRange range, RichText replacement,
     m_slicedEdit->start();
 }
 
-void ChecklistTextView::load(const RichText& text)
+void ChecklistTextView::load(const RichText& text, std::optional<NoteFontStyle> tidyFor)
 {
     const int first = text.length() > SlicedEdit::kSliceLength
         ? EditSlices::sliceEnd(text.text(), 0, SlicedEdit::kSliceLength / 2)
         : text.length();
-    m_richText->load(first < text.length() ? text.mid({ 0, first }) : text);
+    RichText head = first < text.length() ? text.mid({ 0, first }) : text;
+    if (tidyFor) head = TidyPass::tidyAll(head, *tidyFor);
+    m_richText->load(head);
     if (first == text.length()) return;
-    m_slicedEdit
-        = new SlicedEdit(*m_richText, { first, 0 }, text.mid({ first, text.length() - first }),
-            SlicedEdit::History::Outside, std::nullopt, this);
+    m_slicedEdit = new SlicedEdit(*m_richText, { first, 0 },
+        text.mid({ first, text.length() - first }), SlicedEdit::History::Outside, tidyFor, this);
     connect(m_slicedEdit, &SlicedEdit::finished, this, [this] {
         m_slicedEdit->deleteLater();
         m_slicedEdit = nullptr;

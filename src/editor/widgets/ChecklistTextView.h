@@ -34,7 +34,9 @@ public:
     RichTextDocument& richText() const { return *m_richText; }
     // Replaces the whole text outside the undo history. A long text goes in
     // a slice per event-loop turn after its first, as a large edit does.
-    void load(const RichText& text);
+    // With `tidyFor`, it is tidied for that style as it goes in, a slice at
+    // a time, as the tidy pass would leave it whole.
+    void load(const RichText& text, std::optional<NoteFontStyle> tidyFor = std::nullopt);
     const RichText& content() const;
     Appearance appearance() const;
     // Redraws text and boxes for the paper; reloads the text (clears undo).

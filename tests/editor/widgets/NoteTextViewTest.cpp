@@ -1124,6 +1124,35 @@ TEST(NoteTextView, ALoadDuringALargePasteKeepsThePasteInTheNote)
     EXPECT_EQ(view.content().text(), whole);
 }
 
+// A page longer than a slice is tidied for the note's style a slice at a
+// time as it loads, as the tidy pass would leave it whole: the pass that
+// follows a load finds nothing left to change, so nothing is laid out twice.
+TEST(NoteTextView, AHugePageIsTidiedAsItLoads)
+{
+    QString lines;
+    for (int i = 0; lines.size() < 100000; ++i) {
+        lines += i % 3 ? QStringLiteral("\u25CB item %1\n").arg(i)
+                       : QStringLiteral("%1. a numbered line with a few words\n").arg(i);
+    }
+    const RichText page = plain(lines);
+    for (const NoteFontStyle style : { NoteFontStyle::Standard, NoteFontStyle::Serif }) {
+        SCOPED_TRACE(rawValue(style).toStdString());
+        NoteModel model(QUuid::createUuid(), page, 0, QString(), QRectF(0, 0, 260, 220), false,
+            std::nullopt, true);
+        model.setFontStyle(style);
+        NoteTextView note(model);
+        ChecklistTextView& view = *note.textView();
+        int restyled = 0;
+        QObject::connect(view.document(), &QTextDocument::contentsChange,
+            [&](int, int removed, int added) { restyled += removed == added ? 1 : 0; });
+        ASSERT_TRUE(view.isInsertingSlices());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.content(), TidyPass::tidyAll(page, style));
+        EXPECT_EQ(restyled, 0);
+    }
+}
+
 // A page longer than a slice goes into the editor a slice per event-loop
 // turn after its first: the window answers meanwhile, what is typed
 // meanwhile follows, and the load is neither in the undo history nor
