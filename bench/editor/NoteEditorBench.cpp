@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUuid>
 
@@ -51,8 +53,11 @@ void BM_KeystrokeIn100KbNote(benchmark::State& state)
         std::nullopt, true);
     NoteTextView note(model);
     note.resize(260, 400);
-    QCoreApplication::processEvents();
     ChecklistTextView& view = *note.textView();
+    // A note this long loads in slices; keys would wait for them.
+    do
+        QCoreApplication::processEvents();
+    while (view.isInsertingSlices());
     view.setSelection({ view.content().length() / 2, 0 });
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -201,6 +206,29 @@ void BM_KeystrokeInLongParagraph(benchmark::State& state)
         state.SkipWithError("model and editor differ");
 }
 BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor under the two above: the same keystroke in a bare QTextEdit of
+// the same size holding the same paragraph, with nothing of ours but the
+// wrap mode the note takes for a word this long.
+void BM_KeystrokeInLongParagraphBareTextEdit(benchmark::State& state)
+{
+    QTextEdit edit;
+    edit.setWordWrapMode(QTextOption::WrapAnywhere);
+    edit.setPlainText(QString(200000, u'-'));
+    edit.resize(260, 400);
+    edit.show();
+    QCoreApplication::processEvents();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(state.range(0) ? edit.document()->characterCount() - 1 : 100000);
+    edit.setTextCursor(cursor);
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&edit, &press);
+        QCoreApplication::processEvents();
+        edit.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_KeystrokeInLongParagraphBareTextEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the middle of a shown 100 KB note, with the layout of
 // the rest of the document and the paint that follows.

@@ -170,6 +170,7 @@ void AppDelegate::showWelcomeTour()
 
 bool AppDelegate::shutDown()
 {
+    m_notes.finishCreatingNotes();
     const bool notesSaved = m_notes.store().saveNow(m_notes.noteRecords());
     m_images.freezeLiveImages();
     const bool imagesSaved = m_images.saveNow();

@@ -2,8 +2,6 @@
 
 #include "app/ScreenGeometry.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace NoteFrames {
@@ -38,16 +36,42 @@ QRectF welcomeNoteFrame(const QRectF& visible, int openNotes)
     return cascadedFrame(visible, openNotes, 300, 260);
 }
 
-int nonEmptyLineCount(const QString& text)
+int nonEmptyLineCount(const QString& text, int atMost)
 {
-    static const QRegularExpression newline(
-        QStringLiteral("\\r\\n|[\\n\\x{000B}\\x{000C}\\r\\x{0085}\\x{2028}\\x{2029}]"));
-    return int(text.split(newline, Qt::SkipEmptyParts).size());
+    const auto isNewline = [](QChar c) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029: return true;
+        default: return false;
+        }
+    };
+    int lines = 0;
+    bool inLine = false;
+    for (const QChar c : text) {
+        if (isNewline(c)) {
+            inLine = false;
+        } else if (!inLine) {
+            inLine = true;
+            if (++lines == atMost) break;
+        }
+    }
+    return lines;
 }
 
 double textNoteHeight(const QString& text)
 {
-    return std::min(380.0, std::max(150.0, 24.0 * nonEmptyLineCount(text) + 80.0));
+    // Past the tallest frame more lines change nothing: a long text is not
+    // read to its end.
+    constexpr double kLowest = 150.0;
+    constexpr double kTallest = 380.0;
+    constexpr int kLinesForTallest = int((kTallest - 80.0) / 24.0) + 1;
+    return std::min(
+        kTallest, std::max(kLowest, 24.0 * nonEmptyLineCount(text, kLinesForTallest) + 80.0));
 }
 
 QRectF textNoteFrame(const QRectF& visible, int openNotes, const QString& text)

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 class ScreenGeometry;
@@ -39,8 +40,9 @@ QRectF cascadedFrame(const QRectF& visible, int openNotes, double width, double 
 QRectF newNoteFrame(const QRectF& visible, int openNotes);
 QRectF welcomeNoteFrame(const QRectF& visible, int openNotes);
 
-// Lines of `text` that are not empty, split at every newline character.
-int nonEmptyLineCount(const QString& text);
+// Lines of `text` that are not empty, split at every newline character;
+// counting stops at `atMost`.
+int nonEmptyLineCount(const QString& text, int atMost = std::numeric_limits<int>::max());
 // 24 pt per non-empty line plus 80, kept within 150...380.
 double textNoteHeight(const QString& text);
 QRectF textNoteFrame(const QRectF& visible, int openNotes, const QString& text);

@@ -6,9 +6,9 @@
 #include "app/ShellState.h"
 #include "common/Clock.h"
 #include "common/Style.h"
+#include "editor/SlicedMarkdown.h"
 #include "notes/NoteModel.h"
 #include "richtext/NoteText.h"
-#include "richtext/markdown/MarkdownFormatting.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -120,13 +120,26 @@ void NoteLifecycle::createWelcomeNote()
 bool NoteLifecycle::createNote(const QString& text, bool activate)
 {
     showHiddenNotes();
-    const RichText content
-        = normalizeNoteText(MarkdownFormatting::attributedString(text), NoteFontStyle::Standard);
-    const QRectF frame
-        = NoteFrames::textNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()), text);
-    openPanel(makeNote({ .content = content, .frame = frame }), activate);
-    scheduleSave();
+    auto* conversion = new SlicedMarkdown(text, NoteFontStyle::Standard, this);
+    m_converting.append(conversion);
+    connect(conversion, &SlicedMarkdown::finished, this,
+        [this, conversion, text, activate](const RichText& converted) {
+            m_converting.removeOne(conversion);
+            conversion->deleteLater();
+            const QRectF frame = NoteFrames::textNoteFrame(
+                screens().mainVisibleFrame(), int(m_panels.size()), text);
+            openPanel(makeNote({ .content = converted, .frame = frame }), activate);
+            scheduleSave();
+        });
+    conversion->start();
     return true;
+}
+
+void NoteLifecycle::finishCreatingNotes()
+{
+    // Each one's finish takes it off the list.
+    while (!m_converting.isEmpty())
+        m_converting.constFirst()->finish();
 }
 
 void NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)

@@ -25,6 +25,7 @@ class EmptyTrashConfirmation;
 class MoveGate;
 class NoteMenuShell;
 class ScreenSource;
+class SlicedMarkdown;
 struct ShellState;
 
 // Makes every note, owns every note window, and keeps the notes file and
@@ -51,7 +52,11 @@ public:
 
     void newNote();
     void createWelcomeNote();
+    // A long text is converted over several event-loop turns, the note
+    // opening once it is; a short one opens at once.
     bool createNote(const QString& text, bool activate);
+    // Opens the notes whose text is still being converted, at once.
+    void finishCreatingNotes();
     void tearOffPage(const RichText& page, NoteWindow* source);
     void duplicateNote(NoteWindow* source);
     // A stored note: from the notes file at launch, or from Recently Deleted.
@@ -114,6 +119,8 @@ private:
     NoteMenuShell& m_menu;
     const MoveGate& m_moves;
     QList<NoteWindow*> m_panels;
+    // Texts of notes being made, still being converted.
+    QList<SlicedMarkdown*> m_converting;
     QList<NoteRecord> m_pending;
     qsizetype m_nextPending = 0;
     QHash<QUuid, QMetaObject::Connection> m_watchers;

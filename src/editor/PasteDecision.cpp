@@ -43,8 +43,20 @@ std::optional<EditorEdit> paste(const EditorContext& context, const ClipboardCon
 std::optional<EditorEdit> pasteMarkdown(
     const EditorContext& context, const ClipboardContents& contents)
 {
+    const std::optional<QString> markdown = markdownToPaste(contents);
+    if (!markdown) return std::nullopt;
+    return pasteConverted(context, MarkdownFormatting::attributedString(*markdown));
+}
+
+std::optional<QString> markdownToPaste(const ClipboardContents& contents)
+{
     if (!contents.text || contents.text->isEmpty()) return std::nullopt;
-    return replaceSelection(context, MarkdownFormatting::attributedString(*contents.text));
+    return contents.text;
+}
+
+EditorEdit pasteConverted(const EditorContext& context, RichText converted)
+{
+    return replaceSelection(context, std::move(converted));
 }
 
 } // namespace PasteDecision

@@ -25,5 +25,10 @@ std::optional<EditorEdit> paste(const EditorContext& context, const ClipboardCon
 // text, even when an image is there.
 std::optional<EditorEdit> pasteMarkdown(
     const EditorContext& context, const ClipboardContents& contents);
+// The two halves of it, for a text converted over several turns: the
+// Markdown to convert, nothing without text; then the edit that puts the
+// converted text in place of the selection.
+std::optional<QString> markdownToPaste(const ClipboardContents& contents);
+EditorEdit pasteConverted(const EditorContext& context, RichText converted);
 
 } // namespace PasteDecision

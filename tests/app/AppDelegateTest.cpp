@@ -1,13 +1,19 @@
 #include "app/AppDelegate.h"
 
 #include "ShellFakes.h"
+#include "editor/SlicedMarkdown.h"
 #include "notes/NoteModel.h"
 #include "notes/NoteStore.h"
+#include "richtext/NoteText.h"
+#include "richtext/markdown/MarkdownFormatting.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -366,6 +372,41 @@ TEST_F(AppDelegateTest, APendingSaveDiesWithItsOwnerInsteadOfWritingNoNotes)
     delegate.reset();
     clock.advance(1.0);
     EXPECT_EQ(savedTitles(dir.path()), (QStringList { u"a"_qs, u"b"_qs }));
+}
+
+// A note made from a long text opens once the text is converted over
+// several event-loop turns, as if converted at once; a quit meanwhile opens
+// and saves it.
+TEST_F(AppDelegateTest, ANoteFromALongTextOpensOnceConvertedAndAQuitKeepsIt)
+{
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
+    QString text;
+    for (int i = 0; text.size() < 3 * SlicedMarkdown::kAtOnceLength; ++i)
+        text += u"- [ ] item %1\n"_qs.arg(i);
+    const RichText expected
+        = normalizeNoteText(MarkdownFormatting::attributedString(text), NoteFontStyle::Standard);
+
+    for (const bool quitEarly : { false, true }) {
+        SCOPED_TRACE(quitEarly ? "quit during the conversion" : "conversion to the end");
+        auto delegate = makeDelegate();
+        delegate->launch();
+        const QList<NoteWindow*>& panels = delegate->notes().panels();
+        const qsizetype before = panels.size();
+        EXPECT_TRUE(delegate->notes().createNote(text, false));
+        EXPECT_EQ(panels.size(), before);
+        if (quitEarly) {
+            EXPECT_TRUE(delegate->shutDown());
+            FakeClock storeClock;
+            const QList<NoteRecord> saved = NoteStore(dir.path(), storeClock).load();
+            EXPECT_TRUE(std::any_of(saved.cbegin(), saved.cend(), [&](const NoteRecord& r) {
+                return NoteModel(r).content().text() == expected.text();
+            }));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return panels.size() == before + 1; }, 30000));
+        }
+        ASSERT_EQ(panels.size(), before + 1);
+        EXPECT_EQ(panels.last()->model().content(), expected);
+    }
 }
 
 TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)

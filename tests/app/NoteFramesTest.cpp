@@ -53,6 +53,13 @@ TEST(NoteFramesTest, TextNoteHeightFollowsItsNonEmptyLines)
         EXPECT_EQ(nonEmptyLineCount(c.text), c.lines) << c.text.toStdString();
         EXPECT_EQ(textNoteHeight(c.text), c.height) << c.text.toStdString();
     }
+    // Counting stops where asked; a long text is as tall as 13 lines.
+    EXPECT_EQ(nonEmptyLineCount(u"a\n\nb\nc\nd"_qs, 3), 3);
+    EXPECT_EQ(nonEmptyLineCount(u"a\n\nb"_qs, 3), 2);
+    QString manyLines;
+    for (int i = 0; i < 1000; ++i)
+        manyLines += u"line\n"_qs;
+    EXPECT_EQ(textNoteHeight(manyLines), 380);
     EXPECT_EQ(textNoteFrame(kScreen, 1, u"a\nb"_qs), QRectF(1120, 690, 260, 150));
 }
 

@@ -4,6 +4,7 @@
 #include "editor/EditSlices.h"
 #include "editor/ListItemCaret.h"
 #include "editor/LongWords.h"
+#include "editor/SlicedMarkdown.h"
 #include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistLayoutManager.h"
 #include "editor/widgets/EditorInput.h"
@@ -304,16 +305,17 @@ void ChecklistTextView::startSlicedEdit(TextRange range, RichText replacement,
     m_slicedEdit->start();
 }
 
-void ChecklistTextView::load(const RichText& text)
+void ChecklistTextView::load(const RichText& text, std::optional<NoteFontStyle> tidyFor)
 {
     const int first = text.length() > SlicedEdit::kSliceLength
         ? EditSlices::sliceEnd(text.text(), 0, SlicedEdit::kSliceLength / 2)
         : text.length();
-    m_richText->load(first < text.length() ? text.mid({ 0, first }) : text);
+    RichText head = first < text.length() ? text.mid({ 0, first }) : text;
+    if (tidyFor) head = TidyPass::tidyAll(head, *tidyFor);
+    m_richText->load(head);
     if (first == text.length()) return;
-    m_slicedEdit
-        = new SlicedEdit(*m_richText, { first, 0 }, text.mid({ first, text.length() - first }),
-            SlicedEdit::History::Outside, std::nullopt, this);
+    m_slicedEdit = new SlicedEdit(*m_richText, { first, 0 },
+        text.mid({ first, text.length() - first }), SlicedEdit::History::Outside, tidyFor, this);
     connect(m_slicedEdit, &SlicedEdit::finished, this, [this] {
         m_slicedEdit->deleteLater();
         m_slicedEdit = nullptr;
@@ -324,7 +326,10 @@ void ChecklistTextView::load(const RichText& text)
 
 void ChecklistTextView::dropSlicedEdit()
 {
-    if (!m_slicedEdit) return;
+    if (!isInsertingSlices()) return;
+    // A paste still being converted was for the page that went.
+    delete m_slicedMarkdown;
+    m_slicedMarkdown = nullptr;
     delete m_slicedEdit;
     m_slicedEdit = nullptr;
     // What waited for it follows, once the change under way is over.
@@ -333,14 +338,14 @@ void ChecklistTextView::dropSlicedEdit()
 
 bool ChecklistTextView::deferWhileInserting(Held held)
 {
-    if (!m_slicedEdit) return false;
+    if (!isInsertingSlices()) return false;
     m_held.push_back(std::move(held));
     return true;
 }
 
 bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
 {
-    if (!m_slicedEdit) return false;
+    if (!isInsertingSlices()) return false;
     switch (event->type()) {
     case QEvent::MouseMove:
         if (static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) return false;
@@ -371,7 +376,7 @@ void ChecklistTextView::runHeldInput()
 {
     // Stops when one of them starts a large edit of its own: the rest
     // follow that one.
-    while (!m_slicedEdit && !m_held.empty()) {
+    while (!isInsertingSlices() && !m_held.empty()) {
         const Held next = std::move(m_held.front());
         m_held.erase(m_held.begin());
         replay(next);
@@ -498,8 +503,18 @@ void ChecklistTextView::pasteMarkdown()
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* offered = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
     if (!offered) return;
-    if (const std::optional<EditorEdit> edit = EditorInput::pasteMarkdownEdit(*this, *offered))
-        applyEditorEdit(*edit);
+    const std::optional<QString> markdown = EditorInput::markdownToPaste(*offered);
+    if (!markdown || isReadOnly()) return;
+    // A long text is converted over several event-loop turns; input waits
+    // for it as for the edit it becomes.
+    m_slicedMarkdown = new SlicedMarkdown(*markdown, std::nullopt, this);
+    connect(m_slicedMarkdown, &SlicedMarkdown::finished, this, [this](const RichText& converted) {
+        m_slicedMarkdown->deleteLater();
+        m_slicedMarkdown = nullptr;
+        applyEditorEdit(EditorInput::pasteConvertedEdit(*this, converted));
+        runHeldInput();
+    });
+    m_slicedMarkdown->start();
 }
 
 void ChecklistTextView::toggleTrait(FormattingCommands::Trait trait)

@@ -20,6 +20,7 @@ class QTimer;
 class NoteModel;
 class RichTextDocument;
 class SlicedEdit;
+class SlicedMarkdown;
 
 // The note editor's text view: a QTextEdit on a document bridged to our rich
 // text, with checkboxes drawn for the circles at line starts, the formatting
@@ -36,7 +37,9 @@ public:
     RichTextDocument& richText() const { return *m_richText; }
     // Replaces the whole text outside the undo history. A long text goes in
     // a slice per event-loop turn after its first, as a large edit does.
-    void load(const RichText& text);
+    // With `tidyFor`, it is tidied for that style as it goes in, a slice at
+    // a time, as the tidy pass would leave it whole.
+    void load(const RichText& text, std::optional<NoteFontStyle> tidyFor = std::nullopt);
     const RichText& content() const;
     Appearance appearance() const;
     // Redraws text and boxes for the paper; reloads the text (clears undo).
@@ -79,10 +82,11 @@ public:
     // Paste from the clipboard as Markdown; nothing without text on it.
     void pasteMarkdown();
 
-    // While a large edit goes in a slice per event-loop turn. Keys, clicks
-    // and every editing command wait until it is in and then follow it in
-    // the order they came; drops are refused meanwhile.
-    bool isInsertingSlices() const { return m_slicedEdit != nullptr; }
+    // While a large edit goes in a slice per event-loop turn, or a long
+    // Paste Markdown is converted for one. Keys, clicks and every editing
+    // command wait until it is in and then follow it in the order they
+    // came; drops are refused meanwhile.
+    bool isInsertingSlices() const { return m_slicedEdit || m_slicedMarkdown; }
 
     // Formatting commands.
     void toggleTrait(FormattingCommands::Trait trait);
@@ -229,6 +233,8 @@ private:
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
     SlicedEdit* m_slicedEdit = nullptr;
-    // What came while a large edit went in, in order.
+    // Converts a long Paste Markdown before it goes in.
+    SlicedMarkdown* m_slicedMarkdown = nullptr;
+    // Input and commands that came while a large edit went in, in order.
     std::vector<Held> m_held;
 };

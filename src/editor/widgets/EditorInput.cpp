@@ -57,9 +57,14 @@ std::optional<EditorEdit> pasteEdit(const ChecklistTextView& view, const QMimeDa
         contextOf(view), ClipboardContents::fromMimeData(data), view.textContainerWidth());
 }
 
-std::optional<EditorEdit> pasteMarkdownEdit(const ChecklistTextView& view, const QMimeData& data)
+std::optional<QString> markdownToPaste(const QMimeData& data)
 {
-    return PasteDecision::pasteMarkdown(contextOf(view), ClipboardContents::fromMimeData(data));
+    return PasteDecision::markdownToPaste(ClipboardContents::fromMimeData(data));
+}
+
+EditorEdit pasteConvertedEdit(const ChecklistTextView& view, RichText converted)
+{
+    return PasteDecision::pasteConverted(contextOf(view), std::move(converted));
 }
 
 std::optional<QRectF> checkboxHitRect(const ChecklistTextView& view, TextRange line)

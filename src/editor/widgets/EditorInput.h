@@ -24,7 +24,9 @@ std::optional<EditorEdit> keyEdit(const ChecklistTextView& view, const QKeyEvent
 std::optional<EditorEdit> clickEdit(const ChecklistTextView& view, const QMouseEvent& event);
 // Paste, drop and middle-click paste of what did not come from a note.
 std::optional<EditorEdit> pasteEdit(const ChecklistTextView& view, const QMimeData& data);
-std::optional<EditorEdit> pasteMarkdownEdit(const ChecklistTextView& view, const QMimeData& data);
+// Paste Markdown, in two halves: the text converted in between.
+std::optional<QString> markdownToPaste(const QMimeData& data);
+EditorEdit pasteConvertedEdit(const ChecklistTextView& view, RichText converted);
 
 // Where clicks tick the box of `line` (note indices), in viewport
 // coordinates; nothing when the line is empty or not laid out.

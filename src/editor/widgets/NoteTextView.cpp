@@ -90,7 +90,7 @@ void NoteTextView::Coordinator::load(ChecklistTextView& view)
     m_isLoading = true;
     // Tidied on the way in, so the document is laid out once.
     view.setFontStyle(m_model.fontStyle());
-    view.load(TidyPass::tidyAll(m_model.content(), m_model.fontStyle()));
+    view.load(m_model.content(), m_model.fontStyle());
     m_isLoading = false;
     view.setSelection({ 0, 0 });
     view.setTypingAttributes(plainAttributes());

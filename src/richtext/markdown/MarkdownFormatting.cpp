@@ -5,6 +5,7 @@
 #include "richtext/RegexDialect.h"
 #include "richtext/RichTextBuilder.h"
 #include "richtext/TextStyles.h"
+#include "richtext/markdown/MarkdownImport.h"
 
 #include <QtGlobal>
 
@@ -59,14 +60,6 @@ std::optional<QStringList> groupsOf(const QRegularExpression& regex, const QStri
         groups.append(start < 0 ? QString() : line.mid(start, match.capturedLength(group)));
     }
     return groups;
-}
-
-bool isFenceLine(const QString& line)
-{
-    qsizetype start = 0;
-    while (start < line.size() && (line[start] == u' ' || line[start] == u'\t'))
-        ++start;
-    return QStringView(line).mid(start).startsWith(u"```");
 }
 
 FontDescriptor inlineFont(InlineStyle style, const std::optional<FontDescriptor>& runFont)
@@ -223,48 +216,36 @@ bool hasInlineMark(const QString& text)
 
 RichText attributedString(const QString& markdown)
 {
-    QString source = markdown;
-    source.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = source.split(u'\n');
+    MarkdownImport import(markdown);
+    import.convertNext(markdown.size() + 1);
+    return std::move(import).takeResult();
+}
 
-    const TextAttributes plain = plainAttributes();
-    const TextAttributes code = codeAttributes(defaultNoteFont().pointSize);
-    // Lines go into one builder, which shares the few sets of attributes
-    // they use, and are list-styled together once.
-    RichTextBuilder whole;
-    bool inCode = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const QStringView separator = i + 1 < lines.size() ? u"\n" : u"";
-        if (isFenceLine(line)) {
-            inCode = !inCode;
-            continue;
-        }
-        if (inCode) {
-            whole.append(line, code);
-            whole.append(separator, code);
-            continue;
-        }
-        const ImportedLine imported = importLine(line);
-        whole.append(imported.marker, plain);
-        if (!imported.ticked && !hasInlineMark(imported.text)) {
-            whole.append(imported.text, imported.textAttributes);
-        } else {
-            RichText text(imported.text, imported.textAttributes);
-            applyInlineMarkdown(text);
-            if (imported.ticked) {
-                TextAttributes done;
-                done.foreground = doneInkColor();
-                done.strikethrough = 1;
-                text.addAttributes(done, { 0, text.length() });
-            }
-            whole.append(text);
-        }
-        whole.append(separator, plain);
+bool isFenceLine(QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && (line[start] == u' ' || line[start] == u'\t'))
+        ++start;
+    return line.mid(start).startsWith(u"```");
+}
+
+void appendLine(RichTextBuilder& builder, const QString& line, const TextAttributes& plain)
+{
+    const ImportedLine imported = importLine(line);
+    builder.append(imported.marker, plain);
+    if (!imported.ticked && !hasInlineMark(imported.text)) {
+        builder.append(imported.text, imported.textAttributes);
+        return;
     }
-    RichText result = std::move(whole).build();
-    restyleListParagraphs(result, { 0, result.length() });
-    return result;
+    RichText text(imported.text, imported.textAttributes);
+    applyInlineMarkdown(text);
+    if (imported.ticked) {
+        TextAttributes done;
+        done.foreground = doneInkColor();
+        done.strikethrough = 1;
+        text.addAttributes(done, { 0, text.length() });
+    }
+    builder.append(text);
 }
 
 void applyInlineMarkdown(RichText& text)

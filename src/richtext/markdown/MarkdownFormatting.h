@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/RichText.h"
+#include "richtext/RichTextBuilder.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -23,6 +24,12 @@ const QList<InlineRule>& inlineRules();
 
 // Markdown to note text (not yet prepared for a font style). Never fails.
 RichText attributedString(const QString& markdown);
+
+// Whether `line` opens or closes a code block.
+bool isFenceLine(QStringView line);
+// One line outside a code block as note text, not yet list-styled, its
+// marker in `plain`; without its line break.
+void appendLine(RichTextBuilder& builder, const QString& line, const TextAttributes& plain);
 
 // Replaces every inline span by its styled inner text, in place.
 void applyInlineMarkdown(RichText& text);

@@ -1,6 +1,7 @@
 #include "editor/widgets/NoteTextView.h"
 
 #include "common/Style.h"
+#include "editor/SlicedMarkdown.h"
 #include "editor/TidyPass.h"
 #include "editor/widgets/ChecklistTextView.h"
 #include "editor/widgets/NoteScrollView.h"
@@ -1021,6 +1022,80 @@ TEST(NoteTextView, ALargePasteGoesInSlicesWhileTheWindowAnswers)
     }
 }
 
+// A Paste Markdown too long to convert in one turn is converted over
+// several: the window answers meanwhile, what is typed meanwhile follows the
+// paste, the note comes out as with the whole text converted at once, and
+// one undo takes the paste back.
+TEST(NoteTextView, ALongPasteMarkdownIsConvertedWhileTheWindowAnswers)
+{
+    QString markdown;
+    for (int i = 0; markdown.size() < 3 * SlicedMarkdown::kAtOnceLength; ++i) {
+        switch (i % 4) {
+        case 0: markdown += QStringLiteral("- [ ] todo %1\n").arg(i); break;
+        case 1: markdown += QStringLiteral("- [x] done **bold** %1\n").arg(i); break;
+        case 2: markdown += QStringLiteral("```\ncode %1\n```\n").arg(i); break;
+        default: markdown += QStringLiteral("%1. number _it_\n").arg(i); break;
+        }
+    }
+    const RichText note = plain(QStringLiteral("before after"));
+    constexpr int kAt = 7;
+    // The same text converted at once and put in as one edit.
+    Editor atOnce(note);
+    atOnce.view().applyEdit({ { kAt, 0 }, MarkdownFormatting::attributedString(markdown), false });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atOnce.view().isInsertingSlices(); }, 30000));
+    atOnce.type(QStringLiteral("xy"));
+
+    Editor editor(note);
+    ChecklistTextView& view = editor.view();
+    const RichText original = view.content();
+    QGuiApplication::clipboard()->setText(markdown);
+    view.setSelection({ kAt, 0 });
+    view.runCommand(EditorCommand::PasteMarkdown);
+    ASSERT_TRUE(view.isInsertingSlices());
+    EXPECT_EQ(view.content(), original);
+    bool answeredWhileConverting = false;
+    QTimer::singleShot(0, &view,
+        [&] { answeredWhileConverting = view.isInsertingSlices() && view.content() == original; });
+    QTest::keyClicks(&view, QStringLiteral("xy"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
+    editor.settle();
+    EXPECT_TRUE(answeredWhileConverting);
+    EXPECT_EQ(view.content(), atOnce.view().content());
+    EXPECT_EQ(editor.model.content(), view.content());
+
+    editor.undo();
+    editor.settle();
+    editor.undo();
+    editor.settle();
+    EXPECT_EQ(view.content(), original);
+    EXPECT_EQ(editor.model.content(), original);
+}
+
+// A page loaded while a long Paste Markdown is converted drops it: it was
+// for the page that went.
+TEST(NoteTextView, ALoadDuringAPasteMarkdownConversionDropsIt)
+{
+    Editor editor(plain(QStringLiteral("first page")));
+    ChecklistTextView& view = editor.view();
+    QString markdown;
+    while (markdown.size() < 3 * SlicedMarkdown::kAtOnceLength)
+        markdown += QStringLiteral("- [ ] a pasted item\n");
+    QGuiApplication::clipboard()->setText(markdown);
+    view.setSelection({ 10, 0 });
+    view.runCommand(EditorCommand::PasteMarkdown);
+    ASSERT_TRUE(view.isInsertingSlices());
+
+    editor.model.insertPageAfterCurrent();
+    editor.note.updateFromModel();
+    EXPECT_FALSE(view.isInsertingSlices());
+    QTest::keyClicks(&view, QStringLiteral("z"));
+    editor.settle();
+    EXPECT_EQ(view.content().text(), QStringLiteral("z"));
+    editor.model.goToPage(0);
+    editor.note.updateFromModel();
+    EXPECT_EQ(view.content().text(), QStringLiteral("first page"));
+}
+
 // A page loaded while a large paste goes in drops the rest of it from the
 // editor; the note already holds it, so turning back shows all of it.
 TEST(NoteTextView, ALoadDuringALargePasteKeepsThePasteInTheNote)
@@ -1045,6 +1120,35 @@ TEST(NoteTextView, ALoadDuringALargePasteKeepsThePasteInTheNote)
     editor.note.updateFromModel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
     EXPECT_EQ(view.content().text(), whole);
+}
+
+// A page longer than a slice is tidied for the note's style a slice at a
+// time as it loads, as the tidy pass would leave it whole: the pass that
+// follows a load finds nothing left to change, so nothing is laid out twice.
+TEST(NoteTextView, AHugePageIsTidiedAsItLoads)
+{
+    QString lines;
+    for (int i = 0; lines.size() < 100000; ++i) {
+        lines += i % 3 ? QStringLiteral("\u25CB item %1\n").arg(i)
+                       : QStringLiteral("%1. a numbered line with a few words\n").arg(i);
+    }
+    const RichText page = plain(lines);
+    for (const NoteFontStyle style : { NoteFontStyle::Standard, NoteFontStyle::Serif }) {
+        SCOPED_TRACE(rawValue(style).toStdString());
+        NoteModel model(QUuid::createUuid(), page, 0, QString(), QRectF(0, 0, 260, 220), false,
+            std::nullopt, true);
+        model.setFontStyle(style);
+        NoteTextView note(model);
+        ChecklistTextView& view = *note.textView();
+        int restyled = 0;
+        QObject::connect(view.document(), &QTextDocument::contentsChange,
+            [&](int, int removed, int added) { restyled += removed == added ? 1 : 0; });
+        ASSERT_TRUE(view.isInsertingSlices());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isInsertingSlices(); }, 30000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.content(), TidyPass::tidyAll(page, style));
+        EXPECT_EQ(restyled, 0);
+    }
 }
 
 // A page longer than a slice goes into the editor a slice per event-loop

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A note of 50,000 checklist lines made through automation's AddNote
+# (`skylatch add-note -`): the time from the call until the program has
+# laid it in and gone idle, and the longest a ListNotes call waited for its
+# answer meanwhile. Runs under its own Xvfb with openbox and a private
+# session bus.
+#   bench/add_note.sh [build-dir] [runs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+runs=${2:-3}
+
+bench_args=("$build" "$runs")
+. bench/support/desktop.sh
+. bench/support/measure.sh
+
+python3 -c '
+for i in range(50000): print(f"- [ ] item {i}")' >"$work/note.md"
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Prints "total_ms longest_answer_ms" for one run.
+run_once() {
+  rm -rf "$work/data" "$work/config"
+  mkdir -p "$work/data/Skylatch" "$work/config/Skylatch"
+  chmod 700 "$work/data/Skylatch"
+  printf '[General]\nhasSeenWelcome=true\n' >"$work/config/Skylatch/Skylatch.ini"
+  XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config "$build/skylatch" >/dev/null 2>&1 &
+  local app=$! start last cpu before longest=0 t took
+  for _ in $(seq 500); do
+    gdbus call --session --dest app.skylatch --object-path /app/skylatch \
+      --method app.skylatch.Notes1.ListNotes >/dev/null 2>&1 && break
+    sleep 0.02
+  done
+  sleep 1
+  # Answers asked for all along, one after another.
+  (
+    while :; do
+      t=$(now_ms)
+      gdbus call --session --dest app.skylatch --object-path /app/skylatch \
+        --method app.skylatch.Notes1.ListNotes >/dev/null 2>&1 || true
+      echo $(( $(now_ms) - t ))
+    done
+  ) >"$work/answers" &
+  local pinger=$!
+  start=$(now_ms)
+  "$build/skylatch" add-note - <"$work/note.md"
+  # Done once the program has used no CPU for 300 ms; the end is the last
+  # moment it did.
+  before=$(cpu_ms "$app"); last=$(now_ms); idle=0
+  while [ "$idle" -lt 15 ]; do
+    sleep 0.02
+    cpu=$(cpu_ms "$app")
+    # The pinger's calls cost a little CPU of their own: below 2 ms a tick
+    # counts as idle.
+    if [ $(( cpu - before )) -gt 2 ]; then last=$(now_ms); idle=0; else idle=$((idle + 1)); fi
+    before=$cpu
+  done
+  kill "$pinger" 2>/dev/null || true
+  wait "$pinger" 2>/dev/null || true
+  longest=$(sort -n "$work/answers" | tail -1)
+  kill -TERM "$app"; wait "$app" || true
+  echo "$(( last - start )) $longest"
+}
+
+printf 'AddNote of 50,000 checklist lines, %s runs\n' "$runs"
+: >"$work/results"
+for _ in $(seq "$runs"); do run_once >>"$work/results"; done
+echo "loaded after (ms):         $(cut -d' ' -f1 "$work/results" | summary)"
+echo "longest ListNotes (ms):    $(cut -d' ' -f2 "$work/results" | summary)"
