@@ -17,6 +17,12 @@ public:
     // The end of the quiet time; invalid when none was ever given.
     const QDateTime& ignoredUntil() const { return m_until; }
 
+    // Whether a move or resize notification writes the window frame into
+    // its note. Only a user drag or our own re-placement counts while
+    // display changes settle; the initial placement never counts.
+    static bool writesFrame(bool placing, bool movingProgrammatically, const QDateTime& now,
+        const QDateTime& ignoreMovesUntil, bool primaryButtonDown);
+
 private:
     const Clock& m_clock;
     QDateTime m_until;

@@ -727,7 +727,7 @@ void NotePanel::writeFrameIfNeeded()
     const bool askPointer
         = !m_placing && !m_movingProgrammatically && (settling || m_awaitingManager);
     const bool userMoving = askPointer && X11Pointer::primaryButtonHeld();
-    if (!NotePanelRules::writesFrame(
+    if (!MoveGate::writesFrame(
             m_placing, m_movingProgrammatically, now, ignoreMovesUntil, userMoving))
         return;
     if (m_awaitingManager && !m_movingProgrammatically && !userMoving) return;

@@ -29,16 +29,6 @@ CollapseStep toggleCollapse(
     return step;
 }
 
-bool writesFrame(bool placing, bool movingProgrammatically, const QDateTime& now,
-    const QDateTime& ignoreMovesUntil, bool primaryButtonDown)
-{
-    if (placing) return false;
-    if (!movingProgrammatically && ignoreMovesUntil.isValid() && now < ignoreMovesUntil
-        && !primaryButtonDown)
-        return false;
-    return true;
-}
-
 QRectF frameKeepingPlace(const QRectF& saved, const QSizeF& size)
 {
     const double top = saved.y() + saved.height();

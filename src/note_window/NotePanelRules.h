@@ -32,12 +32,6 @@ struct CollapseStep {
 CollapseStep toggleCollapse(
     const QRectF& frame, bool isCollapsed, std::optional<double> expandedHeight);
 
-// Whether a move or resize notification writes the window frame into the
-// note. Only a user drag or our own re-placement counts while display
-// changes settle; the initial placement never counts.
-bool writesFrame(bool placing, bool movingProgrammatically, const QDateTime& now,
-    const QDateTime& ignoreMovesUntil, bool primaryButtonDown);
-
 // The frame to save where the window system does not tell where a window
 // is (Wayland): the window's `size` at the place last saved, the top left
 // corner kept, since a resized window grows from there.

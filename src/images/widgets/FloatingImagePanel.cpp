@@ -7,7 +7,6 @@
 #include "images/FloatingImageStore.h"
 #include "images/ImagesLog.h"
 #include "images/widgets/FloatingImageView.h"
-#include "note_window/NotePanelRules.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/X11InputShape.h"
 #include "platform/X11Pointer.h"
@@ -256,7 +255,7 @@ void FloatingImagePanel::writeFrameIfNeeded()
     const QDateTime now = clockOf(m_services).now();
     const QDateTime until = m_services.moves ? m_services.moves->ignoredUntil() : QDateTime();
     const bool askPointer = !m_placing && until.isValid() && now < until;
-    if (!NotePanelRules::writesFrame(
+    if (!MoveGate::writesFrame(
             m_placing, false, now, until, askPointer && X11Pointer::primaryButtonHeld()))
         return;
     const QRectF frame = windowFrame();

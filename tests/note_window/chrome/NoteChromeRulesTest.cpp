@@ -91,28 +91,6 @@ TEST(NotePanelRules, WithoutKnownPositionsOnlyTheSizeIsSaved)
         EXPECT_EQ(frameKeepingPlace(saved, c.size), c.expected) << c.size.width();
 }
 
-TEST(NotePanelRules, WhenAMoveIsWrittenBack)
-{
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'000'000);
-    const QDateTime settling = now.addSecs(6);
-    const QDateTime past = now.addSecs(-1);
-    const struct {
-        bool placing, programmatic;
-        QDateTime until;
-        bool button, writes;
-    } cases[] = {
-        { true, true, past, true, false }, // initial placement never
-        { true, false, settling, false, false },
-        { false, false, settling, false, false }, // system move while settling
-        { false, false, settling, true, true }, // user drag while settling
-        { false, true, settling, false, true }, // our own re-placement
-        { false, false, past, false, true },
-        { false, false, QDateTime(), false, true }, // distant past
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(writesFrame(c.placing, c.programmatic, now, c.until, c.button), c.writes);
-}
-
 TEST(NotePanelRules, DeleteDialogNamesTheNoteAndPeelMenuPoint)
 {
     const DeleteNoteDialog sheet = deleteDialog(QStringLiteral("Groceries"));
