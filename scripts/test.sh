@@ -10,8 +10,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${SKYLATCH_FUZZ_SECONDS:-10}
 
-echo "== format"
+echo "== format and layers"
 find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+./scripts/check-layers.sh
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYLATCH_WERROR=ON >/dev/null

@@ -4,11 +4,11 @@
 // is neither saved nor due to be saved. Also the cost of one tick.
 //   QT_QPA_PLATFORM=offscreen build/bench/peel_tick_bench
 #include "app/AppDelegate.h"
-#include "app/NotePanelWindow.h"
 #include "app/PointerSource.h"
 #include "app/ScreenSource.h"
+#include "app/widgets/NotePanelWindow.h"
 #include "common/Clock.h"
-#include "note_window/NotePanel.h"
+#include "note_window/widgets/NotePanel.h"
 #include "notes/NoteModel.h"
 #include "support/PaintCounter.h"
 

@@ -4,10 +4,10 @@
 // events of both are counted. Also the cost of one poll.
 // Needs an X server:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/color_fan_bench
-#include "note_window/NotePanel.h"
-#include "note_window/fan/ColorFanController.h"
 #include "note_window/fan/ColorFanState.h"
-#include "note_window/fan/ColorFanView.h"
+#include "note_window/widgets/NotePanel.h"
+#include "note_window/widgets/fan/ColorFanController.h"
+#include "note_window/widgets/fan/ColorFanView.h"
 #include "notes/NoteModel.h"
 #include "support/FakeClock.h"
 #include "support/PaintCounter.h"

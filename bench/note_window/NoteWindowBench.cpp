@@ -1,7 +1,7 @@
 // Opening note windows is part of start-up: 100 notes from their models to
 // their first paint.
 #include "common/Clock.h"
-#include "note_window/NotePanel.h"
+#include "note_window/widgets/NotePanel.h"
 #include "notes/NoteModel.h"
 
 #include <QApplication>

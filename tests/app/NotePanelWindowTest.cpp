@@ -1,9 +1,9 @@
 // The real note window as the shell's idle tick sees it, offscreen.
-#include "app/NotePanelWindow.h"
+#include "app/widgets/NotePanelWindow.h"
 #include "common/Clock.h"
 #include "common/MoveGate.h"
-#include "note_window/NotePanel.h"
-#include "note_window/fan/ColorFanController.h"
+#include "note_window/widgets/NotePanel.h"
+#include "note_window/widgets/fan/ColorFanController.h"
 #include "notes/NoteModel.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 #include "../images/PickerReady.h"
 #include "ShellFakes.h"
 
-#include "app/DesktopPinning.h"
-#include "app/DesktopScreens.h"
+#include "app/widgets/DesktopPinning.h"
+#include "app/widgets/DesktopScreens.h"
 #include "images/widgets/FloatingImagePanel.h"
 #include "images/widgets/FloatingImageView.h"
 #include "images/widgets/SelectionOverlayWindow.h"

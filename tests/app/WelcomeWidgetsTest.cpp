@@ -8,7 +8,7 @@
 #include "app/welcome/widgets/WelcomePages.h"
 #include "app/welcome/widgets/WelcomePanel.h"
 #include "app/welcome/widgets/WelcomeView.h"
-#include "common/WidgetAppearance.h"
+#include "common/widgets/WidgetAppearance.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QApplication>

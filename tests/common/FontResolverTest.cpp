@@ -1,6 +1,6 @@
-#include "common/FontResolver.h"
+#include "common/widgets/FontResolver.h"
 
-#include "common/FontMetricsMeasurer.h"
+#include "common/widgets/FontMetricsMeasurer.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
-#include "common/DimpleWell.h"
-#include "common/FirstMouseHostingView.h"
-#include "common/GlassBackground.h"
-#include "common/WidgetAppearance.h"
-#include "common/WindowDragArea.h"
+#include "common/widgets/DimpleWell.h"
+#include "common/widgets/FirstMouseHostingView.h"
+#include "common/widgets/GlassBackground.h"
+#include "common/widgets/WidgetAppearance.h"
+#include "common/widgets/WindowDragArea.h"
 
 #include <QLabel>
 #include <QMouseEvent>

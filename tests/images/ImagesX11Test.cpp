@@ -9,7 +9,7 @@
 #include "images/widgets/ScreenCapture.h"
 #include "images/widgets/SelectionOverlayWindow.h"
 #include "images/widgets/SelectionView.h"
-#include "note_window/NotePanel.h"
+#include "note_window/widgets/NotePanel.h"
 #include "notes/NoteModel.h"
 #include "platform/X11Display.h"
 #include "support/FakeClock.h"

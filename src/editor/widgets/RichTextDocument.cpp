@@ -1,7 +1,7 @@
 #include "editor/widgets/RichTextDocument.h"
 
-#include "common/FontResolver.h"
 #include "common/Style.h"
+#include "common/widgets/FontResolver.h"
 #include "richtext/RichTextBuilder.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,6 +1,6 @@
 #include "images/widgets/ClickThroughTip.h"
 
-#include "common/FrontAlert.h"
+#include "common/widgets/FrontAlert.h"
 #include "images/FloatingImageRules.h"
 
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/BackgroundMove.h"
+#include "common/widgets/BackgroundMove.h"
 #include "images/FloatingImageRules.h"
 
 #include <QImage>

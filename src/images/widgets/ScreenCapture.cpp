@@ -1,6 +1,6 @@
 #include "images/widgets/ScreenCapture.h"
 
-#include "common/FrontAlert.h"
+#include "common/widgets/FrontAlert.h"
 #include "images/CapturePermission.h"
 #include "images/ImagesLog.h"
 #include "platform/X11Display.h"

@@ -1,4 +1,4 @@
-#include "app/about/AboutPanel.h"
+#include "app/about/widgets/AboutPanel.h"
 
 #include "app/about/AboutCredits.h"
 

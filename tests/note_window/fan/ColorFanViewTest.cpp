@@ -1,6 +1,6 @@
 // The fan's window shape without a compositor: every swatch whole, as
 // drawn, and nothing between or around them.
-#include "note_window/fan/ColorFanView.h"
+#include "note_window/widgets/fan/ColorFanView.h"
 
 #include "note_window/fan/ColorFanState.h"
 

@@ -2,12 +2,12 @@
 // (xdotool moves it through XTest): the bead opens the fan, a swatch under
 // the pointer previews its colour, a click picks it, and leaving the fan or
 // Escape closes it with the note's colour unchanged. Both arcs.
-#include "note_window/NotePanel.h"
-#include "note_window/NoteView.h"
-#include "note_window/chrome/ColorTrigger.h"
-#include "note_window/fan/ColorFanController.h"
 #include "note_window/fan/ColorFanState.h"
-#include "note_window/fan/ColorFanView.h"
+#include "note_window/widgets/NotePanel.h"
+#include "note_window/widgets/NoteView.h"
+#include "note_window/widgets/chrome/ColorTrigger.h"
+#include "note_window/widgets/fan/ColorFanController.h"
+#include "note_window/widgets/fan/ColorFanView.h"
 #include "notes/NoteModel.h"
 #include "platform/X11Pointer.h"
 #include "platform/X11WindowHints.h"

@@ -1,5 +1,5 @@
-#include "note_window/lock/PasswordDialog.h"
-#include "note_window/lock/PasswordUnlock.h"
+#include "note_window/widgets/lock/PasswordDialog.h"
+#include "note_window/widgets/lock/PasswordUnlock.h"
 #include "platform/Authenticator.h"
 
 #include <QApplication>

@@ -1,14 +1,14 @@
-#include "note_window/menu/NoteMenuController.h"
+#include "note_window/widgets/menu/NoteMenuController.h"
 
-#include "common/FontResolver.h"
 #include "common/NotePalette.h"
 #include "common/Style.h"
+#include "common/widgets/FontResolver.h"
 #include "editor/widgets/ChecklistTextView.h"
-#include "note_window/NotePanel.h"
 #include "note_window/lock/NoteLock.h"
 #include "note_window/menu/NoteMenuShell.h"
+#include "note_window/widgets/NotePanel.h"
+#include "note_window/widgets/menu/NoteCard.h"
 #include "notes/NoteModel.h"
-#include "notes/export/widgets/NoteCard.h"
 #include "richtext/TextStyles.h"
 #include "support/FakeClock.h"
 

@@ -1,9 +1,9 @@
-#include "note_window/pages/PageCurlLayer.h"
+#include "note_window/widgets/pages/PageCurlLayer.h"
 
 #include "common/NotePalette.h"
-#include "note_window/pages/CurlPainter.h"
-#include "note_window/pages/PageCornerArea.h"
-#include "note_window/pages/PeelOffView.h"
+#include "note_window/widgets/pages/CurlPainter.h"
+#include "note_window/widgets/pages/PageCornerArea.h"
+#include "note_window/widgets/pages/PeelOffView.h"
 #include "notes/NoteModel.h"
 #include "support/FakeClock.h"
 

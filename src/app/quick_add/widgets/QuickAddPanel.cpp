@@ -1,9 +1,9 @@
 #include "app/quick_add/widgets/QuickAddPanel.h"
 
-#include "app/CurrentScreens.h"
 #include "app/quick_add/QuickAddController.h"
 #include "app/quick_add/QuickAddPlacement.h"
 #include "app/quick_add/widgets/QuickAddView.h"
+#include "app/widgets/CurrentScreens.h"
 #include "platform/ActiveWindow.h"
 #include "platform/X11WindowHints.h"
 

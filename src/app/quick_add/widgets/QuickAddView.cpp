@@ -3,7 +3,7 @@
 #include "app/quick_add/QuickAddController.h"
 #include "app/quick_add/QuickAddModel.h"
 #include "common/NotePalette.h"
-#include "note_window/chrome/ChromeStyle.h"
+#include "note_window/widgets/chrome/ChromeStyle.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsOpacityEffect>

@@ -1,16 +1,16 @@
 #include "app/tray/widgets/TrayIcon.h"
 
-#include "app/about/AboutPanel.h"
+#include "app/about/widgets/AboutPanel.h"
 
 #include "app/AppDelegate.h"
-#include "app/NotePanelWindow.h"
 #include "app/tray/FormatTarget.h"
 #include "app/tray/TrayMenuBuilder.h"
 #include "app/tray/widgets/TrayIconImage.h"
 #include "app/tray/widgets/TrayMenu.h"
+#include "app/widgets/NotePanelWindow.h"
 #include "common/Clock.h"
 #include "editor/widgets/ChecklistTextView.h"
-#include "note_window/NotePanel.h"
+#include "note_window/widgets/NotePanel.h"
 
 #include <QApplication>
 #include <QCursor>

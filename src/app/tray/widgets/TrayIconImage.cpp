@@ -1,6 +1,6 @@
 #include "app/tray/widgets/TrayIconImage.h"
 
-#include "note_window/pages/CurlPainter.h"
+#include "note_window/widgets/pages/CurlPainter.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "app/welcome/widgets/TourControls.h"
 
 #include "common/Clock.h"
-#include "note_window/chrome/ChromeStyle.h"
+#include "note_window/widgets/chrome/ChromeStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

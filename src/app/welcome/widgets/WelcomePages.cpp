@@ -4,13 +4,13 @@
 #include "app/welcome/WelcomeSettings.h"
 #include "app/welcome/widgets/TourControls.h"
 #include "app/welcome/widgets/WelcomeSymbols.h"
-#include "common/DimpleWell.h"
 #include "common/NoteGlyph.h"
 #include "common/NotePalette.h"
-#include "note_window/chrome/ChromeStyle.h"
-#include "note_window/pages/CurlPainter.h"
+#include "common/widgets/DimpleWell.h"
 #include "note_window/pages/CurlShading.h"
 #include "note_window/pages/PeelShape.h"
+#include "note_window/widgets/chrome/ChromeStyle.h"
+#include "note_window/widgets/pages/CurlPainter.h"
 
 #include <QConicalGradient>
 #include <QEvent>

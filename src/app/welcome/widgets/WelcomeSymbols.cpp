@@ -1,6 +1,6 @@
 #include "app/welcome/widgets/WelcomeSymbols.h"
 
-#include "note_window/chrome/ChromeSymbols.h"
+#include "note_window/widgets/chrome/ChromeSymbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/welcome/WelcomeNavigation.h"
-#include "common/BackgroundMove.h"
+#include "common/widgets/BackgroundMove.h"
 
 #include <QPointer>
 #include <QVariantAnimation>
