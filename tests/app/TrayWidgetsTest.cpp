@@ -218,3 +218,34 @@ TEST(TrayIconTest, MenuFollowsALongLaunchWhenOpenedAndAtItsEnd)
     QCoreApplication::processEvents();
     EXPECT_EQ(noteRows(), records.size());
 }
+
+// Of two clicks close together the tray reports the second as a double
+// click alone; when Escape shut the menu between them, that click still
+// has to open it.
+TEST(TrayIconTest, LeftClicksOpenTheMenuWhateverTheirSpacing)
+{
+    struct Case {
+        QSystemTrayIcon::ActivationReason reason;
+        bool opens;
+    };
+    const Case cases[] = {
+        { QSystemTrayIcon::Trigger, true },
+        { QSystemTrayIcon::DoubleClick, true },
+        // Qt opens the menu for a right click itself.
+        { QSystemTrayIcon::Context, false },
+        { QSystemTrayIcon::MiddleClick, false },
+    };
+    ShellFixture fixture;
+    auto delegate = fixture.makeDelegate();
+    TrayIcon tray(*delegate);
+    QMenu* menu = tray.menu().menu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        tray.activate(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(menu->isVisible());
+        menu->hide();
+        tray.activate(c.reason);
+        EXPECT_EQ(menu->isVisible(), c.opens);
+        menu->hide();
+    }
+}

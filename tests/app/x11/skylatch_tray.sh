@@ -48,7 +48,8 @@ echo "Recently Deleted open: $(window_size "$(new_window_of "$app" 30 "$before $
 xdotool key Escape Escape
 wait_for 10 sh -c "! xwininfo -id $menu 2>/dev/null | grep -q IsViewable" || fail "menu did not close"
 
-# Quit from the menu: everything saved, status 0.
+# Quit from the menu: everything saved, status 0. This click can come
+# soon enough after the first to arrive as a double click.
 xdotool mousemove --window "$icon" 8 8 click 1
 wait_for 10 new_window_of "$app" 300 "$before" >/dev/null || fail "second click did not open the menu"
 # Without the file, only a save can bring the notes back.

@@ -100,12 +100,18 @@ void TrayIcon::makeIcon()
     m_icon->setIcon(TrayIconImage::icon(m_darkTray));
     m_icon->setToolTip(QStringLiteral("Skylatch"));
     m_icon->setContextMenu(m_menu->menu());
-    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
-        [this](QSystemTrayIcon::ActivationReason reason) {
-            // A click opens the menu, as a right click does.
-            if (reason == QSystemTrayIcon::Trigger) m_menu->menu()->popup(QCursor::pos());
-        });
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &TrayIcon::activate);
     m_icon->show();
+}
+
+void TrayIcon::activate(QSystemTrayIcon::ActivationReason reason)
+{
+    // A click opens the menu, as a right click does. A click soon after the
+    // one before, say just after Escape shut the menu, arrives as a double
+    // click alone, without its press: it opens the menu too.
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) return;
+    QMenu* const menu = m_menu->menu();
+    if (!menu->isVisible()) menu->popup(QCursor::pos());
 }
 
 void TrayIcon::updateGlyph()

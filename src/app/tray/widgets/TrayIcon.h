@@ -7,13 +7,13 @@
 #include "app/tray/TrayMenuRow.h"
 
 #include <QObject>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <memory>
 
 class AppDelegate;
 class QDBusServiceWatcher;
-class QSystemTrayIcon;
 class TrayMenu;
 
 // The program's place in the system tray: the note glyph with the menu of
@@ -33,6 +33,9 @@ public:
     // Reads the shell and redraws the menu where its rows changed.
     void refresh();
     TrayMenu& menu() const { return *m_menu; }
+    // What a click on the icon does: a left click, or the one the tray
+    // reports as the second of a double click, opens the menu.
+    void activate(QSystemTrayIcon::ActivationReason reason);
 
     static QString noTrayMessage();
 
