@@ -1,6 +1,7 @@
 #include "app/NoteFrames.h"
 
 #include "app/ScreenGeometry.h"
+#include "richtext/TextLines.h"
 
 #include <algorithm>
 
@@ -38,22 +39,10 @@ QRectF welcomeNoteFrame(const QRectF& visible, int openNotes)
 
 int nonEmptyLineCount(const QString& text, int atMost)
 {
-    const auto isNewline = [](QChar c) {
-        switch (c.unicode()) {
-        case u'\n':
-        case u'\v':
-        case u'\f':
-        case u'\r':
-        case 0x0085:
-        case 0x2028:
-        case 0x2029: return true;
-        default: return false;
-        }
-    };
     int lines = 0;
     bool inLine = false;
     for (const QChar c : text) {
-        if (isNewline(c)) {
+        if (TextLines::isNewline(c)) {
             inLine = false;
         } else if (!inLine) {
             inLine = true;

@@ -12,20 +12,6 @@ namespace NoteTitles {
 
 namespace {
 
-bool isNewline(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
-}
-
 bool isMarker(QChar c)
 {
     return c == u'○' || c == u'●' || c == u'☐' || c == u'☑';
@@ -51,7 +37,8 @@ QString trimmedWhiteSpace(const QString& text)
 
 QString trimmedWhiteSpaceAndNewlines(const QString& text)
 {
-    return trimmed(text, [](QChar c) { return TextLines::isWhiteSpace(c) || isNewline(c); });
+    return trimmed(
+        text, [](QChar c) { return TextLines::isWhiteSpace(c) || TextLines::isNewline(c); });
 }
 
 QString leftGraphemes(const QString& text, int count)
@@ -102,7 +89,7 @@ QString firstLineTitle(const QString& text, int maxCharacters)
     const auto trim = [](QChar c) { return TextLines::isWhiteSpace(c) || isMarker(c); };
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isNewline(text.at(i))) continue;
+        if (i < text.size() && !TextLines::isNewline(text.at(i))) continue;
         QStringView line = QStringView(text).mid(start, i - start);
         start = i + 1;
         while (!line.isEmpty() && trim(line.front()))

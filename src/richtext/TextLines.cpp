@@ -76,6 +76,20 @@ QList<Segment> split(QStringView text, TextRange range, BreakTest isBreak)
 
 } // namespace
 
+bool isNewline(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
+    }
+}
+
 bool isLineBreak(QChar c)
 {
     const char16_t u = c.unicode();

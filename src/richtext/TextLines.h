@@ -19,6 +19,9 @@ struct Segment {
 };
 
 bool isLineBreak(QChar c);
+// Any newline character, vertical tab and form feed included: what titles
+// and line counts break on.
+bool isNewline(QChar c);
 bool isParagraphBreak(QChar c);
 // "White space": tab and the Unicode space separators (Zs), not line breaks.
 bool isWhiteSpace(QChar c);
