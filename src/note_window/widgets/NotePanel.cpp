@@ -77,51 +77,14 @@ NotePanel::NotePanel(
     connect(m_model.get(), &NoteModel::aboutToChange, this, &NotePanel::scheduleAppearanceUpdate);
 
     m_pages = new PageOperations(*m_model, *this, this);
-    connect(m_pages, &PageOperations::pageReplaced, this, [this] {
-        m_view->textView()->updateFromModel();
-        if (ChecklistTextView* editor = textView()) editor->document()->clearUndoRedoStacks();
-    });
-    connect(m_pages, &PageOperations::beepRequested, this, [] { QApplication::beep(); });
-    connect(m_pages, &PageOperations::pageTornOff, m_events, &NoteWindowEvents::pageTornOff);
-    connect(
-        m_pages, &PageOperations::deleteConfirmationRequested, this, &NotePanel::askToDeletePage);
-
+    connectPages();
     m_lock = new NoteLock(*m_model, m_services.authenticator, this);
-    connect(m_lock, &NoteLock::closed, this, [this] {
-        dismissColorFan();
-        // When the panel is the active window, no view keeps the keyboard.
-        if (isActiveWindow()) setFocus(Qt::OtherFocusReason);
-    });
-    connect(m_lock, &NoteLock::opened, this, [this] {
-        activateWindow();
-        raise();
-        focusTextSoon();
-    });
-    connect(m_lock, &NoteLock::passwordRequested, this, [this](const QString& reason) {
-        if (!m_services.authenticator) return;
-        connect(PasswordUnlock::ask(this, *m_services.authenticator, reason),
-            &PasswordUnlock::answered, m_lock, &NoteLock::finishUnlock);
-    });
+    connectLock();
     m_menu = new NoteMenuController(*m_model, *m_lock, *m_pages, m_clock, this);
     connect(m_menu, &NoteMenuController::commandChosen, this, &NotePanel::performMenuCommand);
 
     m_peeler = new NotePeeler(*m_model, m_clock, this);
-    connect(m_peeler, &NotePeeler::followShapeChanged, this, &NotePanel::followPeelShape);
-    connect(m_peeler, &NotePeeler::fadeOutRequested, this, [this](double seconds) {
-        if (!m_opacityWorks) return;
-        if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
-        m_fade->stop();
-        m_fade->setDuration(int(seconds * 1000));
-        m_fade->setStartValue(windowOpacity());
-        m_fade->setEndValue(0.0);
-        m_fade->start();
-    });
-    connect(m_peeler, &NotePeeler::peeled, this, [this](const QString& title) {
-        // Closing lets the window go later, not inside this call.
-        m_deleteConfirmed = true;
-        close();
-        Q_EMIT m_events->peeledAway(title);
-    });
+    connectPeeler();
 
     m_view = new NoteView(*m_model, kCornerInset, m_clock);
     connectView();
@@ -182,6 +145,57 @@ void NotePanel::askToDeletePage(const DeletePageDialog& dialog, int revision)
         if (box->clickedButton() == remove) m_pages->commitDeletePage(revision);
     });
     box->open();
+}
+
+void NotePanel::connectPages()
+{
+    connect(m_pages, &PageOperations::pageReplaced, this, [this] {
+        m_view->textView()->updateFromModel();
+        if (ChecklistTextView* editor = textView()) editor->document()->clearUndoRedoStacks();
+    });
+    connect(m_pages, &PageOperations::beepRequested, this, [] { QApplication::beep(); });
+    connect(m_pages, &PageOperations::pageTornOff, m_events, &NoteWindowEvents::pageTornOff);
+    connect(
+        m_pages, &PageOperations::deleteConfirmationRequested, this, &NotePanel::askToDeletePage);
+}
+
+void NotePanel::connectLock()
+{
+    connect(m_lock, &NoteLock::closed, this, [this] {
+        dismissColorFan();
+        // When the panel is the active window, no view keeps the keyboard.
+        if (isActiveWindow()) setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_lock, &NoteLock::opened, this, [this] {
+        activateWindow();
+        raise();
+        focusTextSoon();
+    });
+    connect(m_lock, &NoteLock::passwordRequested, this, [this](const QString& reason) {
+        if (!m_services.authenticator) return;
+        connect(PasswordUnlock::ask(this, *m_services.authenticator, reason),
+            &PasswordUnlock::answered, m_lock, &NoteLock::finishUnlock);
+    });
+}
+
+void NotePanel::connectPeeler()
+{
+    connect(m_peeler, &NotePeeler::followShapeChanged, this, &NotePanel::followPeelShape);
+    connect(m_peeler, &NotePeeler::fadeOutRequested, this, [this](double seconds) {
+        if (!m_opacityWorks) return;
+        if (!m_fade) m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+        m_fade->stop();
+        m_fade->setDuration(int(seconds * 1000));
+        m_fade->setStartValue(windowOpacity());
+        m_fade->setEndValue(0.0);
+        m_fade->start();
+    });
+    connect(m_peeler, &NotePeeler::peeled, this, [this](const QString& title) {
+        // Closing lets the window go later, not inside this call.
+        m_deleteConfirmed = true;
+        close();
+        Q_EMIT m_events->peeledAway(title);
+    });
 }
 
 void NotePanel::connectView()

@@ -184,6 +184,9 @@ private:
     void followManagedWindow();
     void applyWindowHints();
     void updateMask();
+    void connectPages();
+    void connectLock();
+    void connectPeeler();
     void connectView();
     bool hasEditor() const override;
     std::optional<PageSnapshot> snapshotPage() override;
