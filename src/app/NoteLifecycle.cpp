@@ -1,6 +1,7 @@
 #include "app/NoteLifecycle.h"
 
 #include "app/EmptyTrashConfirmation.h"
+#include "app/LaunchSlice.h"
 #include "app/NoteFrames.h"
 #include "app/ScreenSource.h"
 #include "app/ShellState.h"
@@ -202,22 +203,14 @@ void NoteLifecycle::openRecordsInBatches(const QList<NoteRecord>& records)
 
 void NoteLifecycle::openNextBatch()
 {
-    // Enough windows that the window manager takes them in one burst, few
-    // enough (past the first few, no longer than a moment) that a quit or a
-    // key waits no longer than one batch; a loaded machine gets smaller ones.
-    constexpr qsizetype kBatch = 50;
-    constexpr qsizetype kUntimedBatch = 10;
-    constexpr qint64 kBatchMilliseconds = 40;
     if (m_state.isTerminating) return;
+    const LaunchSlice slice;
     QElapsedTimer elapsed;
     elapsed.start();
-    const qsizetype begin = m_nextPending;
-    const qsizetype end = std::min(m_pending.size(), begin + kBatch);
-    while (m_nextPending < end) {
+    for (qsizetype opened = 0; isOpeningRecords() && slice.continues(opened, elapsed.elapsed());
+         ++opened) {
         openRecord(m_pending.at(m_nextPending), false);
         ++m_nextPending;
-        if (m_nextPending - begin >= kUntimedBatch && elapsed.elapsed() >= kBatchMilliseconds)
-            break;
     }
     if (isOpeningRecords()) {
         QTimer::singleShot(0, this, &NoteLifecycle::openNextBatch);

@@ -91,8 +91,11 @@ std::optional<QByteArray> readRegularFile(const QString& filePath, qint64 maxSiz
         ::close(fd);
         return std::nullopt;
     }
+    // Sized by the file, not the bound: a read buffer is allocated whole.
     // The file may grow while it is read; never read past the bound.
-    QByteArray bytes = file.read(maxSize + 1);
+    QByteArray bytes = file.read(qint64(status.st_size) + 1);
+    if (bytes.size() > status.st_size && bytes.size() <= maxSize)
+        bytes += file.read(maxSize + 1 - bytes.size());
     if (bytes.size() > maxSize || file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
 }

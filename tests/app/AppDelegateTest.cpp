@@ -116,7 +116,7 @@ TEST_F(AppDelegateTest, ALongNotesFileOpensInBatchesAndAQuitMeanwhileKeepsEveryN
             EXPECT_EQ(delegate->notes().panels().size(), first);
             continue;
         }
-        for (int turn = 0; turn < 10 && !delegate->hasFinishedLaunching(); ++turn)
+        for (int turn = 0; turn < 200 && !delegate->hasFinishedLaunching(); ++turn)
             QCoreApplication::processEvents();
         EXPECT_TRUE(delegate->hasFinishedLaunching());
         EXPECT_EQ(titles(*delegate), all);
@@ -137,7 +137,7 @@ TEST_F(AppDelegateTest, NotesOpenedAfterHideAllDuringTheLaunchStayHidden)
     const qsizetype first = delegate->notes().panels().size();
     ASSERT_LT(first, all.size());
     delegate->watching().hideAllNotes();
-    for (int turn = 0; turn < 10 && !delegate->hasFinishedLaunching(); ++turn)
+    for (int turn = 0; turn < 200 && !delegate->hasFinishedLaunching(); ++turn)
         QCoreApplication::processEvents();
     ASSERT_TRUE(delegate->hasFinishedLaunching());
     ASSERT_EQ(delegate->notes().panels().size(), all.size());

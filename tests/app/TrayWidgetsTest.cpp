@@ -212,7 +212,7 @@ TEST(TrayIconTest, MenuFollowsALongLaunchWhenOpenedAndAtItsEnd)
     EXPECT_EQ(noteRows(), delegate->notes().panels().size());
     Q_EMIT menu->aboutToHide();
 
-    for (int turn = 0; turn < 20 && !delegate->hasFinishedLaunching(); ++turn)
+    for (int turn = 0; turn < 500 && !delegate->hasFinishedLaunching(); ++turn)
         QCoreApplication::processEvents();
     ASSERT_TRUE(delegate->hasFinishedLaunching());
     QCoreApplication::processEvents();
