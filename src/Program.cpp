@@ -116,9 +116,9 @@ NoteWindow* Program::makeNoteWindow(std::unique_ptr<NoteModel> model, const QRec
     services.authenticator = &m_authenticator;
     services.compositing = m_compositor.isCompositing();
     services.moves = &moves;
+    services.menuShell = &menu;
     auto* window = new NotePanelWindow(std::move(model), frame, std::move(services), parent);
     NotePanel* panel = &window->panel();
-    panel->setMenuShell(&menu);
     QObject::connect(&m_compositor, &CompositorWatcher::compositingChanged, panel,
         [panel](bool compositing) { panel->setCompositing(compositing); });
     QObject::connect(&m_windowManager, &WindowManagerWatcher::windowManagerChanged, panel,

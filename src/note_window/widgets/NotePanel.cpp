@@ -406,8 +406,9 @@ void NotePanel::applyFormat(FormatAction action)
 std::optional<QList<NoteMenuEntry>> NotePanel::prepareNoteMenu()
 {
     std::optional<NoteMenuInput::Shell> shell;
-    if (m_menuShell)
-        shell = NoteMenuInput::Shell { m_menuShell->currentLayout(), m_menuShell->canSetLayout() };
+    if (m_services.menuShell)
+        shell = NoteMenuInput::Shell { m_services.menuShell->currentLayout(),
+            m_services.menuShell->canSetLayout() };
     if (m_model->isLocked() && !m_model->isUnlocked()) return m_menu->rows({}, shell);
     if (m_model->isCollapsed()) toggleCollapse();
     ChecklistTextView* editor = textView();
@@ -445,10 +446,11 @@ void NotePanel::performMenuCommand(const NoteMenuChoice& entry)
     case C::LinkApp:
         m_model->setLinkedApp(
             entry.command == C::LinkApp ? std::optional<LinkedApp>(entry.app) : std::nullopt);
-        if (m_menuShell) m_menuShell->updateLinkedAppVisibility();
+        if (m_services.menuShell) m_services.menuShell->updateLinkedAppVisibility();
         break;
     case C::SetLayout:
-        if (m_menuShell && m_menuShell->canSetLayout()) m_menuShell->setLayout(entry.layout);
+        if (m_services.menuShell && m_services.menuShell->canSetLayout())
+            m_services.menuShell->setLayout(entry.layout);
         break;
     default:
         if (editor) performEditorCommand(*editor, entry);

@@ -56,6 +56,9 @@ public:
         // Says when moves not made by the user or by us leave the saved
         // frame alone (display changes settling). None: every move counts.
         const MoveGate* moves = nullptr;
+        // The shell's part of the note menu (layouts, bound applications);
+        // none leaves those rows out.
+        NoteMenuShell* menuShell = nullptr;
     };
 
     // `frame` is in global points, y up, like the note's saved frame.
@@ -78,8 +81,6 @@ public:
     const Services& services() const { return m_services; }
     // The shell the note menu's Layout and Show Only In items reach; none
     // before the application delegate exists.
-    NoteMenuShell* menuShell() const { return m_menuShell; }
-    void setMenuShell(NoteMenuShell* shell) { m_menuShell = shell; }
 
     // The delete was confirmed (or a peel-away closes the note): closing
     // asks nothing more.
@@ -205,7 +206,6 @@ private:
     NoteLock* m_lock = nullptr;
     NoteMenuController* m_menu = nullptr;
     NoteWindowEvents* m_events = nullptr;
-    NoteMenuShell* m_menuShell = nullptr;
     QPointer<QMessageBox> m_deleteDialog;
     // The editor that takes the keyboard as soon as it is shown.
     QPointer<QTextEdit> m_focusWhenShown;

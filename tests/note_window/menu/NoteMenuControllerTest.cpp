@@ -58,10 +58,12 @@ struct Shell final : NoteMenuShell {
 
 class NoteMenuControllerTest : public ::testing::Test {
 protected:
-    void open(std::unique_ptr<NoteModel> model)
+    void open(std::unique_ptr<NoteModel> model, NoteMenuShell* shell = nullptr)
     {
+        NotePanel::Services services;
+        services.menuShell = shell;
         panel = std::make_unique<NotePanel>(
-            std::move(model), QRectF(200, 300, 260, 220), clock, NotePanel::Services {});
+            std::move(model), QRectF(200, 300, 260, 220), clock, std::move(services));
         panel->show();
         QCoreApplication::processEvents();
     }
@@ -104,9 +106,8 @@ TEST_F(NoteMenuControllerTest, CollapsedNoteExpandsFirstAndChecksFollowTheEditor
 
 TEST_F(NoteMenuControllerTest, RenderedMenuRunsItsItems)
 {
-    open(makeModel(u"text"_s));
     Shell shell;
-    panel->setMenuShell(&shell);
+    open(makeModel(u"text"_s), &shell);
     const auto rows = panel->prepareNoteMenu();
     ASSERT_TRUE(rows);
     std::unique_ptr<QMenu> menu(panel->menu().render(*rows, nullptr));
