@@ -237,3 +237,22 @@ RichText RichText::mid(TextRange range) const
             { std::max(m_runs[i].start, range.location) - range.location, m_runs[i].attributes });
     return result;
 }
+
+bool RichText::midEquals(TextRange range, const RichText& other) const
+{
+    range = clamped(range);
+    if (range.length != other.length()) return false;
+    if (range.isEmpty()) return other.m_runs.empty();
+    if (QStringView(m_text).mid(range.location, range.length) != QStringView(other.m_text))
+        return false;
+    // Runs are merged in both, so clipped to the range they match one for one.
+    auto i = std::size_t(runIndexAt(range.location));
+    for (const Run& run : other.m_runs) {
+        if (i >= m_runs.size()
+            || std::max(m_runs[i].start, range.location) - range.location != run.start
+            || !(m_runs[i].attributes == run.attributes))
+            return false;
+        ++i;
+    }
+    return i == m_runs.size() || m_runs[i].start >= range.end();
+}

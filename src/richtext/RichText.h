@@ -78,6 +78,8 @@ public:
     void remove(TextRange range) { replace(range, RichText()); }
 
     RichText mid(TextRange range) const;
+    // Whether mid(range) == other, without the copy.
+    [[nodiscard]] bool midEquals(TextRange range, const RichText& other) const;
 
     friend bool operator==(const RichText&, const RichText&) = default;
 

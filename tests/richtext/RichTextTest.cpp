@@ -101,6 +101,45 @@ TEST(RichText, MidCopiesAttributesAndInsertRestoresTheOriginal)
     EXPECT_TRUE(text.mid({ 3, 0 }).runs().isEmpty());
 }
 
+// midEquals() answers as comparing with mid() would, for slices that start,
+// end or fall inside runs, and for texts that differ in characters,
+// attributes or where a run starts.
+TEST(RichText, MidEqualsAgreesWithMid)
+{
+    const RichText text = sample();
+    RichText splitLater(QStringLiteral("hello w"), plain());
+    splitLater.append(QStringLiteral("orld"), bold());
+    RichText allPlain(QStringLiteral("hello world"), plain());
+    struct Case {
+        TextRange range;
+        RichText other;
+    };
+    const Case cases[] = {
+        { { 0, 11 }, text },
+        { { 0, 11 }, splitLater },
+        { { 0, 11 }, allPlain },
+        { { 4, 4 }, text.mid({ 4, 4 }) },
+        { { 4, 4 }, allPlain.mid({ 4, 4 }) },
+        { { 4, 4 }, splitLater.mid({ 4, 4 }) },
+        { { 6, 5 }, RichText(QStringLiteral("world"), bold()) },
+        { { 6, 5 }, RichText(QStringLiteral("World"), bold()) },
+        { { 6, 5 }, RichText(QStringLiteral("world"), plain()) },
+        { { 6, 4 }, RichText(QStringLiteral("world"), bold()) },
+        { { 0, 5 }, RichText(QStringLiteral("hello"), plain()) },
+        { { 3, 0 }, RichText() },
+        { { 3, 0 }, RichText(QStringLiteral("l"), plain()) },
+        { { 8, 10 }, RichText(QStringLiteral("rld"), bold()) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << c.range.location << "+" << c.range.length << " " << c.other.text().toStdString());
+        EXPECT_EQ(text.midEquals(c.range, c.other), text.mid(c.range) == c.other);
+    }
+    // The table holds both answers.
+    EXPECT_TRUE(text.midEquals({ 4, 4 }, text.mid({ 4, 4 })));
+    EXPECT_FALSE(text.midEquals({ 4, 4 }, allPlain.mid({ 4, 4 })));
+}
+
 TEST(RichText, AddMergesRemoveDropsOneKey)
 {
     RichText text = sample();

@@ -807,6 +807,14 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
         block.joinPreviousEditBlock();
     else
         block.beginEditBlock();
+    // Qt asks for the caret's rectangle before our edit block ends, when the
+    // caret's paragraph is not laid out anew yet: it would shape all of it
+    // again just for that. Without lines it answers at once; the caret is
+    // kept in sight once the block has laid the paragraph out.
+    const bool caretLaidOutAfter = !isReadOnly();
+    const QTextBlock caretParagraph = block.block();
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (caretLaidOutAfter && caretParagraph.layout()) caretParagraph.layout()->clearLayout();
     m_inKeyPress = true;
     QTextEdit::keyPressEvent(event);
     m_inKeyPress = false;
@@ -815,7 +823,21 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
     const int after = textCursor().position();
     const int from = std::min(selectionBefore.location, after);
     m_richText->refreshBlocks(block, { from, after - from });
+    if (caretLaidOutAfter) {
+        // Where Qt scrolled for the paragraph's start is no answer.
+        horizontalScrollBar()->setValue(scroll.x());
+        verticalScrollBar()->setValue(scroll.y());
+    }
     block.endEditBlock();
+    if (caretLaidOutAfter) {
+        // A key that changed nothing leaves the paragraph to lay out again.
+        if (m_documentChanges == changes)
+            document()->markContentsDirty(caretParagraph.position(), caretParagraph.length());
+        // Qt keeps the caret in sight after every key it handles but these.
+        if (event->isAccepted() && !event->matches(QKeySequence::SelectAll)
+            && !event->matches(QKeySequence::Copy))
+            ensureCursorVisible();
+    }
     if (m_documentChanges != changes) rememberSelections(selectionBefore, selection());
     m_coalescingTyping = typing;
     keepCaretOffLineBreakPairs(before);

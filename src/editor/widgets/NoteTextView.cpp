@@ -182,7 +182,7 @@ void NoteTextView::Coordinator::tidy(ChecklistTextView& view, TextRange range,
     // Text tidied before it went in (a load, a large paste) keeps its
     // characters' formats, so the document is not laid out again; the
     // blocks' formats still follow what the edit did to the lines.
-    const bool changed = pass.tidied != view.content().mid(pass.window);
+    const bool changed = !view.content().midEquals(pass.window, pass.tidied);
 
     m_isTidying = true;
     QTextDocument* document = view.document();

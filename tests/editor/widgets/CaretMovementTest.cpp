@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -211,5 +212,53 @@ TEST(CaretMovement, TypedLinesKeepTheColumn)
             QTest::keyClick(&view, key);
         QTest::keyClicks(&view, c.typed);
         EXPECT_EQ(view.content().text(), c.expected);
+    }
+}
+
+// Keys that edit keep the caret in sight and scroll no further than that
+// takes, also in a paragraph taller than the view; a key that changes
+// nothing leaves the caret's paragraph laid out as it was.
+TEST(CaretMovement, EditingKeysKeepTheCaretInSight)
+{
+    const QString paragraph = repeated(QStringLiteral("words that wrap"), 200).replace(u'\n', u' ');
+    const int end = int(paragraph.size());
+    enum class Start { CaretCentred, ScrolledToTop };
+    struct Case {
+        const char* name;
+        int caret;
+        Start start;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        { "typing in the middle", end / 2, Start::CaretCentred, Qt::Key_X },
+        { "typing out of sight", end, Start::ScrolledToTop, Qt::Key_X },
+        { "Return out of sight", end, Start::ScrolledToTop, Qt::Key_Return },
+        { "Backspace at the start", 0, Start::CaretCentred, Qt::Key_Backspace },
+        { "Delete at the end", end, Start::CaretCentred, Qt::Key_Delete },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Note note(paragraph);
+        ChecklistTextView& view = note.view();
+        QScrollBar& scrollBar = *view.verticalScrollBar();
+        view.setSelection({ c.caret, 0 });
+        if (c.start == Start::ScrolledToTop)
+            scrollBar.setValue(0);
+        else
+            scrollBar.setValue(
+                scrollBar.value() + view.cursorRect().center().y() - view.viewport()->height() / 2);
+        ASSERT_NE(view.viewport()->rect().contains(view.cursorRect().center()),
+            c.start == Start::ScrolledToTop);
+        const int scroll = scrollBar.value();
+
+        QTest::keyClick(&view, c.key);
+
+        EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect().center()));
+        if (c.start == Start::CaretCentred) {
+            EXPECT_EQ(scrollBar.value(), scroll);
+        }
+        const QTextBlock caret = view.textCursor().block();
+        view.document()->documentLayout()->blockBoundingRect(caret);
+        EXPECT_GT(caret.layout()->lineCount(), 0);
     }
 }
