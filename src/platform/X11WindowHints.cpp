@@ -43,28 +43,74 @@ void logError(const char* request, const Target& target, xcb_generic_error_t* er
     std::free(error);
 }
 
-bool isMapped(const Target& target)
+xcb_get_window_attributes_cookie_t askAttributes(const Target& target)
+{
+    return xcb_get_window_attributes(target.connection, target.window);
+}
+
+bool mappedOf(const Target& target, xcb_get_window_attributes_cookie_t cookie)
 {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_window_attributes_reply_t> reply(
-        xcb_get_window_attributes_reply(
-            target.connection, xcb_get_window_attributes(target.connection, target.window), &error),
-        &std::free);
+        xcb_get_window_attributes_reply(target.connection, cookie, &error), &std::free);
     logError("GetWindowAttributes", target, error);
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-std::vector<uint32_t> readCardinals(const Target& target, xcb_atom_t property, xcb_atom_t type)
+xcb_get_property_cookie_t askProperty(const Target& target, xcb_atom_t property, xcb_atom_t type)
+{
+    return xcb_get_property(target.connection, 0, target.window, property, type, 0, 1024);
+}
+
+std::vector<uint32_t> cardinalsOf(
+    const Target& target, xcb_get_property_cookie_t cookie, xcb_atom_t type)
 {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(target.connection,
-            xcb_get_property(target.connection, 0, target.window, property, type, 0, 1024), &error),
-        &std::free);
+        xcb_get_property_reply(target.connection, cookie, &error), &std::free);
     logError("GetProperty", target, error);
     if (!reply || reply->format != 32 || reply->type != type) return {};
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+std::vector<uint32_t> readCardinals(const Target& target, xcb_atom_t property, xcb_atom_t type)
+{
+    return cardinalsOf(target, askProperty(target, property, type), type);
+}
+
+xcb_get_property_cookie_t askWmState(const Target& target)
+{
+    const xcb_atom_t wmState = X11Connection::atom(target.connection, "WM_STATE");
+    return xcb_get_property(target.connection, 0, target.window, wmState, wmState, 0, 2);
+}
+
+bool managedOf(const Target& target, xcb_get_property_cookie_t cookie)
+{
+    constexpr uint32_t kNormalState = 1;
+    constexpr uint32_t kIconicState = 3;
+    const auto state
+        = cardinalsOf(target, cookie, X11Connection::atom(target.connection, "WM_STATE"));
+    return !state.empty() && (state.front() == kNormalState || state.front() == kIconicState);
+}
+
+xcb_translate_coordinates_cookie_t askPosition(const Target& target)
+{
+    xcb_connection_t* c = target.connection;
+    const xcb_window_t root = X11Connection::rootWindow(c, X11Connection::defaultScreenNumber());
+    return xcb_translate_coordinates(c, target.window, root, 0, 0);
+}
+
+std::optional<QPoint> positionOf(
+    const QWindow& window, const Target& target, xcb_translate_coordinates_cookie_t cookie)
+{
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(target.connection, cookie, &error), &std::free);
+    logError("TranslateCoordinates", target, error);
+    if (!reply) return std::nullopt;
+    const double ratio = window.devicePixelRatio();
+    return QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
 }
 
 void sendToRoot(const Target& target, xcb_atom_t type, const std::array<uint32_t, 5>& data)
@@ -82,37 +128,71 @@ void sendToRoot(const Target& target, xcb_atom_t type, const std::array<uint32_t
         reinterpret_cast<const char*>(&event));
 }
 
-void changeState(QWindow& window, bool add, const QByteArray& first, const QByteArray& second)
+// One or two _NET_WM_STATE atoms to add or remove.
+struct StateChange {
+    bool add = true;
+    xcb_atom_t first = XCB_ATOM_NONE;
+    xcb_atom_t second = XCB_ATOM_NONE;
+};
+
+StateChange stateChange(
+    xcb_connection_t* c, bool add, const QByteArray& first, const QByteArray& second)
 {
-    const Target target = targetOf(window);
-    if (!target) return;
+    StateChange change;
+    change.add = add;
+    change.first = X11Connection::atom(c, first);
+    if (!second.isEmpty()) change.second = X11Connection::atom(c, second);
+    return change;
+}
+
+// Applies `change` from the state read with `stateCookie`; the caller asked
+// for it together with the map state, so the two cost one round trip.
+void applyState(const Target& target, xcb_get_property_cookie_t stateCookie, bool mapped,
+    const StateChange& change)
+{
     xcb_connection_t* c = target.connection;
     const xcb_atom_t state = X11Connection::atom(c, "_NET_WM_STATE");
-    const xcb_atom_t a = X11Connection::atom(c, first);
-    xcb_atom_t b = XCB_ATOM_NONE;
-    if (!second.isEmpty()) b = X11Connection::atom(c, second);
-    std::vector<uint32_t> atoms = readCardinals(target, state, XCB_ATOM_ATOM);
-    if (isMapped(target)) {
+    std::vector<uint32_t> atoms = cardinalsOf(target, stateCookie, XCB_ATOM_ATOM);
+    const xcb_atom_t a = change.first;
+    const xcb_atom_t b = change.second;
+    if (mapped) {
         // The window manager keeps the property current; a request for what
         // it already shows would only make it restack and redraw the frame.
         const auto holds = [&atoms](xcb_atom_t value) {
             return value == XCB_ATOM_NONE || std::ranges::find(atoms, value) != atoms.end();
         };
-        const bool done = add ? holds(a) && holds(b)
-                              : !std::ranges::count(atoms, a)
+        const bool done = change.add ? holds(a) && holds(b)
+                                     : !std::ranges::count(atoms, a)
                 && (b == XCB_ATOM_NONE || !std::ranges::count(atoms, b));
-        if (!done) sendToRoot(target, state, { add ? kAdd : kRemove, a, b, kSourceApplication, 0 });
+        if (!done)
+            sendToRoot(target, state, { change.add ? kAdd : kRemove, a, b, kSourceApplication, 0 });
     } else {
         // Qt merges what is there into the state it writes when mapping.
         for (const xcb_atom_t value : { a, b }) {
             if (value == XCB_ATOM_NONE) continue;
             std::erase(atoms, value);
-            if (add) atoms.push_back(value);
+            if (change.add) atoms.push_back(value);
         }
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, target.window, state, XCB_ATOM_ATOM, 32,
             static_cast<uint32_t>(atoms.size()), atoms.data());
     }
-    xcb_flush(c);
+}
+
+xcb_get_property_cookie_t askNetWmState(const Target& target)
+{
+    return askProperty(
+        target, X11Connection::atom(target.connection, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+}
+
+void changeState(QWindow& window, bool add, const QByteArray& first, const QByteArray& second)
+{
+    const Target target = targetOf(window);
+    if (!target) return;
+    const StateChange change = stateChange(target.connection, add, first, second);
+    const auto stateCookie = askNetWmState(target);
+    const auto attributesCookie = askAttributes(target);
+    applyState(target, stateCookie, mappedOf(target, attributesCookie), change);
+    xcb_flush(target.connection);
 }
 
 QByteArrayList atomNames(const Target& target, const QByteArray& property)
@@ -136,17 +216,26 @@ void setOnAllWorkspaces(QWindow& window)
 {
     const Target target = targetOf(window);
     if (!target) return;
-    const xcb_atom_t desktop = X11Connection::atom(target.connection, "_NET_WM_DESKTOP");
-    if (isMapped(target)) {
-        const auto current = readCardinals(target, desktop, XCB_ATOM_CARDINAL);
+    xcb_connection_t* c = target.connection;
+    const xcb_atom_t desktop = X11Connection::atom(c, "_NET_WM_DESKTOP");
+    const StateChange sticky = stateChange(c, true, "_NET_WM_STATE_STICKY", {});
+    // Everything both hints are decided on, in one round trip.
+    const auto attributesCookie = askAttributes(target);
+    const auto desktopCookie = askProperty(target, desktop, XCB_ATOM_CARDINAL);
+    const auto stateCookie = askNetWmState(target);
+    const bool mapped = mappedOf(target, attributesCookie);
+    if (mapped) {
+        const auto current = cardinalsOf(target, desktopCookie, XCB_ATOM_CARDINAL);
         if (current.empty() || current.front() != kAllDesktops)
             sendToRoot(target, desktop, { kAllDesktops, kSourceApplication, 0, 0, 0 });
     } else {
+        xcb_discard_reply(c, desktopCookie.sequence);
         const uint32_t all = kAllDesktops;
-        xcb_change_property(target.connection, XCB_PROP_MODE_REPLACE, target.window, desktop,
-            XCB_ATOM_CARDINAL, 32, 1, &all);
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, target.window, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
     }
-    changeState(window, true, "_NET_WM_STATE_STICKY", {});
+    applyState(target, stateCookie, mapped, sticky);
+    xcb_flush(c);
 }
 
 void setFloatingHintsBeforeMap(QWindow& window)
@@ -157,15 +246,18 @@ void setFloatingHintsBeforeMap(QWindow& window)
     const uint32_t all = kAllDesktops;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, target.window,
         X11Connection::atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &all);
-    const xcb_atom_t state = X11Connection::atom(c, "_NET_WM_STATE");
-    std::vector<uint32_t> atoms = readCardinals(target, state, XCB_ATOM_ATOM);
+    // A window never mapped holds none of these yet (Qt writes its own
+    // state at the map, merging what it finds), so they are appended
+    // without reading the property back while the window manager may be
+    // holding the server.
+    std::vector<uint32_t> atoms;
     for (const char* name :
         { "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" }) {
         const xcb_atom_t value = X11Connection::atom(c, name);
-        if (value != XCB_ATOM_NONE && std::ranges::find(atoms, value) == atoms.end())
-            atoms.push_back(value);
+        if (value != XCB_ATOM_NONE) atoms.push_back(value);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, target.window, state, XCB_ATOM_ATOM, 32,
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, target.window,
+        X11Connection::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
         static_cast<uint32_t>(atoms.size()), atoms.data());
     xcb_flush(c);
 }
@@ -180,16 +272,42 @@ void setKeepAbove(QWindow& window, bool above)
     changeState(window, above, "_NET_WM_STATE_ABOVE", {});
 }
 
+Management setKeepAboveAndLocate(QWindow& window, bool above)
+{
+    const Target target = targetOf(window);
+    if (!target) return {};
+    const StateChange change = stateChange(target.connection, above, "_NET_WM_STATE_ABOVE", {});
+    // Asked together: one round trip, however long the window manager
+    // holds the server.
+    const auto stateCookie = askNetWmState(target);
+    const auto attributesCookie = askAttributes(target);
+    const auto wmStateCookie = askWmState(target);
+    const auto positionCookie = askPosition(target);
+    applyState(target, stateCookie, mappedOf(target, attributesCookie), change);
+    xcb_flush(target.connection);
+    Management management;
+    management.managed = managedOf(target, wmStateCookie);
+    if (management.managed)
+        management.position = positionOf(window, target, positionCookie);
+    else
+        xcb_discard_reply(target.connection, positionCookie.sequence);
+    return management;
+}
+
 bool mapIfLost(QWindow& window)
 {
     const Target target = targetOf(window);
-    if (!target || isMapped(target)) return false;
+    if (!target) return false;
     xcb_connection_t* c = target.connection;
+    const auto attributesCookie = askAttributes(target);
+    const auto wmStateCookie = askWmState(target);
+    if (mappedOf(target, attributesCookie)) {
+        xcb_discard_reply(c, wmStateCookie.sequence);
+        return false;
+    }
     const xcb_atom_t wmState = X11Connection::atom(c, "WM_STATE");
     Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, target.window, wmState, wmState, 0, 2), nullptr),
-        &std::free);
+        xcb_get_property_reply(c, wmStateCookie, nullptr), &std::free);
     // Managed (iconic or on another workspace): the window manager decides.
     if (reply && reply->type == wmState) return false;
     xcb_map_window(c, target.window);
@@ -209,30 +327,16 @@ bool isManagementChange(const QWindow& window, const void* xcbEvent)
 
 bool isManaged(const QWindow& window)
 {
-    constexpr uint32_t kNormalState = 1;
-    constexpr uint32_t kIconicState = 3;
     const Target target = targetOf(window);
     if (!target) return false;
-    const xcb_atom_t wmState = X11Connection::atom(target.connection, "WM_STATE");
-    const auto state = readCardinals(target, wmState, wmState);
-    return !state.empty() && (state.front() == kNormalState || state.front() == kIconicState);
+    return managedOf(target, askWmState(target));
 }
 
 std::optional<QPoint> positionOnScreen(const QWindow& window)
 {
     const Target target = targetOf(window);
     if (!target) return std::nullopt;
-    xcb_connection_t* c = target.connection;
-    const xcb_window_t root = X11Connection::rootWindow(c, X11Connection::defaultScreenNumber());
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_translate_coordinates_reply_t> reply(
-        xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, target.window, root, 0, 0), &error),
-        &std::free);
-    logError("TranslateCoordinates", target, error);
-    if (!reply) return std::nullopt;
-    const double ratio = window.devicePixelRatio();
-    return QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+    return positionOf(window, target, askPosition(target));
 }
 
 QByteArrayList netWmState(const QWindow& window)

@@ -21,11 +21,20 @@ bool isAvailable();
 void setOnAllWorkspaces(QWindow& window);
 // _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER.
 void setSkipTaskbarAndPager(QWindow& window);
-// Both of the above in one go for a window never mapped: one round trip
-// instead of one per hint.
+// Both of the above for a window never mapped, without a round trip: its
+// state is appended to, not read first.
 void setFloatingHintsBeforeMap(QWindow& window);
 // _NET_WM_STATE_ABOVE, for windows whose flags Qt does not manage.
 void setKeepAbove(QWindow& window, bool above);
+
+struct Management {
+    bool managed = false;
+    // Only asked for when managed; absent without an answer.
+    std::optional<QPoint> position;
+};
+// setKeepAbove, isManaged and positionOnScreen with one round trip, for a
+// window the window manager has just taken or let go.
+[[nodiscard]] Management setKeepAboveAndLocate(QWindow& window, bool above);
 
 // Maps a shown window again when it is neither mapped nor managed: a window
 // manager that was starting may have dropped its map request. True when it

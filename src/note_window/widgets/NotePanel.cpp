@@ -670,14 +670,15 @@ void NotePanel::followManagedWindow()
     if (!window || !isVisible()) return;
     // A level change sent before the window manager took the window was
     // dropped: once it has the window, it is told the level again.
-    X11WindowHints::setKeepAbove(*window, NotePanelRules::windowLevel(m_model->isPinned()) > 0);
-    if (!X11WindowHints::isManaged(*window)) return;
+    const X11WindowHints::Management management = X11WindowHints::setKeepAboveAndLocate(
+        *window, NotePanelRules::windowLevel(m_model->isPinned()) > 0);
+    if (!management.managed) return;
     m_awaitingManager = false;
     // Qt asks the server where the window is when told of a change. A
     // reparenting window manager frames a window at the screen's origin
     // before moving the frame into place, and sends no notice when the
     // window ends where it asked to be: asked in between, Qt holds (0, 0).
-    const std::optional<QPoint> actual = X11WindowHints::positionOnScreen(*window);
+    const std::optional<QPoint>& actual = management.position;
     if (!actual || *actual == geometry().topLeft()) return;
     qCDebug(lcX11) << "Window" << windowTitle() << "is at" << *actual << "where Qt held"
                    << geometry().topLeft();
