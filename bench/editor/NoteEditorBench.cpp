@@ -248,6 +248,26 @@ void BM_KeystrokeIn100KbShownNote(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeIn100KbShownNote)->Unit(benchmark::kMicrosecond);
 
+// The floor under the one above: the same text and keystroke in a bare,
+// shown QTextEdit of the same size.
+void BM_KeystrokeIn100KbBareTextEdit(benchmark::State& state)
+{
+    QTextEdit edit;
+    edit.setPlainText(largeNote().text());
+    edit.resize(260, 400);
+    edit.show();
+    QCoreApplication::processEvents();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(edit.document()->characterCount() / 2);
+    edit.setTextCursor(cursor);
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&edit, &press);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_KeystrokeIn100KbBareTextEdit)->Unit(benchmark::kMicrosecond);
+
 // Opening a note that holds a 200,000-character paragraph, until shown.
 void BM_OpenLongParagraph(benchmark::State& state)
 {
