@@ -651,16 +651,25 @@ void ChecklistTextView::onContentsChange(int position, int added)
 
 void ChecklistTextView::keepCaretParagraphShaped()
 {
-    // Without its glyphs kept, Qt shapes the paragraph being typed in again
-    // for every caret rectangle and paint after each layout of it.
-    const QTextBlock caret = textCursor().block();
-    if (caret.blockNumber() == m_shapedBlockNumber) return;
-    // Looked up by number: the block itself may be gone.
-    if (const QTextBlock left = document()->findBlockByNumber(m_shapedBlockNumber);
-        left.isValid() && left.layout())
-        left.layout()->setCacheEnabled(false);
-    if (caret.isValid() && caret.layout()) caret.layout()->setCacheEnabled(true);
-    m_shapedBlockNumber = caret.blockNumber();
+    // Without their glyphs kept, Qt shapes the paragraph being typed in again
+    // for every caret rectangle and paint after each layout of it; a paint of
+    // the caret's line also draws the edges of the paragraphs either side.
+    const int caret = textCursor().blockNumber();
+    if (caret == m_shapedBlockNumber) return;
+    setParagraphsShaped(m_shapedBlockNumber, false);
+    setParagraphsShaped(caret, true);
+    m_shapedBlockNumber = caret;
+}
+
+void ChecklistTextView::setParagraphsShaped(int blockNumber, bool shaped)
+{
+    if (blockNumber < 0) return;
+    // Looked up by number: the blocks themselves may be gone.
+    QTextBlock block = document()->findBlockByNumber(std::max(0, blockNumber - 1));
+    for (int i = std::max(0, blockNumber - 1); i <= blockNumber + 1 && block.isValid(); ++i) {
+        if (block.layout()) block.layout()->setCacheEnabled(shaped);
+        block = block.next();
+    }
 }
 
 void ChecklistTextView::recheckLongWords()

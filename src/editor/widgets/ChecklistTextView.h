@@ -212,6 +212,7 @@ private:
     void recheckLongWords();
     void setWrapAnywhere(bool anywhere);
     void keepCaretParagraphShaped();
+    void setParagraphsShaped(int blockNumber, bool shaped);
 
     class SelectionStep;
 
@@ -228,7 +229,8 @@ private:
     int m_documentChanges = 0;
     std::optional<TextRange> m_selectionToRestore;
     bool m_replayingHistory = false;
-    // The paragraph whose glyphs its layout keeps: the caret's.
+    // The paragraph whose glyphs its layout keeps, with those either side:
+    // the caret's.
     int m_shapedBlockNumber = -1;
     // Rescans the whole note, once typing pauses, for the last long word gone.
     QTimer* m_longWordCheck;
