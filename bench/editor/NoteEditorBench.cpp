@@ -248,6 +248,24 @@ void BM_KeystrokeIn100KbShownNote(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeIn100KbShownNote)->Unit(benchmark::kMicrosecond);
 
+// The same near the note's top, where the real-program benches type: Qt
+// moves every paragraph below an edit, so this is the dearest place.
+void BM_KeystrokeNearTopOf100KbShownNote(benchmark::State& state)
+{
+    ShownNote note(largeNote());
+    ChecklistTextView& view = note.view();
+    view.setSelection({ view.lineRange(0).end(), 0 });
+    note.settle();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&view, &press);
+        QCoreApplication::processEvents();
+    }
+    if (note.model.content().length() != view.content().length())
+        state.SkipWithError("model and editor differ");
+}
+BENCHMARK(BM_KeystrokeNearTopOf100KbShownNote)->Unit(benchmark::kMicrosecond);
+
 // The floor under the one above: the same text and keystroke in a bare,
 // shown QTextEdit of the same size.
 void BM_KeystrokeIn100KbBareTextEdit(benchmark::State& state)
