@@ -325,10 +325,18 @@ TEST_F(NoteViewTest, BadgesAndPageEdgesFollowTheModel)
 
 TEST_F(NoteViewTest, TitleEditingCommitsTrimmedTitle)
 {
+    // The field is made by the first edit: most notes never need one.
+    EXPECT_EQ(view->bodyTitle()->field(), nullptr);
     model->setEditingTitle(true);
     settle();
     QLineEdit* field = view->bodyTitle()->field();
+    ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->isVisible());
+    // Made late, it still hands Tab on to the text.
+    QWidget* next = field->nextInFocusChain();
+    while (next != field && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, view->textView()->textView());
     QTest::keyClicks(field, QStringLiteral("  Plans  "));
     EXPECT_EQ(model->customTitle(), QStringLiteral("  Plans  ")); // every keystroke writes
     QTest::keyClick(field, Qt::Key_Return);
