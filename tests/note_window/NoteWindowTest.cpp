@@ -19,6 +19,7 @@
 #include "note_window/widgets/chrome/PageEdges.h"
 #include "note_window/widgets/chrome/PeelBadge.h"
 #include "note_window/widgets/chrome/PrivacyBadge.h"
+#include "note_window/widgets/chrome/ResizeEdges.h"
 #include "note_window/widgets/chrome/SymbolButton.h"
 #include "note_window/widgets/lock/PasswordDialog.h"
 #include "note_window/widgets/pages/PageBarWidget.h"
@@ -441,6 +442,54 @@ protected:
     int closes = 0;
     int duplicates = 0;
 };
+
+TEST_F(NotePanelTest, EdgeBandsTakeThePointerWithTheirCursorsAndResizeByHand)
+{
+    auto panel = open(makeModel());
+    ASSERT_EQ(panel->size(), QSize(260, 220));
+    const ResizeEdges* edges = panel->findChild<ResizeEdges*>();
+    ASSERT_NE(edges, nullptr);
+    QWidget* area = edges->area();
+    // Corners are tried inside the window's rounded outline.
+    struct Case {
+        QPoint at;
+        Qt::Edges edges;
+        Qt::CursorShape cursor;
+    };
+    const Case cases[] = {
+        { { 1, 100 }, Qt::LeftEdge, Qt::SizeHorCursor },
+        { { 258, 100 }, Qt::RightEdge, Qt::SizeHorCursor },
+        { { 100, 1 }, Qt::TopEdge, Qt::SizeVerCursor },
+        { { 100, 218 }, Qt::BottomEdge, Qt::SizeVerCursor },
+        { { 8, 2 }, Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor },
+        { { 251, 2 }, Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor },
+        { { 8, 217 }, Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor },
+        // The page curl's corner, the note itself and the gap beside a corner.
+        { { 257, 215 }, {}, Qt::ArrowCursor },
+        { { 100, 100 }, {}, Qt::ArrowCursor },
+        { { 2, 6 }, {}, Qt::ArrowCursor },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        EXPECT_EQ(edges->edgesAt(c.at), c.edges);
+        EXPECT_EQ(panel->childAt(c.at) == area, bool(c.edges));
+        if (!c.edges) continue;
+        QTest::mouseMove(area, c.at);
+        EXPECT_EQ(area->cursor().shape(), c.cursor);
+    }
+
+    // No window manager here: a drag on the left edge resizes by hand.
+    const QRect before = panel->geometry();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 100));
+    const QPoint to(-29, 100);
+    QMouseEvent move(
+        QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+    EXPECT_EQ(panel->geometry(), before.adjusted(-30, 0, 0, 0));
+    // The bands follow the new size.
+    EXPECT_EQ(edges->edgesAt(QPoint(288, 100)), Qt::RightEdge);
+}
 
 TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
 {
