@@ -697,14 +697,18 @@ TEST_F(NotePanelTest, OnWaylandOnlyTheUsersSizesAreSavedAndNothingFades)
     EXPECT_EQ(frameChanges, 0);
 
     // The user drags the right edge (by hand: offscreen has no resize).
-    QWidget* edge = panel->childAt(panel->width() - 2, panel->height() / 2);
+    const QPoint onEdge(panel->width() - 2, 30);
+    QWidget* edge = panel->childAt(onEdge);
     ASSERT_NE(edge, nullptr);
+    QTest::mouseMove(edge, edge->mapFrom(panel.get(), onEdge));
     ASSERT_EQ(edge->cursor().shape(), Qt::SizeHorCursor);
-    QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(2, 20));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(42, 20), edge->mapToGlobal(QPointF(42, 20)),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    const QPoint press = edge->mapFrom(panel.get(), onEdge);
+    const QPointF to = press + QPointF(40, 0);
+    QTest::mousePress(edge, Qt::LeftButton, {}, press);
+    QMouseEvent drag(
+        QEvent::MouseMove, to, edge->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(edge, &drag);
-    QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(42, 20));
+    QTest::mouseRelease(edge, Qt::LeftButton, {}, to.toPoint());
     settle();
     EXPECT_EQ(panel->width(), 436);
     // The saved place stays; only the size is the user's.
