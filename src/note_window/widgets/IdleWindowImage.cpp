@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,7 +12,7 @@ IdleWindowImage::IdleWindowImage(QWidget& window, Clock& clock, double idleSecon
     m_window.installEventFilter(this);
     if (m_window.isVisible()) {
         watchHandle();
-        startTimer();
+        restartIdleWait();
     }
 }
 
@@ -24,17 +25,17 @@ bool IdleWindowImage::eventFilter(QObject* watched, QEvent* event)
         // finds it all to draw.
         m_released = false;
         m_window.update();
-        startTimer();
+        restartIdleWait();
     } else if (watched == &m_window) {
         switch (event->type()) {
         case QEvent::UpdateRequest:
             m_released = false;
             m_drewSinceTimer = true;
-            if (!m_timer) startTimer();
+            if (!m_timer) restartIdleWait();
             break;
         case QEvent::Show:
             watchHandle();
-            startTimer();
+            restartIdleWait();
             break;
         case QEvent::Hide: m_timer.reset(); break;
         default: break;
@@ -53,7 +54,7 @@ void IdleWindowImage::watchHandle()
     if (m_handle) m_handle->installEventFilter(this);
 }
 
-void IdleWindowImage::startTimer()
+void IdleWindowImage::restartIdleWait()
 {
     // One timer a period, not one a paint: a window that drew meanwhile
     // waits another period.
@@ -64,7 +65,7 @@ void IdleWindowImage::startTimer()
 void IdleWindowImage::timerFired()
 {
     if (m_drewSinceTimer) {
-        startTimer();
+        restartIdleWait();
         return;
     }
     m_timer.reset();
@@ -73,6 +74,9 @@ void IdleWindowImage::timerFired()
 
 void IdleWindowImage::release()
 {
+    // Tried on X11 only, where the image is a shared-memory segment and
+    // an expose asks for the window again.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     QBackingStore* store = m_window.backingStore();
     if (!m_window.isVisible() || !store || store->size().isEmpty()) return;
     // A store of another size than its window is drawn whole before it is

@@ -10,7 +10,7 @@
 class QWidget;
 class QWindow;
 
-// Gives back the image a shown window keeps of itself (a shared-memory
+// Gives back the image a shown X11 window keeps of itself (a shared-memory
 // segment as large as the window) once it has drawn nothing for a while.
 // The next change or expose of the window draws it afresh into a new one.
 class IdleWindowImage final : public QObject {
@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void startTimer();
+    void restartIdleWait();
     void timerFired();
     void release();
     void watchHandle();
