@@ -4,6 +4,7 @@
 // notes when SKYLATCH_SCREENSHOT_DIR names a folder.
 #include "common/NotePalette.h"
 #include "editor/widgets/ChecklistTextView.h"
+#include "note_window/widgets/IdleWindowImage.h"
 #include "note_window/widgets/NotePanel.h"
 #include "note_window/widgets/NoteView.h"
 #include "note_window/widgets/chrome/BodyTitle.h"
@@ -13,11 +14,14 @@
 #include "notes/NoteModel.h"
 #include "platform/Authenticator.h"
 #include "platform/CompositorWatcher.h"
+#include "platform/X11Display.h"
 #include "platform/X11WindowHints.h"
 #include "support/FakeClock.h"
 #include "support/WindowManagerReady.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -225,6 +229,73 @@ TEST_F(NotePanelX11, HiddenPanelHoldsNoNativeWindowUntilShownAndGivesItBackAfter
     panel->show();
     clock.advance(NotePanel::kReleaseHiddenAfterSeconds);
     EXPECT_TRUE(holdsNativeWindow());
+}
+
+// What the screen shows of the panel, read from the X server alone (a grab
+// of the widget would draw it afresh).
+QImage onScreen(const NotePanel& panel)
+{
+    const QRect global(panel.mapToGlobal(QPoint(0, 0)), panel.size());
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, global.x(), global.y(), global.width(), global.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A shown note that drew nothing for a while gives back its window image;
+// uncovered, or changed, it shows itself whole again.
+TEST_F(NotePanelX11, IdleWindowGivesBackItsImageAndShowsWholeWhenUncoveredOrChanged)
+{
+    ASSERT_TRUE(waitForWindowManager());
+    QCursor::setPos(900, 100);
+    auto panel
+        = open(model(QStringLiteral("Groceries\nmilk and bread"), 2), QRectF(140, 420, 260, 220));
+    ASSERT_FALSE(panel->geometry().contains(QCursor::pos()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenShowsPanel(*panel); }, 5000));
+    const QImage shown = onScreen(*panel);
+    const IdleWindowImage* idle = panel->findChild<IdleWindowImage*>();
+    ASSERT_NE(idle, nullptr);
+    const auto waitForRelease = [&] {
+        // Paints still due after the show put the release off a period.
+        return QTest::qWaitFor(
+            [&] {
+                clock.advance(NotePanel::kReleaseIdleImageAfterSeconds);
+                return idle->isReleased();
+            },
+            5000);
+    };
+    ASSERT_TRUE(waitForRelease());
+    EXPECT_TRUE(panel->backingStore()->size().isEmpty());
+
+    // Covered by another program's window, then uncovered and exposed:
+    // nothing but the expose tells the note to draw.
+    X11Display display;
+    ASSERT_TRUE(display.isOpen());
+    const QRect area = panel->frameGeometry();
+    const xcb_window_t cover = xcb_generate_id(display.connection());
+    const uint32_t values[] = { display.screen()->black_pixel, 1 };
+    xcb_create_window(display.connection(), XCB_COPY_FROM_PARENT, cover, display.root(),
+        qint16(area.x()), qint16(area.y()), quint16(area.width()), quint16(area.height()), 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(display.connection(), cover);
+    xcb_flush(display.connection());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(*panel) != shown; }, 5000));
+    EXPECT_TRUE(idle->isReleased());
+    xcb_destroy_window(display.connection(), cover);
+    // The server may put back what the cover hid by itself; the note is
+    // told to draw all the same.
+    xcb_clear_area(display.connection(), 1, xcb_window_t(panel->winId()), 0, 0, 0, 0);
+    xcb_flush(display.connection());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !idle->isReleased(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(*panel) == shown; }, 5000));
+    EXPECT_EQ(panel->backingStore()->size(), panel->size());
+
+    // Released again, then changed: the new paper shows, whole.
+    ASSERT_TRUE(waitForRelease());
+    panel->model().setColorIndex(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !idle->isReleased(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screenShowsPanel(*panel); }, 5000));
 }
 
 TEST_F(NotePanelX11, NoCompositorMeansOpaqueMaskedPaper)

@@ -19,6 +19,7 @@
 #include "note_window/widgets/chrome/PageEdges.h"
 #include "note_window/widgets/chrome/PeelBadge.h"
 #include "note_window/widgets/chrome/PrivacyBadge.h"
+#include "note_window/widgets/chrome/ResizeEdges.h"
 #include "note_window/widgets/chrome/SymbolButton.h"
 #include "note_window/widgets/lock/PasswordDialog.h"
 #include "note_window/widgets/pages/PageBarWidget.h"
@@ -325,10 +326,18 @@ TEST_F(NoteViewTest, BadgesAndPageEdgesFollowTheModel)
 
 TEST_F(NoteViewTest, TitleEditingCommitsTrimmedTitle)
 {
+    // The field is made by the first edit: most notes never need one.
+    EXPECT_EQ(view->bodyTitle()->field(), nullptr);
     model->setEditingTitle(true);
     settle();
     QLineEdit* field = view->bodyTitle()->field();
+    ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->isVisible());
+    // Made late, it still hands Tab on to the text.
+    QWidget* next = field->nextInFocusChain();
+    while (next != field && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, view->textView()->textView());
     QTest::keyClicks(field, QStringLiteral("  Plans  "));
     EXPECT_EQ(model->customTitle(), QStringLiteral("  Plans  ")); // every keystroke writes
     QTest::keyClick(field, Qt::Key_Return);
@@ -433,6 +442,54 @@ protected:
     int closes = 0;
     int duplicates = 0;
 };
+
+TEST_F(NotePanelTest, EdgeBandsTakeThePointerWithTheirCursorsAndResizeByHand)
+{
+    auto panel = open(makeModel());
+    ASSERT_EQ(panel->size(), QSize(260, 220));
+    const ResizeEdges* edges = panel->findChild<ResizeEdges*>();
+    ASSERT_NE(edges, nullptr);
+    QWidget* area = edges->area();
+    // Corners are tried inside the window's rounded outline.
+    struct Case {
+        QPoint at;
+        Qt::Edges edges;
+        Qt::CursorShape cursor;
+    };
+    const Case cases[] = {
+        { { 1, 100 }, Qt::LeftEdge, Qt::SizeHorCursor },
+        { { 258, 100 }, Qt::RightEdge, Qt::SizeHorCursor },
+        { { 100, 1 }, Qt::TopEdge, Qt::SizeVerCursor },
+        { { 100, 218 }, Qt::BottomEdge, Qt::SizeVerCursor },
+        { { 8, 2 }, Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor },
+        { { 251, 2 }, Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor },
+        { { 8, 217 }, Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor },
+        // The page curl's corner, the note itself and the gap beside a corner.
+        { { 257, 215 }, {}, Qt::ArrowCursor },
+        { { 100, 100 }, {}, Qt::ArrowCursor },
+        { { 2, 6 }, {}, Qt::ArrowCursor },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        EXPECT_EQ(edges->edgesAt(c.at), c.edges);
+        EXPECT_EQ(panel->childAt(c.at) == area, bool(c.edges));
+        if (!c.edges) continue;
+        QTest::mouseMove(area, c.at);
+        EXPECT_EQ(area->cursor().shape(), c.cursor);
+    }
+
+    // No window manager here: a drag on the left edge resizes by hand.
+    const QRect before = panel->geometry();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 100));
+    const QPoint to(-29, 100);
+    QMouseEvent move(
+        QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+    EXPECT_EQ(panel->geometry(), before.adjusted(-30, 0, 0, 0));
+    // The bands follow the new size.
+    EXPECT_EQ(edges->edgesAt(QPoint(288, 100)), Qt::RightEdge);
+}
 
 TEST_F(NotePanelTest, PlacementWritesNothingAndWindowIsAFramelessTool)
 {
@@ -640,14 +697,18 @@ TEST_F(NotePanelTest, OnWaylandOnlyTheUsersSizesAreSavedAndNothingFades)
     EXPECT_EQ(frameChanges, 0);
 
     // The user drags the right edge (by hand: offscreen has no resize).
-    QWidget* edge = panel->childAt(panel->width() - 2, panel->height() / 2);
+    const QPoint onEdge(panel->width() - 2, 30);
+    QWidget* edge = panel->childAt(onEdge);
     ASSERT_NE(edge, nullptr);
+    QTest::mouseMove(edge, edge->mapFrom(panel.get(), onEdge));
     ASSERT_EQ(edge->cursor().shape(), Qt::SizeHorCursor);
-    QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(2, 20));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(42, 20), edge->mapToGlobal(QPointF(42, 20)),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    const QPoint press = edge->mapFrom(panel.get(), onEdge);
+    const QPointF to = press + QPointF(40, 0);
+    QTest::mousePress(edge, Qt::LeftButton, {}, press);
+    QMouseEvent drag(
+        QEvent::MouseMove, to, edge->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(edge, &drag);
-    QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(42, 20));
+    QTest::mouseRelease(edge, Qt::LeftButton, {}, to.toPoint());
     settle();
     EXPECT_EQ(panel->width(), 436);
     // The saved place stays; only the size is the user's.

@@ -9,7 +9,7 @@
 #include <cmath>
 
 GlassBackground::GlassBackground(double cornerRadius, QWidget* parent)
-    : QWidget(parent), m_cornerRadius(cornerRadius), m_mask(maskImage(cornerRadius))
+    : QWidget(parent), m_cornerRadius(cornerRadius)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -17,7 +17,6 @@ GlassBackground::GlassBackground(double cornerRadius, QWidget* parent)
 void GlassBackground::setCornerRadius(double radius)
 {
     m_cornerRadius = radius;
-    m_mask = maskImage(radius);
     update();
 }
 

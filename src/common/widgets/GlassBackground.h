@@ -18,7 +18,8 @@ public:
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent);
 
-    const QImage& mask() const { return m_mask; }
+    // Made when asked: every note has a glass, and nothing it draws needs one.
+    QImage mask() const { return maskImage(m_cornerRadius); }
 
     // A (2r + 1)-point square holding a black rounded rectangle of radius r;
     // stretched with r-point caps it shows a rounded rectangle at any size.
@@ -30,5 +31,4 @@ protected:
 private:
     double m_cornerRadius;
     bool m_translucent = true;
-    QImage m_mask;
 };

@@ -17,6 +17,7 @@
 #include "note_window/pages/PeelShape.h"
 #include "note_window/peel/NotePeeler.h"
 #include "note_window/peel/PeelAway.h"
+#include "note_window/widgets/IdleWindowImage.h"
 #include "note_window/widgets/NoteView.h"
 #include "note_window/widgets/chrome/NoteDialog.h"
 #include "note_window/widgets/chrome/ResizeEdges.h"
@@ -91,6 +92,7 @@ NotePanel::NotePanel(
     auto* host = new FirstMouseHostingView(m_view, this);
     host->setObjectName(QStringLiteral("content"));
     m_edges = new ResizeEdges(this);
+    new IdleWindowImage(*this, m_clock, kReleaseIdleImageAfterSeconds);
     connect(m_edges, &ResizeEdges::userResizeStarted, this, [this] { m_userResizing = true; });
     if (ChecklistTextView* editor = textView()) {
         connect(editor, &ChecklistTextView::duplicateRequested, m_events,

@@ -70,6 +70,8 @@ public:
     // A window hidden this long gives its native window and backing store
     // back; showing it makes them again.
     static constexpr double kReleaseHiddenAfterSeconds = 60;
+    // A shown window that drew nothing this long gives back its image.
+    static constexpr double kReleaseIdleImageAfterSeconds = 2;
 
     NoteModel& model() const { return *m_model; }
     NoteView& view() const { return *m_view; }

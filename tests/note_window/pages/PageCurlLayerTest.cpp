@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -281,6 +282,35 @@ TEST_F(PageCurlLayerTest, TheCornerCurlStaysInsideItsBounds)
     ASSERT_GT(layer->interaction().pull(), 0);
     expectInsideBounds("pulled");
     QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(-6, -6));
+}
+
+TEST_F(PageCurlLayerTest, ARestingCurlShowsExactlyWhatThePainterDrawsInItsColours)
+{
+    const auto rendered = [&] {
+        QImage image(layer->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        layer->render(&image, QPoint(), QRegion(layer->rect()), {});
+        return image;
+    };
+    const auto drawn = [&](const QColor& paper, const QColor& beneath) {
+        QImage image(layer->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const QSizeF size(layer->size());
+        CurlPainter::drawCornerCurl(painter, size, layer->interaction().fold(size), paper, beneath);
+        return image;
+    };
+    // Each look twice: drawn the first time, copied from the shared picture after.
+    const QColor yellow(255, 238, 153);
+    const QColor blue(190, 230, 255);
+    const std::pair<QColor, QColor> colours[]
+        = { { yellow, blue }, { blue, blue }, { blue, yellow }, { yellow, blue } };
+    for (const auto& [paper, beneath] : colours) {
+        layer->setPaper(paper);
+        layer->setBeneath(beneath);
+        ASSERT_FALSE(layer->interaction().isAnimating());
+        EXPECT_EQ(rendered(), drawn(paper, beneath)) << paper.name().toStdString();
+    }
 }
 
 } // namespace

@@ -43,21 +43,30 @@ double layoutTitle(const QString& text, double width, QTextLayout* out = nullptr
 }
 } // namespace
 
-BodyTitle::BodyTitle(NoteModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_field(new QLineEdit(this))
+BodyTitle::BodyTitle(NoteModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
+    setToolTip(ChromeTexts::editTitleTooltip());
+    refresh();
+}
+
+QLineEdit& BodyTitle::ensureField()
+{
+    if (m_field) return *m_field;
+    // Few notes ever have their title edited: the field, its style sheet and
+    // its text control come with the first edit.
+    m_field = new QLineEdit(this);
+    m_field->hide();
     m_field->setFrame(false);
     m_field->setPlaceholderText(ChromeTexts::titlePlaceholder());
     m_field->setFont(ChromeStyle::noteTitleFont());
     m_field->setAttribute(Qt::WA_TranslucentBackground);
     m_field->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_field->hide();
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this,
         [this](const QString& text) { m_model.setCustomTitle(text); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { commit(true); });
-    setToolTip(ChromeTexts::editTitleTooltip());
-    refresh();
+    placeField();
+    return *m_field;
 }
 
 bool BodyTitle::isEditing() const
@@ -79,6 +88,7 @@ void BodyTitle::refresh()
 {
     const bool editing = m_model.isEditingTitle();
     if (editing) {
+        ensureField();
         if (m_field->text() != m_model.customTitle()) m_field->setText(m_model.customTitle());
         QPalette palette = m_field->palette();
         palette.setColor(QPalette::Text, labelColor(widgetAppearance(*this), 0.9));
@@ -90,11 +100,11 @@ void BodyTitle::refresh()
                 if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
             });
         }
-    } else if (!m_field->isHidden()) {
+    } else if (m_field && !m_field->isHidden()) {
         m_field->hide();
     }
     setToolTip(editing ? QString() : ChromeTexts::editTitleTooltip());
-    resizeEvent(nullptr);
+    placeField();
     update();
 }
 
@@ -117,6 +127,12 @@ QRectF BodyTitle::textRect() const
 
 void BodyTitle::resizeEvent(QResizeEvent*)
 {
+    placeField();
+}
+
+void BodyTitle::placeField()
+{
+    if (!m_field) return;
     // The field keeps a margin of its own before the text: start it that
     // much further left, so the title does not jump when editing starts.
     m_field->setGeometry(textRect().adjusted(-kFieldMargin, 0, 0, 0).toRect());

@@ -15,6 +15,7 @@ public:
     // Follows the model; run after each of its changes.
     void refresh();
     bool isEditing() const;
+    // Made the first time the title is edited and kept: null until then.
     QLineEdit* field() const { return m_field; }
     // Height the title takes in `width`, its top padding included.
     int heightForWidth(int width) const override;
@@ -38,7 +39,9 @@ protected:
 private:
     bool hasTitleLine() const;
     QRectF textRect() const;
+    QLineEdit& ensureField();
+    void placeField();
 
     NoteModel& m_model;
-    QLineEdit* m_field;
+    QLineEdit* m_field = nullptr;
 };

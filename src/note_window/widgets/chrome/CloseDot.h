@@ -14,6 +14,7 @@ public:
 
 protected:
     void paintDot(QPainter& painter, const QRectF& well) override;
+    int lookState() const override { return int(m_active); }
 
 private:
     bool m_active = false;

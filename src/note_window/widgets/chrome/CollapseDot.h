@@ -13,6 +13,7 @@ public:
 
 protected:
     void paintDot(QPainter& painter, const QRectF& well) override;
+    int lookState() const override { return int(m_collapsed); }
 
 private:
     bool m_collapsed = false;

@@ -1,5 +1,7 @@
 #include "note_window/widgets/chrome/HeaderDot.h"
 
+#include "common/widgets/CachedPainting.h"
+#include "common/widgets/WidgetAppearance.h"
 #include "note_window/widgets/chrome/ChromeStyle.h"
 
 #include <QMouseEvent>
@@ -21,17 +23,26 @@ void HeaderDot::setLabel(const QString& label)
     setAccessibleName(label);
 }
 
-void HeaderDot::paintEvent(QPaintEvent*)
+void HeaderDot::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double inset = (kSide - kWell) / 2;
     const QRectF well(inset, inset, kWell, kWell);
-    paintDot(painter, well);
+    // Every note shows the same few dots: each look is drawn once.
+    const QString key = QStringLiteral("dot/%1/%2/%3/%4")
+                            .arg(QLatin1String(metaObject()->className()))
+                            .arg(int(widgetAppearance(*this)))
+                            .arg(int(m_hovering))
+                            .arg(lookState());
+    CachedPainting::paint(*this, *event, key, [this, &well](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintDot(painter, well);
+    });
     // Only the keyboard gives a dot the focus; show where it is.
-    if (hasFocus())
-        ChromeStyle::paintFocusRing(painter, well.adjusted(-2, -2, 2, 2), kWell / 2 + 2,
-            palette().color(QPalette::Highlight));
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ChromeStyle::paintFocusRing(
+        painter, well.adjusted(-2, -2, 2, 2), kWell / 2 + 2, palette().color(QPalette::Highlight));
 }
 
 void HeaderDot::mousePressEvent(QMouseEvent* event)

@@ -17,8 +17,12 @@ public:
     void setLabel(const QString& label);
 
 protected:
-    // Draws the dot's layers into its 14-pt well.
+    // Draws the dot's layers into its 14-pt well. Drawn once per look and
+    // shared by every note: it may read only the hover, the appearance and
+    // what lookState() names.
     virtual void paintDot(QPainter& painter, const QRectF& well) = 0;
+    // The dot's own state its drawing depends on, besides hover and appearance.
+    virtual int lookState() const { return 0; }
     virtual void hoverChanged() { }
 
     void paintEvent(QPaintEvent* event) override;

@@ -16,7 +16,11 @@ public:
 
     // Puts the bands along the window's current edges, above its content.
     void place();
-    QList<QWidget*> bands() const { return m_bands; }
+    // The one widget over the window that takes the pointer in the bands only.
+    QWidget* area() const { return m_area; }
+    // The edges a press at `point` (window coordinates) resizes; none away
+    // from the bands.
+    Qt::Edges edgesAt(QPoint point) const;
 
 Q_SIGNALS:
     // A press on a band began a resize by the user.
@@ -24,5 +28,6 @@ Q_SIGNALS:
 
 private:
     QWidget* m_window;
-    QList<QWidget*> m_bands;
+    QWidget* m_area;
+    QList<std::pair<QRect, Qt::Edges>> m_bands;
 };

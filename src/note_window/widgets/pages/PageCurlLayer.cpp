@@ -10,6 +10,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
 PageCurlLayer::PageCurlLayer(NoteModel& model, QWidget* parent, Clock& clock)
     : QWidget(parent), m_model(model), m_clock(clock), m_interaction(model, clock)
@@ -196,6 +198,33 @@ void PageCurlLayer::paintEvent(QPaintEvent* event)
             m_turn->fold(), pageSize);
         return;
     }
-    CurlPainter::drawCornerCurl(
-        painter, pageSize, m_interaction.fold(pageSize), m_paper, m_beneath);
+    const double fold = m_interaction.fold(pageSize);
+    // A curl at rest looks the same on every note of its colours: drawn
+    // once (its soft shadow is a blur) and then copied.
+    if (m_interaction.isAnimating() || m_interaction.dragging()) {
+        CurlPainter::drawCornerCurl(painter, pageSize, fold, m_paper, m_beneath);
+        return;
+    }
+    const QRect corner = CurlPainter::cornerCurlBounds(pageSize, fold).toAlignedRect();
+    if (corner.isEmpty()) return;
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("curl/%1x%2/%3/%4/%5@%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(fold)
+                            .arg(m_paper.rgba())
+                            .arg(m_beneath.rgba())
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((QSizeF(corner.size()) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter curl(&picture);
+        curl.translate(-corner.topLeft());
+        CurlPainter::drawCornerCurl(curl, pageSize, fold, m_paper, m_beneath);
+        curl.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(corner.topLeft(), picture);
 }
