@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up with 20 and 100 saved notes: the time from starting the program
 # until every note window is viewable, and its resident memory a second
-# later, with the CPU time the program, the window manager and the X server
+# and five seconds later (once idle windows have settled), with the CPU time the program, the window manager and the X server
 # spent until then. Measures build/skylatch and, when it is installed, xpad with the same
 # notes, alternating the two, and prints medians and ranges.
 # Runs under its own Xvfb with openbox and a private session bus.
@@ -88,10 +88,10 @@ make_notes() {
   done
 }
 
-# Prints "milliseconds rss-MB program-cpu wm-cpu x-cpu" for one start of
+# Prints "milliseconds rss-MB program-cpu wm-cpu x-cpu settled-rss-MB" for one start of
 # program $1 with $2 notes (CPU in milliseconds until every window showed).
 run_once() {
-  local program=$1 notes=$2 dir=$work/$2 start app ms rss wm0 x0 cpu
+  local program=$1 notes=$2 dir=$work/$2 start app ms rss settled wm0 x0 cpu
   wm0=$(cpu_ms "$wm"); x0=$(cpu_ms "$xserver")
   start=$(date +%s%N)
   if [ "$program" = skylatch ]; then
@@ -106,10 +106,12 @@ run_once() {
   cpu="$(cpu_ms "$app") $(($(cpu_ms "$wm") - wm0)) $(($(cpu_ms "$xserver") - x0))"
   sleep 1
   rss=$(rss_mb "$app")
+  sleep 4
+  settled=$(rss_mb "$app")
   kill -TERM "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   rm -f "$dir/xpad/config/xpad/server"
-  echo "$ms $rss $cpu"
+  echo "$ms $rss $cpu $settled"
 }
 
 programs=(skylatch)
@@ -126,9 +128,10 @@ for notes in 20 100; do
     done
   done
   for program in "${programs[@]}"; do
-    printf '%-8s %3d notes: shown after %s ms, RSS %s MB\n' "$program" "$notes" \
-      "$(cut -d' ' -f1 "$work/$program-$notes" | summary)" \
-      "$(cut -d' ' -f2 "$work/$program-$notes" | summary)"
+    printf '%-8s %3d notes: shown after %s ms, RSS %s MB, after 5 s %s MB\n' "$program" \
+      "$notes" "$(cut -d' ' -f1 "$work/$program-$notes" | summary)" \
+      "$(cut -d' ' -f2 "$work/$program-$notes" | summary)" \
+      "$(cut -d' ' -f6 "$work/$program-$notes" | summary)"
     printf '         CPU until shown: program %s, window manager %s, X server %s ms\n' \
       "$(cut -d' ' -f3 "$work/$program-$notes" | summary)" \
       "$(cut -d' ' -f4 "$work/$program-$notes" | summary)" \
