@@ -10,6 +10,7 @@
 #include "editor/widgets/EditorInput.h"
 #include "editor/widgets/RichTextDocument.h"
 #include "editor/widgets/SlicedEdit.h"
+#include "editor/widgets/ThinScrollBarStyle.h"
 #include "notes/NoteModel.h"
 #include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
@@ -118,6 +119,8 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     frame.setBottomMargin(kInsetVertical);
     document()->rootFrame()->setFrameFormat(frame);
     document()->clearUndoRedoStacks();
+    // A slim scroller on the paper instead of the desktop's full scroll bar.
+    verticalScrollBar()->setStyle(&ThinScrollBarStyle::shared());
     applyPalette();
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) {
@@ -164,23 +167,11 @@ void ChecklistTextView::setAppearance(Appearance appearance)
 
 void ChecklistTextView::applyPalette()
 {
+    // The scroller's handle takes its colour from the ink too.
     QPalette colors = palette();
-    const QColor ink = inkColor().resolved(appearance());
-    colors.setColor(QPalette::Text, ink);
+    colors.setColor(QPalette::Text, inkColor().resolved(appearance()));
     colors.setColor(QPalette::Base, Qt::transparent);
     setPalette(colors);
-
-    // A slim scroller on the paper instead of the desktop's full scroll bar.
-    QColor handle = ink;
-    handle.setAlphaF(0.25f);
-    verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical,"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                       " { background: none; height: 0; }")
-            .arg(handle.name(QColor::HexArgb)));
 }
 
 TextRange ChecklistTextView::selection() const

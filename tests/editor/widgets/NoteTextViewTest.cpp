@@ -408,6 +408,43 @@ TEST(NoteTextView, DarkPaperKeepsTheText)
     EXPECT_EQ(format.foreground().color(), inkColor().resolved(Appearance::Dark));
 }
 
+TEST(NoteTextView, TheScrollerIsASlimHandleInTheInkOfEachPaper)
+{
+    QString lines;
+    for (int line = 0; line < 60; ++line)
+        lines += QStringLiteral("line %1\n").arg(line);
+    Editor editor(plain(lines));
+    QScrollBar& scroll = *editor.view().verticalScrollBar();
+    ASSERT_TRUE(scroll.isVisible());
+    EXPECT_EQ(scroll.width(), 6);
+    // Light to dark and back: the handle follows the ink each time.
+    for (const Appearance appearance : { Appearance::Dark, Appearance::Light }) {
+        SCOPED_TRACE(int(appearance));
+        editor.note.setAppearance(appearance);
+        editor.settle();
+        scroll.setValue(scroll.maximum() / 2);
+        QImage drawn(scroll.size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        scroll.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Nothing but the handle: no track, no arrows, the ends kept free.
+        QRect handle;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) != 0) handle |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(handle.isEmpty());
+        EXPECT_EQ(handle.width(), 6);
+        EXPECT_GE(handle.top(), 2 + 1);
+        EXPECT_LE(handle.bottom(), drawn.height() - 2 - 2);
+        EXPECT_GE(handle.height(), 24);
+        const QColor ink = inkColor().resolved(appearance);
+        const QColor middle = drawn.pixelColor(handle.center());
+        EXPECT_EQ(middle.alpha(), 64);
+        EXPECT_NEAR(middle.red(), ink.red(), 3);
+        EXPECT_NEAR(middle.green(), ink.green(), 3);
+        EXPECT_NEAR(middle.blue(), ink.blue(), 3);
+    }
+}
+
 TEST(NoteTextView, UndoAndRedoPutTheCaretBackAndKeepTheScroll)
 {
     const auto noop = [](Editor&) {};
