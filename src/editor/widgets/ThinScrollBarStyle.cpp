@@ -114,16 +114,7 @@ QPainterPath ThinScrollBarStyle::handlePath(const QRect& handle)
 {
     const QRectF r(handle);
     const qreal radius = std::min({ kHandleRadius, r.width() / 2, r.height() / 2 });
-    const qreal d = 2 * radius;
     QPainterPath path;
-    path.moveTo(r.left() + radius, r.top());
-    path.lineTo(r.right() - radius, r.top());
-    path.arcTo(r.right() - d, r.top(), d, d, 90, -90);
-    path.lineTo(r.right(), r.bottom() - radius);
-    path.arcTo(r.right() - d, r.bottom() - d, d, d, 0, -90);
-    path.lineTo(r.left() + radius, r.bottom());
-    path.arcTo(r.left(), r.bottom() - d, d, d, 270, -90);
-    path.lineTo(r.left(), r.top() + radius);
-    path.arcTo(r.left(), r.top(), d, d, 180, -90);
+    path.addRoundedRect(r, radius, radius);
     return path;
 }
