@@ -18,7 +18,7 @@ stage() {
 }
 scratch=$(mktemp -d)
 background=()
-trap 'kill "${background[@]}" 2>/dev/null; rm -rf "$scratch"' EXIT
+trap 'kill "${background[@]}" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 summary=$scratch/summary
 
 stage "format and layers"
