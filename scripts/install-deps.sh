@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build clang libclang-rt-14-dev clang-format
+  build-essential cmake ninja-build clang libclang-rt-14-dev lld clang-format
   # Qt and platform libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libx11-xcb-dev libxcb1-dev
   libxcb-keysyms1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-composite0-dev
