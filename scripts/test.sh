@@ -27,7 +27,7 @@ find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werr
 
 # Line tables only (-g1): backtraces keep functions and lines, and the
 # compiler skips the costly variable locations of an optimised build.
-stage "build and test"
+stage "plain build and install check"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYLATCH_WERROR=ON \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 cmake --build build -j "$jobs"
