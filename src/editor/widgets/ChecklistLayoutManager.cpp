@@ -322,24 +322,28 @@ void ChecklistLayoutManager::hideCirclesNearViewLater()
         Qt::QueuedConnection);
 }
 
-void ChecklistLayoutManager::drawViewCheckboxes(
-    QPainter& painter, const QRectF& clip, Appearance appearance)
+QList<ChecklistLayoutManager::Box> ChecklistLayoutManager::viewCheckboxes(const QRectF& clip)
 {
     const QTextDocument* document = m_view->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    // The text's draw lays out as far as the clip; measured before it, so
+    // the same is done here.
+    layout->hitTest(QPointF(0, clip.bottom()), Qt::FuzzyHit);
     // The boxes are in document order, so top to bottom: start at the block
     // before the one a box's height above the clip (a box may stand out of
     // its line), and stop below the clip before measuring any glyph.
-    QTextBlock top = document->findBlock(std::max(
-        0, document->documentLayout()->hitTest(QPointF(0, clip.top() - kBoxSize), Qt::FuzzyHit)));
+    QTextBlock top = document->findBlock(
+        std::max(0, layout->hitTest(QPointF(0, clip.top() - kBoxSize), Qt::FuzzyHit)));
     if (top.isValid() && top.previous().isValid()) top = top.previous();
     const int from = top.isValid() ? top.position() : 0;
     const int firstHidden = m_hidden.isEmpty() ? -1 : m_hidden.first().cursor.selectionStart();
     const int lastHidden = m_hidden.isEmpty() ? -1 : m_hidden.last().cursor.selectionStart();
+    QList<Box> boxes;
     for (auto it = std::lower_bound(m_markers.cbegin(), m_markers.cend(), from);
          it != m_markers.cend(); ++it) {
         const QTextBlock block = document->findBlock(*it);
-        const QTextLayout* layout = block.layout();
-        if (layout && layout->position().y() > clip.bottom() + kBoxSize) break;
+        const QTextLayout* blockLayout = block.layout();
+        if (blockLayout && blockLayout->position().y() > clip.bottom() + kBoxSize) break;
         const ChecklistState state = markerState(block);
         if (state == ChecklistState::None) continue;
         const QRectF square = checkboxRect(block);
@@ -350,9 +354,18 @@ void ChecklistLayoutManager::drawViewCheckboxes(
             m_mustHideTo = std::max(m_mustHideTo, *it);
             hideCirclesNearViewLater();
         }
-        if (state == ChecklistState::Ticked)
-            drawCheckedBox(painter, square, appearance);
+        boxes.append({ square, state });
+    }
+    return boxes;
+}
+
+void ChecklistLayoutManager::drawBoxes(
+    QPainter& painter, const QList<Box>& boxes, Appearance appearance)
+{
+    for (const Box& box : boxes) {
+        if (box.state == ChecklistState::Ticked)
+            drawCheckedBox(painter, box.square, appearance);
         else
-            drawUncheckedBox(painter, square, appearance);
+            drawUncheckedBox(painter, box.square, appearance);
     }
 }

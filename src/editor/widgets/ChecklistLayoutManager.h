@@ -47,9 +47,18 @@ public:
     static void draw(
         QPainter& painter, QTextDocument& document, const QRectF& clip, Appearance appearance);
 
-    // Draws the boxes of the view's markers that meet `clip` (document
-    // coordinates); the view calls it after its text is drawn.
-    void drawViewCheckboxes(QPainter& painter, const QRectF& clip, Appearance appearance);
+    struct Box {
+        QRectF square;
+        ChecklistState state = ChecklistState::None;
+        friend bool operator==(const Box&, const Box&) = default;
+    };
+    // The boxes of the view's markers that meet `clip` (document
+    // coordinates). Measured before the view draws its text: measuring
+    // shapes a marker's line, and the draw then takes those glyphs instead
+    // of shaping the line again, and lets them go.
+    QList<Box> viewCheckboxes(const QRectF& clip);
+    // Drawn after the text, over the hidden circles.
+    static void drawBoxes(QPainter& painter, const QList<Box>& boxes, Appearance appearance);
 
     // Where the view's markers are, in text order.
     const QList<int>& markerPositions() const { return m_markers; }

@@ -995,10 +995,11 @@ void ChecklistTextView::mouseReleaseEvent(QMouseEvent* event)
 
 void ChecklistTextView::paintEvent(QPaintEvent* event)
 {
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QList<ChecklistLayoutManager::Box> boxes
+        = m_layoutManager->viewCheckboxes(QRectF(event->rect()).translated(offset));
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
-    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     painter.translate(-offset);
-    m_layoutManager->drawViewCheckboxes(
-        painter, QRectF(event->rect()).translated(offset), appearance());
+    ChecklistLayoutManager::drawBoxes(painter, boxes, appearance());
 }

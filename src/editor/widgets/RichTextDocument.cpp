@@ -495,18 +495,23 @@ TextAttributes RichTextDocument::attributes(const QTextFormat& format)
 const RichTextDocument::CachedFormat& RichTextDocument::cachedFormat(
     const QTextFragment& fragment) const
 {
-    const int index = fragment.charFormatIndex();
-    auto it = m_formatCache.constFind(index);
-    if (it == m_formatCache.cend()) it = m_formatCache.insert(index, decode(fragment.charFormat()));
-    return *it;
+    std::unique_ptr<const CachedFormat>& cached = cacheSlot(fragment.charFormatIndex());
+    if (!cached) cached = std::make_unique<const CachedFormat>(decode(fragment.charFormat()));
+    return *cached;
 }
 
 const RichTextDocument::CachedFormat& RichTextDocument::cachedFormat(const QTextBlock& block) const
 {
-    const int index = block.charFormatIndex();
-    auto it = m_formatCache.constFind(index);
-    if (it == m_formatCache.cend()) it = m_formatCache.insert(index, decode(block.charFormat()));
-    return *it;
+    std::unique_ptr<const CachedFormat>& cached = cacheSlot(block.charFormatIndex());
+    if (!cached) cached = std::make_unique<const CachedFormat>(decode(block.charFormat()));
+    return *cached;
+}
+
+std::unique_ptr<const RichTextDocument::CachedFormat>& RichTextDocument::cacheSlot(int index) const
+{
+    const std::size_t slot = index < 0 ? 0 : std::size_t(index) + 1;
+    if (slot >= m_formatCache.size()) m_formatCache.resize(slot + 1);
+    return m_formatCache[slot];
 }
 
 RichTextDocument::CachedFormat RichTextDocument::decode(const QTextCharFormat& format)

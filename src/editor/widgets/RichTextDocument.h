@@ -3,13 +3,14 @@
 #include "common/Appearance.h"
 #include "richtext/RichText.h"
 
-#include <QHash>
 #include <QObject>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QTextBlock;
 class QTextFragment;
@@ -101,6 +102,8 @@ private:
     const CachedFormat& cachedFormat(const QTextFragment& fragment) const;
     // The format of the separator before `block`.
     const CachedFormat& cachedFormat(const QTextBlock& block) const;
+    // Where the format with `index` is kept once decoded.
+    std::unique_ptr<const CachedFormat>& cacheSlot(int index) const;
     static CachedFormat decode(const QTextCharFormat& format);
     void insert(QTextCursor& cursor, const RichText& text);
     // refreshBlocks() for the first and last paragraph `range` touches, after
@@ -112,7 +115,10 @@ private:
     RichText m_content;
     Appearance m_appearance = Appearance::Light;
     bool m_loading = false;
-    mutable QHash<int, CachedFormat> m_formatCache;
+    // By format index, after a slot for an invalid one (-1): a document
+    // holds a few dozen formats, and a hash's first allocation alone would
+    // take room for 48 decoded ones.
+    mutable std::vector<std::unique_ptr<const CachedFormat>> m_formatCache;
     // What the last replace() put in, until the document reports the change:
     // the mirror takes it as it is rather than reading it back.
     struct Inserted {

@@ -265,6 +265,39 @@ TEST(ChecklistLayoutManager, ScrolledViewDrawsTheBoxesItShows)
     }
 }
 
+TEST(ChecklistLayoutManager, ViewMeasuresTheBoxesThatMeetTheClip)
+{
+    ChecklistTextView view;
+    view.resize(200, 300);
+    view.richText().load(RichText(
+        QStringLiteral("\u25CB open\n\u25CF ticked\nplain\n\u25CB last"), plainAttributes()));
+    view.show();
+    QCoreApplication::processEvents();
+    auto* manager = view.findChild<ChecklistLayoutManager*>();
+    ASSERT_NE(manager, nullptr);
+    QList<ChecklistLayoutManager::Box> all;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        const ChecklistState state = ChecklistLayoutManager::markerState(block);
+        if (state != ChecklistState::None)
+            all.append({ ChecklistLayoutManager::checkboxRect(block), state });
+    }
+    ASSERT_EQ(all.size(), 3);
+    ASSERT_FALSE(all[1].square.isEmpty());
+    const QRectF below(0, all[2].square.bottom() + 20, 200, 40);
+    const struct {
+        const char* name;
+        QRectF clip;
+        QList<ChecklistLayoutManager::Box> expected;
+    } cases[] = {
+        { "whole view", QRectF(0, 0, 200, 300), all },
+        { "second box only", all[1].square.adjusted(2, 2, -2, -2), { all[1] } },
+        { "beside the boxes", QRectF(all[0].square.right() + 40, 0, 20, 300), {} },
+        { "below the text", below, {} },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(manager->viewCheckboxes(test.clip), test.expected) << test.name;
+}
+
 namespace {
 
 // Every circle with a box in the visible part of the view is hidden, and

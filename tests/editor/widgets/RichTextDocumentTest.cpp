@@ -75,6 +75,15 @@ QList<std::pair<const char*, RichText>> samples()
     RichText heading(QStringLiteral("Title\nbody"), headingAttributes(1));
     heading.setAttributes(plainAttributes(), { 5, 5 });
     result.append({ "heading", heading });
+
+    // More formats than a decoded-format cache would hold at first.
+    RichText sizes(QString(60, u'x'), plainAttributes());
+    for (int i = 0; i < sizes.length(); ++i) {
+        TextAttributes sized = plainAttributes();
+        sized.font = sized.font->withSize(8 + i * 0.5);
+        sizes.setAttributes(sized, { i, 1 });
+    }
+    result.append({ "many formats", sizes });
     return result;
 }
 
