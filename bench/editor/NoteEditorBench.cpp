@@ -230,13 +230,16 @@ void BM_KeystrokeInLongParagraphBareTextEdit(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeInLongParagraphBareTextEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One keystroke in the middle of a shown 100 KB note, with the layout of
-// the rest of the document and the paint that follows.
+// One keystroke in a shown 100 KB note, with the layout of the rest of the
+// document and the paint that follows: in the middle (0), or near the top
+// (1), where the real-program benches type; Qt moves every paragraph below
+// an edit, so the top is the dearest place.
 void BM_KeystrokeIn100KbShownNote(benchmark::State& state)
 {
     ShownNote note(largeNote());
     ChecklistTextView& view = note.view();
-    view.setSelection({ view.content().length() / 2, 0 });
+    view.setSelection(
+        { state.range(0) ? view.lineRange(0).end() : view.content().length() / 2, 0 });
     note.settle();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -246,28 +249,10 @@ void BM_KeystrokeIn100KbShownNote(benchmark::State& state)
     if (note.model.content().length() != view.content().length())
         state.SkipWithError("model and editor differ");
 }
-BENCHMARK(BM_KeystrokeIn100KbShownNote)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeIn100KbShownNote)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same near the note's top, where the real-program benches type: Qt
-// moves every paragraph below an edit, so this is the dearest place.
-void BM_KeystrokeNearTopOf100KbShownNote(benchmark::State& state)
-{
-    ShownNote note(largeNote());
-    ChecklistTextView& view = note.view();
-    view.setSelection({ view.lineRange(0).end(), 0 });
-    note.settle();
-    for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(&view, &press);
-        QCoreApplication::processEvents();
-    }
-    if (note.model.content().length() != view.content().length())
-        state.SkipWithError("model and editor differ");
-}
-BENCHMARK(BM_KeystrokeNearTopOf100KbShownNote)->Unit(benchmark::kMicrosecond);
-
-// The floor under the one above: the same text and keystroke in a bare,
-// shown QTextEdit of the same size.
+// The floor under the middle case above: the same text and keystroke in a
+// bare, shown QTextEdit of the same size.
 void BM_KeystrokeIn100KbBareTextEdit(benchmark::State& state)
 {
     QTextEdit edit;
