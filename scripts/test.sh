@@ -2,7 +2,8 @@
 # Installs what is missing, checks the formatting, builds with warnings as
 # errors and runs every test: the plain build and its install as a package,
 # then one clang build under AddressSanitizer and UndefinedBehaviorSanitizer
-# that runs the same tests and a short run of every fuzz target.
+# that runs the same tests and a short run of every fuzz target. Each build
+# finishes before its tests start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -33,11 +34,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYLATCH_WERROR
 cmake --build build -j "$jobs"
 ./scripts/check-install.sh build
 
-# The tests of the plain build mostly wait on X servers, one at a time, so
-# they run while the sanitizer build compiles; their output follows it.
-ctest --test-dir build --output-on-failure -j "$jobs" >"$scratch/plain-tests" 2>&1 &
-plain_tests=$!
-background+=("$plain_tests")
+# Tests never run beside a compile, and window-system and bus tests beside
+# nothing: on two busy cores their waits on the X server and the bus come
+# near their bounds. Steadiness first, speed second.
+stage "tests of the plain build"
+ctest --test-dir build --output-on-failure -j "$jobs" | tee -a "$summary"
 
 # Without unity batches here, so a missing include shows. clang parses Qt
 # faster than GCC, and its fuzz targets share this build's instrumented
@@ -46,19 +47,15 @@ stage "sanitizers and fuzz targets: build"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DSKYLATCH_WERROR=ON \
   -DSKYLATCH_SANITIZE=ON -DSKYLATCH_FUZZ=ON -DSKYLATCH_BENCH=OFF -DCMAKE_UNITY_BUILD=OFF >/dev/null
-build_status=0
-cmake --build build-asan -j "$jobs" || build_status=$?
+cmake --build build-asan -j "$jobs"
 
-stage "tests of the plain build"
-plain_status=0
-wait "$plain_tests" || plain_status=$?
-cat "$scratch/plain-tests"
-background=()
-[ "$plain_status" -eq 0 ] && [ "$build_status" -eq 0 ] || exit 1
-cat "$scratch/plain-tests" >>"$summary"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
+window_tests='x11|dbus'
 
-# The fuzz targets run one at a time beside the tests, which mostly wait.
-stage "sanitizers: tests, and fuzz targets for ${fuzz_seconds}s each"
+# The fuzz targets run one at a time beside the tests that need neither an X
+# server nor a bus.
+stage "sanitizers: tests without X or a bus, and fuzz targets for ${fuzz_seconds}s each"
 fuzz() {
   for fuzzer in build-asan/fuzz/fuzz_*; do
     [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
@@ -76,15 +73,17 @@ fuzz() {
 fuzz >"$scratch/fuzz" 2>&1 &
 fuzzing=$!
 background+=("$fuzzing")
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
 sanitizer_status=0
-ctest --test-dir build-asan --output-on-failure -j "$jobs" | tee -a "$summary" || sanitizer_status=$?
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "$window_tests" |
+  tee -a "$summary" || sanitizer_status=$?
 fuzz_status=0
 wait "$fuzzing" || fuzz_status=$?
 cat "$scratch/fuzz"
 background=()
 [ "$sanitizer_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ] || exit 1
+
+stage "sanitizers: tests with X or a bus"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -L "$window_tests" | tee -a "$summary"
 stage_end
 echo "-- all: $SECONDS s"
 
