@@ -46,6 +46,9 @@ public:
     virtual bool isActive() const = 0;
     // Off the screen; the note stays open.
     virtual void hideWindow() = 0;
+    // The pointer is inside the window, as its enter and leave events tell:
+    // known without asking the window system.
+    virtual bool isUnderPointer() const = 0;
     // Frames of the window's shown child windows (its colour fan), y-up.
     virtual QList<QRectF> childWindowFrames() const = 0;
     // The idle fade: whether it is applied, and running it either way.

@@ -13,6 +13,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -20,6 +21,17 @@ namespace {
 bool isUnlockedLockedNote(const NoteModel& note)
 {
     return note.isLocked() && note.isUnlocked();
+}
+
+// Whether the pointer's place can change the window's state in this tick.
+// A faded note stays faded until the pointer comes to it, which its enter
+// event tells; asking the window system where the pointer is costs it a
+// wake-up and a round trip, four times a second for the whole run.
+bool needsPointer(const NoteWindow& window, bool fadeWhenIdle)
+{
+    if (!window.isShown() || window.isActive()) return false;
+    return window.isUnderPointer() || !window.childWindowFrames().isEmpty()
+        || (fadeWhenIdle && !window.isFaded()) || isUnlockedLockedNote(window.model());
 }
 
 bool isActive(const NoteWindow& window, const std::optional<PointerState>& pointer)
@@ -83,10 +95,14 @@ void Watching::startFadeTimer()
 
 void Watching::idleTick()
 {
-    const std::optional<PointerState> m = m_pointer.pointer();
-    const QDateTime now = clock().now();
     // Copied: re-locking may close a dialog, never a window, but stay safe.
     const QList<NoteWindow*> panels = m_windows;
+    const bool fade = m_state.fadeWhenIdle;
+    const bool ask = std::any_of(panels.cbegin(), panels.cend(),
+        [fade](const NoteWindow* window) { return needsPointer(*window, fade); });
+    // Not asked: no window's state turns on it.
+    const std::optional<PointerState> m = ask ? m_pointer.pointer() : std::nullopt;
+    const QDateTime now = clock().now();
     for (NoteWindow* window : panels) {
         if (!window->isShown()) continue;
         NoteModel& note = window->model();

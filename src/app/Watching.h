@@ -44,7 +44,7 @@ public:
     static constexpr double kIgnoreMovesSeconds = 6;
     static constexpr double kReplaceDelaySeconds = 2.5;
 
-    // The pointer is read once per tick; display changes open `moves`'
+    // The pointer is read at most once per tick; display changes open `moves`'
     // quiet time.
     Watching(Environment environment, ShellState& state, Config& settings,
         const ScreenSource& screens, const PointerSource& pointer, MoveGate& moves);

@@ -21,6 +21,19 @@
 #include <optional>
 #include <vector>
 
+// The pointer where the test puts it; absent: unknown. Counts how often
+// the shell asks where it is.
+class FakePointer final : public PointerSource {
+public:
+    std::optional<PointerState> pointer() const override
+    {
+        ++reads;
+        return state;
+    }
+    std::optional<PointerState> state;
+    mutable int reads = 0;
+};
+
 // A delegate with fake windows, hot keys, Quick Add panel and active window,
 // for tests of the units the delegate owns.
 class FakeNoteWindow final : public NoteWindow {
@@ -75,6 +88,11 @@ public:
     bool isShown() const override { return shown; }
     bool isActive() const override { return key; }
     void hideWindow() override { shown = false; }
+    // As the window's enter and leave events would tell.
+    bool isUnderPointer() const override
+    {
+        return pointer && pointer->state && rect.contains(pointer->state->position);
+    }
     QList<QRectF> childWindowFrames() const override { return children; }
     bool isFaded() const override { return faded; }
     void setFaded(bool value) override
@@ -108,6 +126,8 @@ public:
     QRectF rect;
     // The note menu's way to the shell, as the shell lent it.
     NoteMenuShell* menu = nullptr;
+    // The pointer that enters and leaves the window.
+    const FakePointer* pointer = nullptr;
     std::optional<bool> hiddenFromCapture;
     bool shownAsKey = false;
     bool shownInactive = false;
@@ -262,13 +282,6 @@ public:
     ScreenGeometry geometry { { QRect(0, 0, 1440, 900) }, { QRect(0, 0, 1440, 900) }, 0 };
 };
 
-// The pointer where the test puts it; absent: unknown.
-class FakePointer final : public PointerSource {
-public:
-    std::optional<PointerState> pointer() const override { return state; }
-    std::optional<PointerState> state;
-};
-
 // Answers "Permanently delete …?" as the test says and keeps the counts
 // it was asked with.
 class FakeEmptyTrashConfirmation final : public EmptyTrashConfirmation {
@@ -296,6 +309,7 @@ public:
                              NoteMenuShell& menu, const MoveGate&, QObject* parent) -> NoteWindow* {
             auto* window = new FakeNoteWindow(std::move(model), rect, parent, clock);
             window->menu = &menu;
+            window->pointer = &pointer;
             return window;
         };
         env.confirmEmptyTrash = &emptyTrash;

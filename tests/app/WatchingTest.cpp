@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,58 @@ TEST_F(WatchingTest, NeverActiveNoteFadesAtTheFirstTickAndKeyOrChildKeepsItActiv
     EXPECT_FALSE(hidden->isFaded());
     EXPECT_FALSE(app->state().lastActive.contains(hidden->model().id()));
     EXPECT_TRUE(app->state().lastActive.contains(key->model().id()));
+}
+
+// Asking where the pointer is wakes the window system: once every note has
+// faded, the tick asks only when a note's state can turn on the answer.
+TEST_F(WatchingTest, TheTickAsksWhereThePointerIsOnlyWhileANoteCanChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeNoteWindow&)> then;
+        bool asks;
+    };
+    const QRectF elsewhere(500, 100, 260, 220);
+    const Case cases[] = {
+        { "every note faded, the pointer away", [](FakeNoteWindow&) {}, false },
+        { "the pointer comes onto a faded note",
+            [this](FakeNoteWindow&) {
+                pointAt({ 200, 200 });
+            },
+            true },
+        { "a new note that has not faded yet",
+            [this, elsewhere](FakeNoteWindow&) { open(elsewhere); }, true },
+        { "fading turned off", [this](FakeNoteWindow&) { app->watching().setFadeWhenIdle(false); },
+            false },
+        { "the one unfaded note is key",
+            [this, elsewhere](FakeNoteWindow&) { open(elsewhere)->key = true; }, false },
+        { "an ordered-out note that has not faded",
+            [this, elsewhere](FakeNoteWindow&) { open(elsewhere)->hideWindow(); }, false },
+        { "an unlocked note that may lock again",
+            [](FakeNoteWindow& w) {
+                w.model().setLocked(true);
+                w.model().setUnlocked(true);
+            },
+            true },
+        { "the colour fan open",
+            [](FakeNoteWindow& w) { w.children = { QRectF(1200, 500, 100, 100) }; }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = makeDelegate();
+        // The settings outlive the delegate.
+        app->watching().setFadeWhenIdle(true);
+        app->watching().startFadeTimer();
+        FakeNoteWindow* w = open();
+        pointAt({ 1400, 800 });
+        tick();
+        ASSERT_TRUE(w->isFaded());
+        c.then(*w);
+        pointer.reads = 0;
+        tick();
+        tick();
+        EXPECT_EQ(pointer.reads > 0, c.asks);
+    }
 }
 
 TEST_F(WatchingTest, FadingOffBringsEveryFadedNoteBackAndStopsFading)

@@ -89,6 +89,11 @@ void NotePanelWindow::hideWindow()
     m_panel->hide();
 }
 
+bool NotePanelWindow::isUnderPointer() const
+{
+    return m_panel->underMouse();
+}
+
 QList<QRectF> NotePanelWindow::childWindowFrames() const
 {
     // The colour fan is the one child window a note has.

@@ -30,6 +30,7 @@ public:
     bool isShown() const override;
     bool isActive() const override;
     void hideWindow() override;
+    bool isUnderPointer() const override;
     QList<QRectF> childWindowFrames() const override;
     bool isFaded() const override;
     void setFaded(bool faded) override;
