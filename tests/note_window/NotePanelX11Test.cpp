@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::unique_ptr<NoteModel> model(const QString& text, int color, const QString& title = {})
@@ -255,10 +257,11 @@ TEST_F(NotePanelX11, IdleWindowGivesBackItsImageAndShowsWholeWhenUncoveredOrChan
     const QImage shown = onScreen(*panel);
     const IdleWindowImage* idle = panel->findChild<IdleWindowImage*>();
     ASSERT_NE(idle, nullptr);
-    const auto waitForRelease = [&] {
+    const auto waitForRelease = [&](const std::function<void()>& eachPoll = [] {}) {
         // Paints still due after the show put the release off a period.
         return QTest::qWaitFor(
             [&] {
+                eachPoll();
                 clock.advance(NotePanel::kReleaseIdleImageAfterSeconds);
                 return idle->isReleased();
             },
@@ -279,9 +282,21 @@ TEST_F(NotePanelX11, IdleWindowGivesBackItsImageAndShowsWholeWhenUncoveredOrChan
         XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
         XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(display.connection(), cover);
-    xcb_flush(display.connection());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(*panel) != shown; }, 5000));
-    EXPECT_TRUE(idle->isReleased());
+    // A loaded window manager may still restack the note late, over the
+    // cover, and so expose it: the cover goes back on top at every poll,
+    // and the note gives its image back again while covered.
+    const auto keepCoverOnTop = [&] {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(display.connection(), cover, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_flush(display.connection());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            keepCoverOnTop();
+            return onScreen(*panel) != shown;
+        },
+        5000));
+    ASSERT_TRUE(waitForRelease(keepCoverOnTop));
     xcb_destroy_window(display.connection(), cover);
     // The server may put back what the cover hid by itself; the note is
     // told to draw all the same.
