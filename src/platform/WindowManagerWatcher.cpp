@@ -16,18 +16,41 @@ constexpr int kRepeats = 9;
 
 } // namespace
 
+bool WindowManagerWatcher::isTakeOver(const void* xcbEvent) const
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
+        return property->window == m_root && property->atom == m_checkAtom;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        // ICCCM: the new owner of a manager selection tells the root window
+        // (timestamp, selection, owner window).
+        const auto* message = static_cast<const xcb_client_message_event_t*>(xcbEvent);
+        return message->window == m_root && message->type == m_managerAtom && message->format == 32
+            && message->data.data32[1] == m_selectionAtom;
+    }
+    default: return false;
+    }
+}
+
 WindowManagerWatcher::WindowManagerWatcher(QObject* parent) : QObject(parent)
 {
     xcb_connection_t* c = X11Connection::qtConnection();
     if (!c) return;
     m_root = X11Connection::rootWindow(c, X11Connection::defaultScreenNumber());
     m_checkAtom = X11Connection::atom(c, "_NET_SUPPORTING_WM_CHECK");
-    // Add property changes to what Qt already asks of the root window.
+    m_managerAtom = X11Connection::atom(c, "MANAGER");
+    m_selectionAtom
+        = X11Connection::atom(c, "WM_S" + QByteArray::number(X11Connection::defaultScreenNumber()));
+    // Add property changes and the new owner's announcement (sent to the
+    // root window's structure listeners) to what Qt already asks of it.
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr),
         &std::free);
-    const uint32_t mask
-        = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t mask = (attributes ? attributes->your_event_mask : 0)
+        | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
     m_again.setInterval(kRepeatMilliseconds);
@@ -46,10 +69,7 @@ WindowManagerWatcher::~WindowManagerWatcher()
 bool WindowManagerWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-    if (property->window != m_root || property->atom != m_checkAtom) return false;
+    if (!isTakeOver(message)) return false;
     // Later, from the event loop: the filter runs inside Qt's dispatch.
     m_repeats = 0;
     m_again.start();

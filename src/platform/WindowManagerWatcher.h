@@ -4,11 +4,12 @@
 #include <QObject>
 #include <QTimer>
 
-// Tells when a window manager takes over the screen (the root window's
-// _NET_SUPPORTING_WM_CHECK changes), as at login when the program starts
-// beside it. A window manager that is still starting may drop map requests
-// it receives meanwhile, so the signal comes again a little later: windows
-// that are still neither mapped nor managed then ask again.
+// Tells when a window manager takes over the screen (it announces itself as
+// the new owner of WM_Sn, or the root window's _NET_SUPPORTING_WM_CHECK
+// changes): at login when the program starts beside it, and when one
+// replaces another or starts again after a crash. A window manager that is still starting may drop
+// map requests it receives meanwhile, so the signal comes again a little later: windows that are
+// still neither mapped nor managed then ask again.
 class WindowManagerWatcher final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WindowManagerWatcher)
@@ -22,8 +23,12 @@ Q_SIGNALS:
     void windowManagerChanged();
 
 private:
+    bool isTakeOver(const void* xcbEvent) const;
+
     quint32 m_root = 0;
     quint32 m_checkAtom = 0;
+    quint32 m_managerAtom = 0;
+    quint32 m_selectionAtom = 0;
     int m_repeats = 0;
     QTimer m_again;
 };

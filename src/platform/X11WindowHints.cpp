@@ -301,15 +301,18 @@ bool mapIfLost(QWindow& window)
     xcb_connection_t* c = target.connection;
     const auto attributesCookie = askAttributes(target);
     const auto wmStateCookie = askWmState(target);
+    const auto treeCookie = xcb_query_tree(c, target.window);
     if (mappedOf(target, attributesCookie)) {
         xcb_discard_reply(c, wmStateCookie.sequence);
+        xcb_discard_reply(c, treeCookie.sequence);
         return false;
     }
-    const xcb_atom_t wmState = X11Connection::atom(c, "WM_STATE");
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, wmStateCookie, nullptr), &std::free);
-    // Managed (iconic or on another workspace): the window manager decides.
-    if (reply && reply->type == wmState) return false;
+    const bool managed = managedOf(target, wmStateCookie);
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr), &std::free);
+    // Held in a frame (iconic, or on another workspace): the window manager
+    // decides. WM_STATE on a window left at the root is what a window
+    // manager wrote before it ended; the one now running never saw a map.
+    if (managed && tree && tree->parent != tree->root) return false;
     xcb_map_window(c, target.window);
     xcb_flush(c);
     return true;

@@ -36,9 +36,9 @@ struct Management {
 // window the window manager has just taken or let go.
 [[nodiscard]] Management setKeepAboveAndLocate(QWindow& window, bool above);
 
-// Maps a shown window again when it is neither mapped nor managed: a window
-// manager that was starting may have dropped its map request. True when it
-// asked.
+// Maps a shown window again when it is neither mapped nor held by a window
+// manager: one that was starting, or that ended, may have dropped its map
+// request or left its WM_STATE behind. True when it asked.
 bool mapIfLost(QWindow& window);
 
 // True for an xcb event telling that the window manager took `window` or

@@ -12,16 +12,14 @@ bound_ms=60000
 
 now_ms() { date +%s%3N; }
 
-# Windows of `pid` that the window manager lists and that are viewable.
-managed_windows() {
-  local pid=$1 count=0 w
-  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
-    xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$" || continue
-    xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state: Normal' || continue
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-    count=$((count + 1))
-  done
-  echo "$count"
+# Under heavy load openbox now and then ends during its start, also after
+# it took the screen: another starts, as after a crash.
+restarts=0
+restart_if_ended() {
+  kill -0 "$wm" 2>/dev/null && return
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  restarts=$((restarts + 1))
 }
 
 for run in $(seq "$runs"); do
@@ -41,11 +39,7 @@ for run in $(seq "$runs"); do
     if wm_ready; then
       ready=$(now_ms); break
     fi
-    # Under heavy load openbox now and then ends during its start.
-    if ! kill -0 "$wm" 2>/dev/null; then
-      openbox --sm-disable >/dev/null 2>&1 &
-      wm=$!
-    fi
+    restart_if_ended
     sleep 0.01
   done
   [ -n "$ready" ] || { cat "$work/stderr-$run" >&2; fail "run $run: openbox never became ready"; }
@@ -53,6 +47,8 @@ for run in $(seq "$runs"); do
   while [ $(( $(now_ms) - ready )) -lt "$bound_ms" ]; do
     shown=$(managed_windows "$app")
     [ "$shown" -ge 2 ] && break
+    # One that ends after it took the screen is a crash the notes outlive.
+    restart_if_ended
     sleep 0.05
   done
   if [ "$shown" -lt 2 ]; then
@@ -66,4 +62,4 @@ for run in $(seq "$runs"); do
   kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; wm=
   kill "$xserver" 2>/dev/null; wait "$xserver" 2>/dev/null; xserver=
 done
-echo "all $runs starts showed every note"
+echo "all $runs starts showed every note ($restarts window managers started again)"

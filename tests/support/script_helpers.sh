@@ -67,7 +67,14 @@ start_xvfb() {
   wait_for 30 sh -c 'xdpyinfo >/dev/null 2>&1' || fail "Xvfb did not answer"
 }
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# A window manager that ended leaves _NET_SUPPORTING_WM_CHECK behind; its
+# check window goes with it.
+wm_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
+  [ -n "$check" ] && xwininfo -id "$check" >/dev/null 2>&1
+}
+wm_ready_or_gone() { wm_ready || ! kill -0 "$wm" 2>/dev/null; }
 # start_openbox: openbox on DISPLAY, up and managing; its pid is in `wm`.
 # A loaded machine can take long to start it.
 start_openbox() {
@@ -77,12 +84,29 @@ start_openbox() {
   for attempt in 1 2 3; do
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!
-    wait_for 60 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! kill -0 $wm" \
+    wait_for 60 wm_ready_or_gone \
       || fail "openbox did not start: $(cat "$work/openbox.log")"
-    wm_ready && return 0
+    wm_ready && kill -0 "$wm" 2>/dev/null && return 0
     echo "openbox ended during its start (attempt $attempt): $(cat "$work/openbox.log")" >&2
   done
   fail "openbox did not start"
+}
+
+# The number of windows of process $1 that a live window manager holds: it
+# lists them, keeps them in its frames, in state Normal, and they are
+# viewable. What one that ended left behind does not count.
+managed_windows() {
+  local pid=$1 count=0 w root
+  wm_ready || { echo 0; return; }
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$" || continue
+    xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state: Normal' || continue
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    [ "$(xwininfo -children -id "$w" | awk '/Parent window id:/ { print $4 }')" != "$root" ] || continue
+    count=$((count + 1))
+  done
+  echo "$count"
 }
 
 # The number of visible windows of process $1.

@@ -6,7 +6,13 @@ start_wm() {
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
 }
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# One that ended during its start leaves _NET_SUPPORTING_WM_CHECK behind;
+# its check window goes with it.
+wm_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
+  [ -n "$check" ] && xwininfo -id "$check" >/dev/null 2>&1 && kill -0 "$wm" 2>/dev/null
+}
 start_wm
 # A loaded machine can take long to start it, and under heavy load openbox
 # now and then ends during its start: start it again rather than run the

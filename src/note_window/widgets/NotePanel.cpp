@@ -690,7 +690,11 @@ void NotePanel::followManagedWindow()
 void NotePanel::windowManagerChanged()
 {
     if (!isVisible()) return;
-    if (QWindow* handle = windowHandle()) X11WindowHints::mapIfLost(*handle);
+    QWindow* handle = windowHandle();
+    if (!handle) return;
+    // A window manager that replaced another, or started again after one
+    // ended, is told the hints anew; a window it never saw mapped is mapped.
+    if (!X11WindowHints::mapIfLost(*handle)) applyWindowHints();
 }
 
 void NotePanel::hideEvent(QHideEvent* event)

@@ -167,7 +167,7 @@ public:
     // the paper is opaque and the window masked to its rounded shape.
     void setCompositing(bool compositing);
     // A window manager took over: a shown window whose map request it lost
-    // asks again.
+    // asks again, and every shown window tells it the hints again.
     void windowManagerChanged();
     bool isCompositing() const { return m_compositing; }
 
