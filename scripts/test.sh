@@ -35,10 +35,14 @@ cmake --build build -j "$jobs"
 ./scripts/check-install.sh build
 
 # Tests never run beside a compile, and window-system and bus tests beside
-# nothing: on two busy cores their waits on the X server and the bus come
-# near their bounds. Steadiness first, speed second.
-stage "tests of the plain build"
-ctest --test-dir build --output-on-failure -j "$jobs" | tee -a "$summary"
+# nothing but each other, one at a time: on two busy cores their waits on
+# the X server and the bus come near their bounds. Steadiness first, speed
+# second.
+window_tests='x11|dbus'
+stage "tests of the plain build without X or a bus"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE "$window_tests" | tee -a "$summary"
+stage "tests of the plain build with X or a bus"
+ctest --test-dir build --output-on-failure -L "$window_tests" | tee -a "$summary"
 
 # Without unity batches here, so a missing include shows. clang parses Qt
 # faster than GCC, and its fuzz targets share this build's instrumented
@@ -51,7 +55,6 @@ cmake --build build-asan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
-window_tests='x11|dbus'
 
 # The fuzz targets run one at a time beside the tests that need neither an X
 # server nor a bus.
@@ -83,11 +86,11 @@ background=()
 [ "$sanitizer_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ] || exit 1
 
 stage "sanitizers: tests with X or a bus"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -L "$window_tests" | tee -a "$summary"
+ctest --test-dir build-asan --output-on-failure -L "$window_tests" | tee -a "$summary"
 stage_end
 echo "-- all: $SECONDS s"
 
-# One closing line for both test runs (each ctest run above must have passed to get here).
+# One closing line for every test run above (each must have passed to get here).
 total=0
 for count in $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary"); do
   total=$((total + count))

@@ -34,8 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 std::unique_ptr<NoteModel> model(const QString& text, int color, const QString& title = {})
@@ -257,11 +255,10 @@ TEST_F(NotePanelX11, IdleWindowGivesBackItsImageAndShowsWholeWhenUncoveredOrChan
     const QImage shown = onScreen(*panel);
     const IdleWindowImage* idle = panel->findChild<IdleWindowImage*>();
     ASSERT_NE(idle, nullptr);
-    const auto waitForRelease = [&](const std::function<void()>& eachPoll = [] {}) {
+    const auto waitForRelease = [&] {
         // Paints still due after the show put the release off a period.
         return QTest::qWaitFor(
             [&] {
-                eachPoll();
                 clock.advance(NotePanel::kReleaseIdleImageAfterSeconds);
                 return idle->isReleased();
             },
@@ -274,7 +271,9 @@ TEST_F(NotePanelX11, IdleWindowGivesBackItsImageAndShowsWholeWhenUncoveredOrChan
     // nothing but the expose tells the note to draw.
     X11Display display;
     ASSERT_TRUE(display.isOpen());
-    const QRect area = panel->frameGeometry();
+    // Over what onScreen() reads: the frame's margins are Qt's guess, which
+    // a loaded window manager may not have settled yet.
+    const QRect area(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     const xcb_window_t cover = xcb_generate_id(display.connection());
     const uint32_t values[] = { display.screen()->black_pixel, 1 };
     xcb_create_window(display.connection(), XCB_COPY_FROM_PARENT, cover, display.root(),
@@ -282,21 +281,11 @@ TEST_F(NotePanelX11, IdleWindowGivesBackItsImageAndShowsWholeWhenUncoveredOrChan
         XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
         XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(display.connection(), cover);
-    // A loaded window manager may still restack the note late, over the
-    // cover, and so expose it: the cover goes back on top at every poll,
-    // and the note gives its image back again while covered.
-    const auto keepCoverOnTop = [&] {
-        const uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(display.connection(), cover, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        xcb_flush(display.connection());
-    };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            keepCoverOnTop();
-            return onScreen(*panel) != shown;
-        },
-        5000));
-    ASSERT_TRUE(waitForRelease(keepCoverOnTop));
+    xcb_flush(display.connection());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(*panel) != shown; }, 5000));
+    // Whatever a late notice of the window manager drew meanwhile, the note
+    // gives its image back while covered.
+    ASSERT_TRUE(waitForRelease());
     xcb_destroy_window(display.connection(), cover);
     // The server may put back what the cover hid by itself; the note is
     // told to draw all the same.
