@@ -22,6 +22,17 @@ restart_if_ended() {
   restarts=$((restarts + 1))
 }
 
+# What the X server holds of the windows of process $1, for a failure.
+describe_windows() {
+  local w
+  kill -0 "$wm" 2>/dev/null && echo "openbox $wm running" || echo "openbox $wm gone"
+  xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST
+  for w in $(xdotool search --pid "$1" 2>/dev/null); do
+    echo "window $w: $(xwininfo -id "$w" | grep -E 'Map State|Absolute upper-left X' | tr -s ' \n' ' ')"
+    echo "  $(xwininfo -children -id "$w" | grep 'Parent window id') $(xprop -id "$w" WM_STATE WM_NAME | tr '\n' ' ')"
+  done
+}
+
 for run in $(seq "$runs"); do
   use_folders "$work/$run"
   tour_seen
@@ -53,6 +64,7 @@ for run in $(seq "$runs"); do
   done
   if [ "$shown" -lt 2 ]; then
     cat "$work/stderr-$run" >&2
+    describe_windows "$app" >&2
     fail "run $run: $shown of 2 notes managed and mapped $bound_ms ms after the window manager was ready"
   fi
   echo "run $run: both notes mapped $(( $(now_ms) - ready )) ms after the window manager was ready"
