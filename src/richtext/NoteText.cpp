@@ -184,6 +184,14 @@ void styleDoneLine(RichText& text, TextRange line)
     text.addAttributes(doneAttributes(), { line.location + 1, line.length - 1 });
 }
 
+void clearDoneStyle(RichText& text, TextRange range)
+{
+    text.removeAttribute(TextAttributes::Key::Strikethrough, range);
+    TextAttributes ink;
+    ink.foreground = inkColor();
+    text.addAttributes(ink, range);
+}
+
 RichText normalizeNoteText(const RichText& text, NoteFontStyle style)
 {
     if (text.isEmpty()) return text;

@@ -26,6 +26,9 @@ void styleListParagraph(RichText& text, TextRange content, TextRange enclosing);
 void restyleListParagraphs(RichText& text, TextRange range);
 // Done colour and strikethrough after a line's "●" (lines of 2+ characters).
 void styleDoneLine(RichText& text, TextRange line);
+// Plain ink and no strikethrough over `range`: text that leaves the ticked
+// state (unticked, or moved onto an open item) leaves its look too.
+void clearDoneStyle(RichText& text, TextRange range);
 
 // Converts legacy markers, re-fonts for `style`, sets the ink colour, styles
 // ticked lines and list indents; returns a new value.
