@@ -327,9 +327,11 @@ QString nextNumberMarker(const QString& marker)
             || __builtin_add_overflow(number, c.unicode() - u'0', &number))
             return marker;
     }
-    // The largest number has no successor: the marker is repeated.
+    // A number with no successor that is still a marker repeats its marker.
     if (number == std::numeric_limits<std::int64_t>::max()) return marker;
-    return QString::number(number + 1) + QStringLiteral(". ");
+    const QString next = QString::number(number + 1);
+    if (next.size() > kMaxListNumberDigits) return marker;
+    return next + QStringLiteral(". ");
 }
 
 } // namespace TypingRules

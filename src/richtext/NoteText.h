@@ -15,8 +15,13 @@ enum class ChecklistState { None, Open, Ticked };
 // `index` is not at a marker line start (0, or after CR or LF).
 ChecklistState checklistState(const QString& text, int index);
 
+// A numbered item's number has at most this many digits, as in common
+// Markdown: longer runs of digits are text. Laying out a marker far wider
+// than the note would take the editor minutes.
+inline constexpr int kMaxListNumberDigits = 9;
+
 // The marker of the paragraph at `start` with `length` characters:
-// "checklist", "• ", the digits with ". ", or nothing.
+// "checklist", "• ", 1 to kMaxListNumberDigits digits with ". ", or nothing.
 std::optional<QString> listMarker(const QString& text, int start, int length);
 inline const QString kChecklistMarker = QStringLiteral("checklist");
 
