@@ -374,4 +374,38 @@ void BM_OpenNoteOfFiftyThousandChecklistLines(benchmark::State& state)
 }
 BENCHMARK(BM_OpenNoteOfFiftyThousandChecklistLines)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A note made through AddNote from lines that start with a long run of
+// digits and ". x" (argument 0: digits per line, argument 1: lines; about
+// 500 KB each), until it shows, then a key typed at its end; and the
+// longest the program went without answering meanwhile.
+void BM_OpenNoteOfAbsurdListNumbers(benchmark::State& state)
+{
+    const int digits = int(state.range(0));
+    const int lines = int(state.range(1));
+    const QString line = QString(digits, u'9') + QStringLiteral(". x\n");
+    const QString markdown = line.repeated(lines);
+    double longest = 0;
+    for (auto _ : state) {
+        const LongestWait wait;
+        const RichText content = normalizeNoteText(
+            MarkdownFormatting::attributedString(markdown), NoteFontStyle::Standard);
+        auto note = std::make_unique<ShownNote>(content);
+        settleLargeEdit(*note);
+        note->view().setSelection({ note->view().content().length(), 0 });
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&note->view(), &press);
+        note->settle();
+        state.PauseTiming();
+        longest = std::max(longest, wait.milliseconds());
+        note.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_wait_ms"] = longest;
+}
+BENCHMARK(BM_OpenNoteOfAbsurdListNumbers)
+    ->Args({ 5000, 100 })
+    ->Args({ 500000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
