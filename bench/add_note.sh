@@ -22,10 +22,7 @@ kind = sys.argv[1]
 if kind == "numbers":
     sys.stdout.write(("9" * 5000 + ". x\n") * 100)
 elif kind == "number-line":
-    line = "9" * 5000 + ". x"
-    while len(line) < 500000:
-        line += " word"
-    sys.stdout.write(line + "\n")
+    sys.stdout.write("9" * 5000 + ". x" + " word" * 99000 + "\n")
 else:
     for i in range(50000):
         print(f"- [ ] item {i}")
