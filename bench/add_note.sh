@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# A note of 50,000 checklist lines made through automation's AddNote
-# (`skylatch add-note -`): the time from the call until the program has
-# laid it in and gone idle, and the longest a ListNotes call waited for its
-# answer meanwhile. Runs under its own Xvfb with openbox and a private
-# session bus.
-#   bench/add_note.sh [build-dir] [runs]
+# A note made through automation's AddNote (`skylatch add-note -`): the
+# time from the call until the program has laid it in and gone idle, and the
+# longest a ListNotes call waited for its answer meanwhile. The note holds
+# 50,000 checklist lines, or with "numbers" 100 lines of 5,000 nines and
+# ". x", or with "number-line" one 500 KB line of 5,000 nines, ". x" and
+# words. Runs under its own Xvfb with openbox and a private session bus.
+#   bench/add_note.sh [build-dir] [runs] [checklist|numbers|number-line]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 runs=${2:-3}
+kind=${3:-checklist}
 
-bench_args=("$build" "$runs")
+bench_args=("$build" "$runs" "$kind")
 . bench/support/desktop.sh
 . bench/support/measure.sh
 
-python3 -c '
-for i in range(50000): print(f"- [ ] item {i}")' >"$work/note.md"
+python3 - "$kind" >"$work/note.md" <<'PY'
+import sys
+kind = sys.argv[1]
+if kind == "numbers":
+    sys.stdout.write(("9" * 5000 + ". x\n") * 100)
+elif kind == "number-line":
+    sys.stdout.write("9" * 5000 + ". x" + " word" * 99000 + "\n")
+else:
+    for i in range(50000):
+        print(f"- [ ] item {i}")
+PY
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -63,7 +74,7 @@ run_once() {
   echo "$(( last - start )) $longest"
 }
 
-printf 'AddNote of 50,000 checklist lines, %s runs\n' "$runs"
+printf 'AddNote of %s, %s runs\n' "$kind" "$runs"
 : >"$work/results"
 for _ in $(seq "$runs"); do run_once >>"$work/results"; done
 echo "loaded after (ms):         $(cut -d' ' -f1 "$work/results" | summary)"

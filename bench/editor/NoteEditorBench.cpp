@@ -350,14 +350,11 @@ void BM_PasteMarkdownMegabyteAnswering(benchmark::State& state)
 }
 BENCHMARK(BM_PasteMarkdownMegabyteAnswering)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A note made from 50,000 checklist lines of Markdown, as automation's
-// AddNote makes it, until it shows; and the longest the program went
-// without answering meanwhile.
-void BM_OpenNoteOfFiftyThousandChecklistLines(benchmark::State& state)
+// Opens a note made from `markdown`, as automation's AddNote makes it,
+// until it shows; with `typeAtEnd`, then types a key at its end. Reports
+// the longest the program went without answering meanwhile.
+void openMarkdownNote(benchmark::State& state, const QString& markdown, bool typeAtEnd)
 {
-    QString markdown;
-    for (int i = 0; i < 50000; ++i)
-        markdown += QStringLiteral("- [ ] checklist item %1\n").arg(i);
     double longest = 0;
     for (auto _ : state) {
         const LongestWait wait;
@@ -365,6 +362,12 @@ void BM_OpenNoteOfFiftyThousandChecklistLines(benchmark::State& state)
             MarkdownFormatting::attributedString(markdown), NoteFontStyle::Standard);
         auto note = std::make_unique<ShownNote>(content);
         settleLargeEdit(*note);
+        if (typeAtEnd) {
+            note->view().setSelection({ note->view().content().length(), 0 });
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QCoreApplication::sendEvent(&note->view(), &press);
+            note->settle();
+        }
         state.PauseTiming();
         longest = std::max(longest, wait.milliseconds());
         note.reset();
@@ -372,6 +375,28 @@ void BM_OpenNoteOfFiftyThousandChecklistLines(benchmark::State& state)
     }
     state.counters["longest_wait_ms"] = longest;
 }
+
+// A note made from 50,000 checklist lines of Markdown.
+void BM_OpenNoteOfFiftyThousandChecklistLines(benchmark::State& state)
+{
+    QString markdown;
+    for (int i = 0; i < 50000; ++i)
+        markdown += QStringLiteral("- [ ] checklist item %1\n").arg(i);
+    openMarkdownNote(state, markdown, false);
+}
 BENCHMARK(BM_OpenNoteOfFiftyThousandChecklistLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Lines that start with a long run of digits and ". x" (argument 0: digits
+// per line, argument 1: lines; about 500 KB each), then a key at the end.
+void BM_OpenNoteOfAbsurdListNumbers(benchmark::State& state)
+{
+    const QString line = QString(int(state.range(0)), u'9') + QStringLiteral(". x\n");
+    openMarkdownNote(state, line.repeated(state.range(1)), true);
+}
+BENCHMARK(BM_OpenNoteOfAbsurdListNumbers)
+    ->Args({ 5000, 100 })
+    ->Args({ 500000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

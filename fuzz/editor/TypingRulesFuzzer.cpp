@@ -1,6 +1,7 @@
 // Random text and keystrokes through the typing rules, checkbox clicks and
 // paste: nothing may crash, every edit must fit the note, and reading only
 // the caret's paragraph must decide exactly as reading the whole note.
+#include "InputTimeBound.h"
 #include "editor/CheckboxClicks.h"
 #include "editor/PasteDecision.h"
 #include "editor/TypingRules.h"
@@ -112,6 +113,7 @@ struct Editor {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const InputTimeBound bound(std::chrono::seconds(2));
     Input input(data, size);
     Editor editor;
     editor.note = RichText(input.text(input.byte() * 4), plainAttributes());

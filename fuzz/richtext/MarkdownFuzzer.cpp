@@ -1,3 +1,4 @@
+#include "InputTimeBound.h"
 #include "richtext/markdown/MarkdownFormatting.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
+    const InputTimeBound bound(std::chrono::seconds(2));
     const bool utf16 = data[0] & 1;
     ++data;
     --size;

@@ -1,6 +1,7 @@
 #include "editor/CheckboxClicks.h"
 
 #include "common/Style.h"
+#include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 
 namespace CheckboxClicks {
@@ -41,15 +42,14 @@ EditorEdit setChecked(const EditorContext& context, TextRange line, bool tick)
     copy.replace(
         { 0, 1 }, tick ? QStringLiteral("\u25CF") : QStringLiteral("\u25CB"), plainAttributes());
     const TextRange rest { 1, copy.length() - 1 };
-    TextAttributes colour;
     if (tick) {
-        colour.foreground = doneInkColor();
-        colour.strikethrough = 1;
+        TextAttributes done;
+        done.foreground = doneInkColor();
+        done.strikethrough = 1;
+        copy.addAttributes(done, rest);
     } else {
-        copy.removeAttribute(TextAttributes::Key::Strikethrough, rest);
-        colour.foreground = inkColor();
+        clearDoneStyle(copy, rest);
     }
-    copy.addAttributes(colour, rest);
     edit.steps.append(TextEdit { line, copy, false });
     return edit;
 }

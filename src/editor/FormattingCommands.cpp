@@ -158,11 +158,7 @@ std::optional<TextEdit> toggleChecklist(const RichText& text, TextRange selectio
         return replaceLineStart(line.location, 0, kOpenItemMarker);
     const int n = checklistMarkerLength(text.text(), line);
     RichText rest = text.mid({ line.location + n, line.length - n });
-    const TextRange all { 0, rest.length() };
-    rest.removeAttribute(TextAttributes::Key::Strikethrough, all);
-    TextAttributes ink;
-    ink.foreground = inkColor();
-    rest.addAttributes(ink, all);
+    clearDoneStyle(rest, { 0, rest.length() });
     return TextEdit { line, rest, false };
 }
 

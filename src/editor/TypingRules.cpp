@@ -174,6 +174,21 @@ EditorEdit newlineWithMarker(const EditorContext& context, const QString& marker
     return edit;
 }
 
+// Return inside a ticked item: the text after the caret moves down onto a
+// new open item, so it leaves the done style behind (a user's own
+// strikethrough on an open item is not the done style and stays).
+EditorEdit splitTickedItem(const EditorContext& context, TextRange line)
+{
+    const TextRange rest { context.selection.location, line.end() - context.selection.location };
+    RichText moved = context.richTextIn(rest);
+    clearDoneStyle(moved, { 0, moved.length() });
+
+    EditorEdit edit = newlineWithMarker(context, kOpenItem);
+    edit.steps.front().range = rest;
+    edit.steps.front().replacement.append(moved);
+    return edit;
+}
+
 // An empty item: the whole line goes, marker included, and no line is added.
 // The line leaves the list and takes the plain attributes.
 EditorEdit emptyLine(TextRange line)
@@ -287,12 +302,15 @@ EditorEdit pressReturn(const EditorContext& context)
 {
     const TextRange line = context.lineRange(context.selection.location);
     const QString lineText = context.textIn(line);
-    if (context.selection.isEmpty()
-        && FormattingCommands::checkboxState(lineText, 0, int(lineText.size()))
-            != ChecklistState::None) {
+    const ChecklistState state = context.selection.isEmpty()
+        ? FormattingCommands::checkboxState(lineText, 0, int(lineText.size()))
+        : ChecklistState::None;
+    if (state != ChecklistState::None) {
         if (TextLines::trimmedWhiteSpace(QStringView(lineText).sliced(1)).isEmpty())
             return emptyLine(line);
         // Always open, also after a ticked item.
+        if (state == ChecklistState::Ticked && context.selection.location < line.end())
+            return splitTickedItem(context, line);
         return newlineWithMarker(context, kOpenItem);
     }
     return continueList(context, line, lineText);
@@ -309,9 +327,11 @@ QString nextNumberMarker(const QString& marker)
             || __builtin_add_overflow(number, c.unicode() - u'0', &number))
             return marker;
     }
-    // The largest number has no successor: the marker is repeated.
+    // A number with no successor that is still a marker repeats its marker.
     if (number == std::numeric_limits<std::int64_t>::max()) return marker;
-    return QString::number(number + 1) + QStringLiteral(". ");
+    const QString next = QString::number(number + 1);
+    if (next.size() > kMaxListNumberDigits) return marker;
+    return next + QStringLiteral(". ");
 }
 
 } // namespace TypingRules

@@ -31,7 +31,7 @@ EditorEdit pressReturn(const EditorContext& context);
 
 // The marker after a numbered item's: its number plus one ("007. " gives
 // "8. "); the same marker when the digits do not read as a 64-bit number or
-// the number is the largest one.
+// the next number has more digits than a marker may hold.
 QString nextNumberMarker(const QString& marker);
 
 } // namespace TypingRules

@@ -26,9 +26,14 @@ const QString& bulletMarker()
 
 const QRegularExpression& numberedMarkerPattern()
 {
-    static const QRegularExpression pattern = RegexDialect::compile(QStringLiteral(R"(^\d+\. )"));
+    static const QRegularExpression pattern
+        = RegexDialect::compile(QStringLiteral(R"(^\d{1,%1}\. )").arg(kMaxListNumberDigits));
     return pattern;
 }
+
+// The longest a numbered marker can be: each digit may take a surrogate
+// pair, then ". ".
+constexpr int kMaxNumberedMarkerUnits = 2 * kMaxListNumberDigits + 2;
 
 // Rebuilds `text` with `edit` applied to the attributes of the characters in
 // `ranges` (sorted, disjoint) and `whole` applied to every run.
@@ -143,7 +148,10 @@ std::optional<QString> listMarker(const QString& text, int start, int length)
     const QStringView paragraph = QStringView(text).mid(start, length);
     if (paragraph.startsWith(bulletMarker())) return bulletMarker();
     if (!paragraph.front().isDigit() && !paragraph.front().isSurrogate()) return std::nullopt;
-    const QString subject = RegexDialect::matchable(paragraph.toString());
+    // Only the paragraph's start can hold the marker: a long one is never
+    // copied for this test.
+    const QString subject = RegexDialect::matchable(
+        paragraph.first(std::min<qsizetype>(paragraph.size(), kMaxNumberedMarkerUnits)).toString());
     const QRegularExpressionMatch match = numberedMarkerPattern().match(subject);
     if (!match.hasMatch()) return std::nullopt;
     return paragraph.mid(0, match.capturedLength()).toString();
@@ -182,6 +190,14 @@ void styleDoneLine(RichText& text, TextRange line)
 {
     if (line.location < 0 || line.end() > text.length() || !isDoneLine(text.text(), line)) return;
     text.addAttributes(doneAttributes(), { line.location + 1, line.length - 1 });
+}
+
+void clearDoneStyle(RichText& text, TextRange range)
+{
+    text.removeAttribute(TextAttributes::Key::Strikethrough, range);
+    TextAttributes ink;
+    ink.foreground = inkColor();
+    text.addAttributes(ink, range);
 }
 
 RichText normalizeNoteText(const RichText& text, NoteFontStyle style)

@@ -228,15 +228,13 @@ TEST(TypingRules, ReturnContinuesListsAndEndsThemOnAnEmptyItem)
         { QStringLiteral("\u2022 x"), QStringLiteral("\u2022 x\n\u2022 ") },
         { QStringLiteral("3. "), QString() },
         { QStringLiteral("\u2022  "), QString() },
-        { QStringLiteral("9223372036854775806. x"),
-            QStringLiteral("9223372036854775806. x\n9223372036854775807. ") },
-        // No successor, or digits that do not read: the marker again.
-        { QStringLiteral("9223372036854775807. x"),
-            QStringLiteral("9223372036854775807. x\n9223372036854775807. ") },
-        { QStringLiteral("99999999999999999999999. x"),
-            QStringLiteral("99999999999999999999999. x\n99999999999999999999999. ") },
+        { QStringLiteral("999999998. x"), QStringLiteral("999999998. x\n999999999. ") },
+        // No successor with the digits a marker may have, or digits that do
+        // not read: the marker again.
+        { QStringLiteral("999999999. x"), QStringLiteral("999999999. x\n999999999. ") },
         { QStringLiteral("\u0663. x"), QStringLiteral("\u0663. x\n\u0663. ") },
         // Not list items.
+        { QStringLiteral("1234567890. x"), QStringLiteral("1234567890. x\n") },
         { QStringLiteral("plain"), QStringLiteral("plain\n") },
         { QStringLiteral("3.x"), QStringLiteral("3.x\n") },
         { QStringLiteral(" 3. x"), QStringLiteral(" 3. x\n") },
@@ -314,6 +312,9 @@ TEST(TypingRules, NextNumberMarker)
         { QStringLiteral("1. "), QStringLiteral("2. ") },
         { QStringLiteral("0. "), QStringLiteral("1. ") },
         { QStringLiteral("0009. "), QStringLiteral("10. ") },
+        { QStringLiteral("99999998. "), QStringLiteral("99999999. ") },
+        // The next number would be no marker: the marker is repeated.
+        { QStringLiteral("999999999. "), QStringLiteral("999999999. ") },
         { QStringLiteral("9223372036854775807. "), QStringLiteral("9223372036854775807. ") },
         { QStringLiteral("92233720368547758070. "), QStringLiteral("92233720368547758070. ") },
         { QStringLiteral(". "), QStringLiteral(". ") },

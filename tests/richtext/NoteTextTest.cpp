@@ -77,6 +77,9 @@ TEST(NoteText, ListMarkerOfParagraph)
         { u"•item", 0, 5, std::nullopt },
         { u"12. twelve", 0, 10, u(u"12. ") },
         { u"007. bond", 0, 9, u(u"007. ") },
+        { u"123456789. x", 0, 12, u(u"123456789. ") },
+        { u"1234567890. x", 0, 13, std::nullopt },
+        { u"\U0001D7E1\U0001D7E1. x", 0, 7, u(u"\U0001D7E1\U0001D7E1. ") }, // two-unit digits
         { u"12.twelve", 0, 9, std::nullopt },
         { u" 12. x", 0, 6, std::nullopt },
         { u"1) one", 0, 6, std::nullopt },
@@ -113,6 +116,7 @@ TEST(NoteText, ListParagraphIndents)
         { "circle mid-line", u"a ○ b", plainFont, 0, -1 },
         { "numbered", u"12. twelve", plainFont, 31, -1 }, // 4 × 7.7 = 30.8
         { "number without space", u"12.twelve", plainFont, 0, -1 },
+        { "ten digits", u"1234567890. x", plainFont, 0, -1 },
         { "space before number", u" 12. x", plainFont, 0, -1 },
         { "bullet in heading font", u"• big", heading, 31, -1 }, // 2 × 15.4
         { "bullet without font", u"• x", std::nullopt, 16, -1 },

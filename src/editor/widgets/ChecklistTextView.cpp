@@ -126,6 +126,7 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
         if (!m_inKeyPress) {
             m_coalescingTyping = false;
             m_lineLeftList = -1;
+            typePlainOnEmptyLineAfterList();
         }
         keepCaretParagraphShaped();
     });
@@ -852,6 +853,18 @@ void ChecklistTextView::keyPressEvent(QKeyEvent* event)
             m_lineLeftList = line.location;
         }
     }
+}
+
+void ChecklistTextView::typePlainOnEmptyLineAfterList()
+{
+    // The break before such a line may carry the look of the item above it
+    // (notes kept a ticked item's break done-styled), and Qt types in the
+    // break's format.
+    const TextRange caret = selection();
+    if (!caret.isEmpty()) return;
+    const TextRange line = lineRange(caret.location);
+    if (!line.isEmpty() || line.location == 0) return;
+    if (isListItem(lineRange(line.location - 1))) setTypingAttributes(plainAttributes());
 }
 
 bool ChecklistTextView::isListItem(TextRange line) const

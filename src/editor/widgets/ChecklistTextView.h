@@ -212,6 +212,7 @@ private:
     void recheckLongWords();
     void setWrapAnywhere(bool anywhere);
     void keepCaretParagraphShaped();
+    void typePlainOnEmptyLineAfterList();
     void setParagraphsShaped(int blockNumber, bool shaped);
 
     class SelectionStep;

@@ -40,6 +40,11 @@ enum Property : int {
 
 // Extra space below the last line of a checklist item.
 constexpr double kChecklistSpacing = 6.0;
+// The widest a hanging indent is drawn. An indent wider than the note
+// leaves its wrapped lines no room: each would hold one character, and a
+// long item would take minutes to lay out. Markers wider than this (a long
+// number in a large font) wrap their lines under the marker instead.
+constexpr double kWidestIndent = 160.0;
 
 bool isBreak(QChar c)
 {
@@ -87,9 +92,10 @@ QTextBlockFormat displayFormat(const ParagraphStyle& style, bool checklist,
         format.setLineHeight(0, QTextBlockFormat::FixedHeight);
         return format;
     }
-    if (style.headIndent != 0) format.setLeftMargin(style.headIndent);
-    if (style.firstLineHeadIndent != style.headIndent)
-        format.setTextIndent(style.firstLineHeadIndent - style.headIndent);
+    const double head = std::min(style.headIndent, kWidestIndent);
+    const double firstLine = std::min(style.firstLineHeadIndent, kWidestIndent);
+    if (head != 0) format.setLeftMargin(head);
+    if (firstLine != head) format.setTextIndent(firstLine - head);
     const double below = style.paragraphSpacing + (checklist ? kChecklistSpacing : 0.0);
     if (below != 0) format.setBottomMargin(below);
     return format;

@@ -29,7 +29,8 @@ const std::array<BlockRule, 4>& blockRules()
         { BlockKind::Heading, QStringLiteral(R"(^(#{1,6})\s+(.*)$)") },
         { BlockKind::Checklist, QStringLiteral(R"(^\s*[-*+]\s+\[([ xX])\]\s+(.*)$)") },
         { BlockKind::Bullet, QStringLiteral(R"(^\s*[-*+]\s+(.*)$)") },
-        { BlockKind::Numbered, QStringLiteral(R"(^\s*(\d+)\.\s+(.*)$)") },
+        { BlockKind::Numbered,
+            QStringLiteral(R"(^\s*(\d{1,%1})\.\s+(.*)$)").arg(kMaxListNumberDigits) },
     } };
     return rules;
 }

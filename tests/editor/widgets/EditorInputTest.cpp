@@ -3,6 +3,7 @@
 #include "common/Style.h"
 #include "editor/widgets/ChecklistTextView.h"
 #include "editor/widgets/RichTextDocument.h"
+#include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -42,7 +45,7 @@ struct Editor {
         view.setTypingAttributes(plainAttributes());
     }
 
-    // "\n" presses Return, "\b" Backspace.
+    // "\n" presses Return, "\b" Backspace, "<" the Left arrow.
     void type(const QString& keys)
     {
         for (const QChar key : keys) {
@@ -50,6 +53,8 @@ struct Editor {
                 QTest::keyClick(&view, Qt::Key_Return);
             else if (key == u'\b')
                 QTest::keyClick(&view, Qt::Key_Backspace);
+            else if (key == u'<')
+                QTest::keyClick(&view, Qt::Key_Left);
             else
                 QTest::keyClicks(&view, QString(key));
         }
@@ -104,9 +109,15 @@ TEST(EditorInput, TypedKeysInTheRealEditor)
             QStringLiteral("\u25CF dd\n1. ff\nee"), 11, plainAttributes() },
         { QString(), QStringLiteral("[x] dd\n\b\b1. ff\n\b\b\bee"),
             QStringLiteral("\u25CF dd\n1. ff\nee"), 11, plainAttributes() },
+        // Return inside a ticked item: what moves onto the new open item
+        // leaves the done style behind, what stays keeps it.
+        { QString(), QStringLiteral("[x] ddee<<\n"), QStringLiteral("\u25CF dd\n\u25CB ee"), 7,
+            plainAttributes() },
+        { QString(), QStringLiteral("[x] ddee<<\n"), QStringLiteral("\u25CF dd\n\u25CB ee"), 3,
+            done },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys.toStdString());
+        SCOPED_TRACE(c.keys.toStdString() + " at " + std::to_string(c.styledIndex));
         Editor editor;
         if (c.before.startsWith(u'#')) {
             editor.load(QString());
@@ -136,6 +147,53 @@ TEST(EditorInput, BackspaceOverAMarkerAfterADoneStyledBreakTypesPlain)
         editor.type(QStringLiteral("\b\bee"));
         EXPECT_EQ(editor.text(), QStringLiteral("\u25CF dd\nee"));
         EXPECT_EQ(editor.at(5), plainAttributes());
+    }
+}
+
+// A page as notes kept it before: "● dd" and a break that carries the done
+// style. However the caret reaches the empty line after the list, what is
+// typed there is plain.
+TEST(EditorInput, EmptyLineAfterAListTypesPlainWhateverItsBreakCarries)
+{
+    TextAttributes done = plainAttributes();
+    done.foreground = doneInkColor();
+    done.strikethrough = 1;
+    RichText stored(QStringLiteral("\u25CF"), plainAttributes());
+    stored.append(QStringLiteral(" dd\n"), done);
+    const RichText page = normalizeNoteText(stored, NoteFontStyle::Standard);
+    ASSERT_EQ(page.attributesAt(4).strikethrough, 1);
+
+    struct Way {
+        const char* name;
+        std::function<void(ChecklistTextView&)> reach;
+    };
+    const Way ways[] = {
+        { "Ctrl+End",
+            [](ChecklistTextView& view) {
+                QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+            } },
+        { "a click on the last line",
+            [](ChecklistTextView& view) {
+                QTextCursor end = view.textCursor();
+                end.movePosition(QTextCursor::End);
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view.cursorRect(end).center() + QPoint(40, 0));
+            } },
+        { "Down from the item",
+            [](ChecklistTextView& view) { QTest::keyClick(&view, Qt::Key_Down); } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Editor editor;
+        editor.view.richText().load(page);
+        editor.view.setSelection({ 2, 0 });
+        way.reach(editor.view);
+        ASSERT_EQ(editor.view.selection(), (TextRange { 5, 0 }));
+        editor.type(QStringLiteral("ee"));
+        EXPECT_EQ(editor.text(), QStringLiteral("\u25CF dd\nee"));
+        EXPECT_EQ(editor.at(5).strikethrough, std::nullopt);
+        EXPECT_EQ(editor.at(5).foreground, inkColor());
+        EXPECT_EQ(editor.at(2).strikethrough, 1);
     }
 }
 

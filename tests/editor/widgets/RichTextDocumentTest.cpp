@@ -1,12 +1,15 @@
 #include "editor/widgets/RichTextDocument.h"
 
 #include "common/Style.h"
+#include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,31 @@ QList<std::pair<const char*, RichText>> samples()
 }
 
 } // namespace
+
+// A hanging indent wider than the note (a nine-digit number in a large
+// font) still leaves its wrapped lines room for more than a character each,
+// and the note keeps the indent it was given.
+TEST(RichTextDocument, AnIndentWiderThanTheNoteLeavesItsLinesRoom)
+{
+    TextAttributes large = plainAttributes();
+    large.font = FontDescriptor::system(72);
+    RichText item(QStringLiteral("999999999. ") + QString(2000, u'x'), large);
+    restyleListParagraphs(item, { 0, item.length() });
+    ASSERT_GT(item.attributesAt(0).paragraph->headIndent, 260);
+
+    QTextDocument document;
+    RichTextDocument bridge(&document);
+    bridge.load(item);
+    document.setTextWidth(260);
+    QTextOption anywhere = document.defaultTextOption();
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    document.setDefaultTextOption(anywhere);
+    document.documentLayout()->documentSize();
+    const QTextLayout* layout = document.begin().layout();
+    // About 45 pt a character: a line of 100 pt holds two or more.
+    EXPECT_LT(layout->lineCount(), item.length() / 2);
+    EXPECT_EQ(bridge.read({ 0, item.length() }), item);
+}
 
 TEST(RichTextDocument, RoundTripIsTheIdentity)
 {

@@ -148,6 +148,9 @@ TEST(MarkdownFormatting, BlockRules)
         { u"-no", u"-no", plainAttributes(), 0, 0 },
         { u"10. ten", u"10. ten", plainAttributes(), 4, 28 },
         { u"  007.  bond", u"007. bond", plainAttributes(), 5, 35 },
+        { u"123456789. nine", u"123456789. nine", plainAttributes(), 11, 77 },
+        // More digits than a list number may hold: a plain line, as typed.
+        { u"  1234567890. ten", u"  1234567890. ten", plainAttributes(), 0, 0 },
         { u"1) one", u"1) one", plainAttributes(), 0, 0 },
         { u"1.one", u"1.one", plainAttributes(), 0, 0 },
         { u"   indented", u"   indented", plainAttributes(), 0, 0 },
