@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
 
@@ -730,5 +732,71 @@ INSTANTIATE_TEST_SUITE_P(PressPoints, NotePanelCornerX11,
     [](const ::testing::TestParamInfo<CornerCase>& param) {
         return std::string(param.param.name);
     });
+
+// Clicks into the note's text, so the note is the active window and its
+// text has the keyboard, then puts the caret at the end (a click close to
+// an earlier one may have been a double click that selected a word).
+bool focusTextByClick(NotePanel& panel)
+{
+    ChecklistTextView* text = panel.textView();
+    const QPoint inside = serverPosition(panel) + QPoint(60, 70);
+    if (!xdotoolChain(QStringLiteral("mousemove %1 %2 click 1").arg(inside.x()).arg(inside.y()))
+        || !QTest::qWaitFor([&] { return panel.isActiveWindow() && text->hasFocus(); }, 5000))
+        return false;
+    QTextCursor end(text->document());
+    end.movePosition(QTextCursor::End);
+    text->setTextCursor(end);
+    return true;
+}
+
+// Shift+Tab from the text keeps the keyboard in the note's text: typed
+// letters land there and Space adds no page.
+TEST_F(NotePanelX11, ShiftTabFromTheTextLeavesTheKeyboardInIt)
+{
+    ASSERT_TRUE(waitForWindowManager());
+    auto panel = open(model(QStringLiteral("Hello"), 0), QRectF(400, 300, 320, 260));
+    ASSERT_TRUE(managedByWindowManager(*panel));
+    ASSERT_TRUE(focusTextByClick(*panel));
+    ChecklistTextView* text = panel->textView();
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("key shift+Tab type ab")));
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("key space type cd")));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return text->toPlainText() == QStringLiteral("Helloab cd"); }, 5000))
+        << text->toPlainText().toStdString();
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(panel->model().pages().size(), 1);
+}
+
+// Each key that leaves the title field ends the editing, keeps the title
+// typed, and puts the keyboard back in the text.
+TEST_F(NotePanelX11, KeysLeavingTheTitleGoBackToTheText)
+{
+    ASSERT_TRUE(waitForWindowManager());
+    auto panel = open(model(QStringLiteral("Body"), 0), QRectF(400, 300, 320, 260));
+    ASSERT_TRUE(managedByWindowManager(*panel));
+    ASSERT_TRUE(focusTextByClick(*panel));
+    ChecklistTextView* text = panel->textView();
+    BodyTitle* title = panel->view().bodyTitle();
+    for (const char* key : { "Escape", "Return", "Tab", "shift+Tab" }) {
+        SCOPED_TRACE(key);
+        panel->model().setCustomTitle(QString());
+        panel->model().setEditingTitle(true);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return title->field() && title->field()->hasFocus(); }, 5000));
+        const QString before = text->toPlainText();
+        ASSERT_TRUE(xdotoolChain(QStringLiteral("type Plans")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return panel->model().customTitle() == QStringLiteral("Plans"); }, 5000));
+        ASSERT_TRUE(xdotoolChain(QStringLiteral("key %1 type z").arg(QLatin1String(key))));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return text->toPlainText().size() == before.size() + 1; }, 5000))
+            << text->toPlainText().toStdString();
+        EXPECT_TRUE(text->toPlainText().contains(u'z')) << text->toPlainText().toStdString();
+        EXPECT_FALSE(panel->model().isEditingTitle());
+        EXPECT_EQ(panel->model().customTitle(), QStringLiteral("Plans"));
+        EXPECT_TRUE(text->hasFocus());
+        EXPECT_EQ(panel->model().pages().size(), 1);
+    }
+}
 
 } // namespace
