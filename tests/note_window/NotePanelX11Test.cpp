@@ -733,30 +733,36 @@ INSTANTIATE_TEST_SUITE_P(PressPoints, NotePanelCornerX11,
         return std::string(param.param.name);
     });
 
-// Clicks into the note's text, so the note is the active window and its
-// text has the keyboard, then puts the caret at the end (a click close to
-// an earlier one may have been a double click that selected a word).
-bool focusTextByClick(NotePanel& panel)
-{
-    ChecklistTextView* text = panel.textView();
-    const QPoint inside = serverPosition(panel) + QPoint(60, 70);
-    if (!xdotoolChain(QStringLiteral("mousemove %1 %2 click 1").arg(inside.x()).arg(inside.y()))
-        || !QTest::qWaitFor([&] { return panel.isActiveWindow() && text->hasFocus(); }, 5000))
-        return false;
-    QTextCursor end(text->document());
-    end.movePosition(QTextCursor::End);
-    text->setTextCursor(end);
-    return true;
-}
+// Notes typed into from the keyboard, as after a click into their text.
+class NotePanelKeysX11 : public NotePanelX11 {
+protected:
+    // Opens a note with `body`, clicks into its text so the note is the
+    // active window and its text has the keyboard, and puts the caret at
+    // the end (a click close to an earlier one may have been a double click
+    // that selected a word). Null when any of it failed.
+    std::unique_ptr<NotePanel> openTyping(const QString& body)
+    {
+        if (!waitForWindowManager()) return nullptr;
+        auto panel = open(model(body, 0), QRectF(400, 300, 320, 260));
+        ChecklistTextView* text = panel->textView();
+        if (!managedByWindowManager(*panel)) return nullptr;
+        const QPoint inside = serverPosition(*panel) + QPoint(60, 70);
+        if (!xdotoolChain(QStringLiteral("mousemove %1 %2 click 1").arg(inside.x()).arg(inside.y()))
+            || !QTest::qWaitFor([&] { return panel->isActiveWindow() && text->hasFocus(); }, 5000))
+            return nullptr;
+        QTextCursor end(text->document());
+        end.movePosition(QTextCursor::End);
+        text->setTextCursor(end);
+        return panel;
+    }
+};
 
 // Shift+Tab from the text keeps the keyboard in the note's text: typed
 // letters land there and Space adds no page.
-TEST_F(NotePanelX11, ShiftTabFromTheTextLeavesTheKeyboardInIt)
+TEST_F(NotePanelKeysX11, ShiftTabFromTheTextLeavesTheKeyboardInIt)
 {
-    ASSERT_TRUE(waitForWindowManager());
-    auto panel = open(model(QStringLiteral("Hello"), 0), QRectF(400, 300, 320, 260));
-    ASSERT_TRUE(managedByWindowManager(*panel));
-    ASSERT_TRUE(focusTextByClick(*panel));
+    auto panel = openTyping(QStringLiteral("Hello"));
+    ASSERT_NE(panel, nullptr);
     ChecklistTextView* text = panel->textView();
     ASSERT_TRUE(xdotoolChain(QStringLiteral("key shift+Tab type ab")));
     ASSERT_TRUE(xdotoolChain(QStringLiteral("key space type cd")));
@@ -769,12 +775,10 @@ TEST_F(NotePanelX11, ShiftTabFromTheTextLeavesTheKeyboardInIt)
 
 // Each key that leaves the title field ends the editing, keeps the title
 // typed, and puts the keyboard back in the text.
-TEST_F(NotePanelX11, KeysLeavingTheTitleGoBackToTheText)
+TEST_F(NotePanelKeysX11, KeysLeavingTheTitleGoBackToTheText)
 {
-    ASSERT_TRUE(waitForWindowManager());
-    auto panel = open(model(QStringLiteral("Body"), 0), QRectF(400, 300, 320, 260));
-    ASSERT_TRUE(managedByWindowManager(*panel));
-    ASSERT_TRUE(focusTextByClick(*panel));
+    auto panel = openTyping(QStringLiteral("Body"));
+    ASSERT_NE(panel, nullptr);
     ChecklistTextView* text = panel->textView();
     BodyTitle* title = panel->view().bodyTitle();
     for (const char* key : { "Escape", "Return", "Tab", "shift+Tab" }) {
