@@ -29,6 +29,40 @@ CollapseStep toggleCollapse(
     return step;
 }
 
+QList<ResizeBand> resizeBands(QSize size)
+{
+    const int w = size.width();
+    const int h = size.height();
+    constexpr int t = kResizeCornerBand;
+    constexpr int l = kResizeCornerLength;
+    constexpr int b = kResizeBand;
+    const ResizeBand all[] = {
+        { QRect(0, 0, l, t), Qt::TopEdge | Qt::LeftEdge },
+        { QRect(0, 0, t, l), Qt::TopEdge | Qt::LeftEdge },
+        { QRect(w - l, 0, l, t), Qt::TopEdge | Qt::RightEdge },
+        { QRect(w - t, 0, t, l), Qt::TopEdge | Qt::RightEdge },
+        { QRect(0, h - t, l, t), Qt::BottomEdge | Qt::LeftEdge },
+        { QRect(0, h - l, t, l), Qt::BottomEdge | Qt::LeftEdge },
+        { QRect(w - l, h - t, l, t), Qt::BottomEdge | Qt::RightEdge },
+        { QRect(w - t, h - l, t, l), Qt::BottomEdge | Qt::RightEdge },
+        { QRect(0, l, b, h - 2 * l), Qt::LeftEdge },
+        { QRect(w - b, l, b, h - 2 * l), Qt::RightEdge },
+        { QRect(l, 0, w - 2 * l, b), Qt::TopEdge },
+        { QRect(l, h - b, w - 2 * l, b), Qt::BottomEdge },
+    };
+    QList<ResizeBand> bands;
+    for (const ResizeBand& band : all)
+        if (band.rect.isValid()) bands.append(band);
+    return bands;
+}
+
+Qt::Edges resizeEdgesAt(const QList<ResizeBand>& bands, QPoint point)
+{
+    for (const ResizeBand& band : bands)
+        if (band.rect.contains(point)) return band.edges;
+    return {};
+}
+
 QRectF frameKeepingPlace(const QRectF& saved, const QSizeF& size)
 {
     const double top = saved.y() + saved.height();

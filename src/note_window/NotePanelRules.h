@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -31,6 +33,22 @@ struct CollapseStep {
 // The frame after collapsing or expanding; the top edge never moves.
 CollapseStep toggleCollapse(
     const QRectF& frame, bool isCollapsed, std::optional<double> expandedHeight);
+
+// The invisible bands along a frameless note's edges that resize it, in
+// window pixels from its top left. Every corner is an L, thicker than the
+// sides so the corner is easy to hit; the page curl keeps what is left of
+// its triangle inside the bottom-right one. Corners come first.
+struct ResizeBand {
+    QRect rect;
+    Qt::Edges edges;
+    friend bool operator==(const ResizeBand&, const ResizeBand&) = default;
+};
+inline constexpr int kResizeBand = 4;
+inline constexpr int kResizeCornerBand = 6;
+inline constexpr int kResizeCornerLength = 10;
+QList<ResizeBand> resizeBands(QSize size);
+// The edges the band under `point` resizes; none away from the bands.
+Qt::Edges resizeEdgesAt(const QList<ResizeBand>& bands, QPoint point);
 
 // The frame to save where the window system does not tell where a window
 // is (Wayland): the window's `size` at the place last saved, the top left

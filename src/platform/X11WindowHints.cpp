@@ -19,6 +19,10 @@ template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 constexpr uint32_t kRemove = 0;
 constexpr uint32_t kAdd = 1;
 constexpr uint32_t kSourceApplication = 1;
+// _MOTIF_WM_HINTS: flags (its functions and decorations fields are set),
+// functions, decorations, input mode, status.
+constexpr uint32_t kMotifFunctionsAndDecorations = 0x3;
+constexpr uint32_t kMotifFields = 5;
 
 struct Target {
     xcb_connection_t* connection = nullptr;
@@ -294,6 +298,28 @@ Management setKeepAboveAndLocate(QWindow& window, bool above)
     return management;
 }
 
+void setMotifHints(QWindow& window, MotifHints hints)
+{
+    const Target target = targetOf(window);
+    if (!target) return;
+    const xcb_atom_t atom = X11Connection::atom(target.connection, "_MOTIF_WM_HINTS");
+    const std::array<uint32_t, kMotifFields> values { kMotifFunctionsAndDecorations,
+        hints.functions, hints.decorations, 0, 0 };
+    xcb_change_property(target.connection, XCB_PROP_MODE_REPLACE, target.window, atom, atom, 32,
+        kMotifFields, values.data());
+    xcb_flush(target.connection);
+}
+
+std::optional<MotifHints> motifHints(const QWindow& window)
+{
+    const Target target = targetOf(window);
+    if (!target) return std::nullopt;
+    const xcb_atom_t atom = X11Connection::atom(target.connection, "_MOTIF_WM_HINTS");
+    const std::vector<uint32_t> values = readCardinals(target, atom, atom);
+    if (values.size() < 3) return std::nullopt;
+    return MotifHints { values[1], values[2] };
+}
+
 bool mapIfLost(QWindow& window)
 {
     const Target target = targetOf(window);
@@ -360,6 +386,11 @@ std::optional<quint32> netWmDesktop(const QWindow& window)
 QByteArrayList windowType(const QWindow& window)
 {
     return atomNames(targetOf(window), "_NET_WM_WINDOW_TYPE");
+}
+
+QByteArrayList allowedActions(const QWindow& window)
+{
+    return atomNames(targetOf(window), "_NET_WM_ALLOWED_ACTIONS");
 }
 
 } // namespace X11WindowHints

@@ -27,6 +27,28 @@ void setFloatingHintsBeforeMap(QWindow& window);
 // _NET_WM_STATE_ABOVE, for windows whose flags Qt does not manage.
 void setKeepAbove(QWindow& window, bool above);
 
+// _MOTIF_WM_HINTS: which functions and decorations the window asks of the
+// window manager. Qt asks for resizing with every decorated window, so a
+// window of one size writes its own after Qt has written its, before the map.
+struct MotifHints {
+    static constexpr quint32 kResize = 0x2;
+    static constexpr quint32 kMove = 0x4;
+    static constexpr quint32 kMinimize = 0x8;
+    static constexpr quint32 kMaximize = 0x10;
+    static constexpr quint32 kClose = 0x20;
+    static constexpr quint32 kBorder = 0x2;
+    static constexpr quint32 kResizeHandle = 0x4;
+    static constexpr quint32 kTitle = 0x8;
+    static constexpr quint32 kMenu = 0x10;
+
+    quint32 functions = 0;
+    quint32 decorations = 0;
+    friend bool operator==(const MotifHints&, const MotifHints&) = default;
+};
+void setMotifHints(QWindow& window, MotifHints hints);
+// What the window carries now; absent without the property.
+std::optional<MotifHints> motifHints(const QWindow& window);
+
 struct Management {
     bool managed = false;
     // Only asked for when managed; absent without an answer.
@@ -55,5 +77,7 @@ std::optional<QPoint> positionOnScreen(const QWindow& window);
 QByteArrayList netWmState(const QWindow& window);
 std::optional<quint32> netWmDesktop(const QWindow& window);
 QByteArrayList windowType(const QWindow& window);
+// _NET_WM_ALLOWED_ACTIONS, which the window manager writes.
+QByteArrayList allowedActions(const QWindow& window);
 
 } // namespace X11WindowHints

@@ -25,10 +25,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
 
@@ -457,8 +460,8 @@ TEST_F(NotePanelX11, TooltipsShowOnNotesThatAreNotActive)
     QToolTip::hideText();
 }
 
-// The window's top left corner on the screen as the X server reports it.
-QPoint serverPosition(const QWidget& window)
+// The window's place and size on the screen as the X server reports them.
+QRect serverGeometry(const QWidget& window)
 {
     QProcess process;
     process.start(QStringLiteral("xwininfo"),
@@ -470,7 +473,13 @@ QPoint serverPosition(const QWidget& window)
         return at < 0 ? -1 : info.mid(at + label.size()).section(u'\n', 0, 0).trimmed().toInt();
     };
     return { value(QStringLiteral("Absolute upper-left X:")),
-        value(QStringLiteral("Absolute upper-left Y:")) };
+        value(QStringLiteral("Absolute upper-left Y:")), value(QStringLiteral("Width:")),
+        value(QStringLiteral("Height:")) };
+}
+
+QPoint serverPosition(const QWidget& window)
+{
+    return serverGeometry(window).topLeft();
 }
 
 void saveShot(const QString& name)
@@ -644,6 +653,158 @@ TEST_F(NotePanelX11, ATapOnTheStripLeavesTheNoteWhereItIs)
     ASSERT_TRUE(xdotoolChain(QStringLiteral("mouseup 1")));
     const QPoint at = serverPosition(*panel) - start;
     EXPECT_TRUE(dragged) << "at " << at.x() << ", " << at.y();
+}
+
+// Presses near the bottom-right corner, where the page curl lies, then the
+// pointer goes on as a hand resizing the note would (or lets go at once).
+struct CornerCase {
+    const char* name;
+    QPoint in; // pixels in from the window's right and bottom edges
+    bool drag;
+    QSize grown;
+    int pages;
+};
+
+// Counts the primary-button releases the program has been handed.
+class ReleaseCounter final : public QObject {
+public:
+    ReleaseCounter() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            ++count;
+        return false;
+    }
+};
+
+class NotePanelCornerX11 : public NotePanelX11,
+                           public ::testing::WithParamInterface<CornerCase> { };
+
+// The outer pixels of the corner resize the note as the other corners do; a
+// press in the curl that becomes a drag turns no page; a click still adds one.
+TEST_P(NotePanelCornerX11, OuterPixelsResizeAndOnlyAClickAddsAPage)
+{
+    const CornerCase& c = GetParam();
+    ASSERT_TRUE(waitForWindowManager());
+    auto panel = open(model(QStringLiteral("Resize me"), 0), QRectF(400, 300, 320, 260));
+    ASSERT_TRUE(managedByWindowManager(*panel));
+    const QRect start = serverGeometry(*panel);
+    ASSERT_EQ(start.size(), QSize(320, 260));
+    const QPoint local(start.width() - c.in.x(), start.height() - c.in.y());
+    // Without a compositor the window's rounded outline cuts the very corner.
+    ASSERT_TRUE(panel->mask().isEmpty() || panel->mask().contains(local));
+    const QPoint press = start.topLeft() + local;
+    ReleaseCounter releases;
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mousemove %1 %2").arg(press.x()).arg(press.y())));
+    ASSERT_TRUE(xdotoolChain(c.drag ? QStringLiteral("mousedown 1 mousemove_relative -- 10 8 "
+                                                     "mousemove_relative -- 30 24")
+                                    : QStringLiteral("mousedown 1")));
+    const QSize expected = start.size() + c.grown;
+    const bool sized
+        = QTest::qWaitFor([&] { return serverGeometry(*panel).size() == expected; }, 5000);
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("mouseup 1")));
+    EXPECT_TRUE(sized) << serverGeometry(*panel).width() << " x "
+                       << serverGeometry(*panel).height();
+    // Where the window manager resizes, it holds the pointer and the note
+    // sees no release; elsewhere the note must have had it.
+    if (c.grown.isNull()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count > 0; }, 5000));
+    } else {
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, 5000));
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return int(panel->model().pages().size()) == c.pages; }, 2000))
+        << panel->model().pages().size() << " pages";
+    EXPECT_EQ(serverGeometry(*panel).size(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PressPoints, NotePanelCornerX11,
+    ::testing::Values(CornerCase { "five_in", { 5, 5 }, true, { 40, 32 }, 1 },
+        CornerCase { "four_in", { 4, 4 }, true, { 40, 32 }, 1 },
+        CornerCase { "three_in_five_up", { 3, 5 }, true, { 40, 32 }, 1 },
+        CornerCase { "five_in_three_up", { 5, 3 }, true, { 40, 32 }, 1 },
+        CornerCase { "six_in", { 6, 6 }, true, { 40, 32 }, 1 },
+        CornerCase { "bottom_edge_beside", { 24, 2 }, true, { 0, 32 }, 1 },
+        CornerCase { "right_edge_above", { 2, 24 }, true, { 40, 0 }, 1 },
+        CornerCase { "inside_the_curl", { 12, 12 }, true, { 0, 0 }, 1 },
+        CornerCase { "click_inside_the_curl", { 12, 12 }, false, { 0, 0 }, 2 }),
+    [](const ::testing::TestParamInfo<CornerCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// Notes typed into from the keyboard, as after a click into their text.
+class NotePanelKeysX11 : public NotePanelX11 {
+protected:
+    // Opens a note with `body`, clicks into its text so the note is the
+    // active window and its text has the keyboard, and puts the caret at
+    // the end (a click close to an earlier one may have been a double click
+    // that selected a word). Null when any of it failed.
+    std::unique_ptr<NotePanel> openTyping(const QString& body)
+    {
+        if (!waitForWindowManager()) return nullptr;
+        auto panel = open(model(body, 0), QRectF(400, 300, 320, 260));
+        ChecklistTextView* text = panel->textView();
+        if (!managedByWindowManager(*panel)) return nullptr;
+        const QPoint inside = serverPosition(*panel) + QPoint(60, 70);
+        if (!xdotoolChain(QStringLiteral("mousemove %1 %2 click 1").arg(inside.x()).arg(inside.y()))
+            || !QTest::qWaitFor([&] { return panel->isActiveWindow() && text->hasFocus(); }, 5000))
+            return nullptr;
+        QTextCursor end(text->document());
+        end.movePosition(QTextCursor::End);
+        text->setTextCursor(end);
+        return panel;
+    }
+};
+
+// Shift+Tab from the text keeps the keyboard in the note's text: typed
+// letters land there and Space adds no page.
+TEST_F(NotePanelKeysX11, ShiftTabFromTheTextLeavesTheKeyboardInIt)
+{
+    auto panel = openTyping(QStringLiteral("Hello"));
+    ASSERT_NE(panel, nullptr);
+    ChecklistTextView* text = panel->textView();
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("key shift+Tab type ab")));
+    ASSERT_TRUE(xdotoolChain(QStringLiteral("key space type cd")));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return text->toPlainText() == QStringLiteral("Helloab cd"); }, 5000))
+        << text->toPlainText().toStdString();
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(panel->model().pages().size(), 1);
+}
+
+// Each key that leaves the title field ends the editing, keeps the title
+// typed, and puts the keyboard back in the text.
+TEST_F(NotePanelKeysX11, KeysLeavingTheTitleGoBackToTheText)
+{
+    auto panel = openTyping(QStringLiteral("Body"));
+    ASSERT_NE(panel, nullptr);
+    ChecklistTextView* text = panel->textView();
+    BodyTitle* title = panel->view().bodyTitle();
+    for (const char* key : { "Escape", "Return", "Tab", "shift+Tab" }) {
+        SCOPED_TRACE(key);
+        panel->model().setCustomTitle(QString());
+        panel->model().setEditingTitle(true);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return title->field() && title->field()->hasFocus(); }, 5000));
+        const QString before = text->toPlainText();
+        ASSERT_TRUE(xdotoolChain(QStringLiteral("type Plans")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return panel->model().customTitle() == QStringLiteral("Plans"); }, 5000));
+        ASSERT_TRUE(xdotoolChain(QStringLiteral("key %1 type z").arg(QLatin1String(key))));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return text->toPlainText().size() == before.size() + 1; }, 5000))
+            << text->toPlainText().toStdString();
+        EXPECT_TRUE(text->toPlainText().contains(u'z')) << text->toPlainText().toStdString();
+        EXPECT_FALSE(panel->model().isEditingTitle());
+        EXPECT_EQ(panel->model().customTitle(), QStringLiteral("Plans"));
+        EXPECT_TRUE(text->hasFocus());
+        EXPECT_EQ(panel->model().pages().size(), 1);
+    }
 }
 
 } // namespace

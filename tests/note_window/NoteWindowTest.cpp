@@ -464,10 +464,12 @@ TEST_F(NotePanelTest, EdgeBandsTakeThePointerWithTheirCursorsAndResizeByHand)
         { { 8, 2 }, Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor },
         { { 251, 2 }, Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor },
         { { 8, 217 }, Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor },
-        // The page curl's corner, the note itself and the gap beside a corner.
-        { { 257, 215 }, {}, Qt::ArrowCursor },
+        // The outer pixels of the page curl's corner, beside a corner too.
+        { { 255, 215 }, Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor },
+        { { 2, 6 }, Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor },
+        // The rest of the curl's corner and the note itself.
+        { { 252, 212 }, {}, Qt::ArrowCursor },
         { { 100, 100 }, {}, Qt::ArrowCursor },
-        { { 2, 6 }, {}, Qt::ArrowCursor },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
@@ -482,10 +484,11 @@ TEST_F(NotePanelTest, EdgeBandsTakeThePointerWithTheirCursorsAndResizeByHand)
     const QRect before = panel->geometry();
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 100));
     const QPoint to(-29, 100);
-    QMouseEvent move(
-        QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    const QPoint pointer = area->mapToGlobal(to);
+    QMouseEvent move(QEvent::MouseMove, to, pointer, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &move);
-    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+    // Released where the pointer went: over the band again, as it moved.
+    QTest::mouseRelease(area, Qt::LeftButton, {}, area->mapFromGlobal(pointer));
     EXPECT_EQ(panel->geometry(), before.adjusted(-30, 0, 0, 0));
     // The bands follow the new size.
     EXPECT_EQ(edges->edgesAt(QPoint(288, 100)), Qt::RightEdge);

@@ -86,4 +86,33 @@ TEST_F(X11WindowHintsTest, KeepAboveAndLocateFollowsTheWindowManager)
     }
 }
 
+// Qt asks for resizing with every decorated window; the hints written over
+// its own are the ones the window manager finds at the map, and stay.
+TEST_F(X11WindowHintsTest, MotifHintsReplaceQtsAndOutlastTheMap)
+{
+    using Motif = X11WindowHints::MotifHints;
+    ASSERT_TRUE(waitForWindowManager());
+    QWindow window;
+    window.setFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    window.setGeometry(QRect(200, 200, 160, 120));
+    window.create();
+    const std::optional<Motif> qts = X11WindowHints::motifHints(window);
+    ASSERT_TRUE(qts);
+    EXPECT_TRUE(qts->functions & Motif::kResize);
+
+    const Motif ours { Motif::kMove | Motif::kClose,
+        Motif::kBorder | Motif::kTitle | Motif::kMenu };
+    X11WindowHints::setMotifHints(window, ours);
+    EXPECT_EQ(X11WindowHints::motifHints(window), ours);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11WindowHints::isManaged(window); }, 10000));
+    EXPECT_EQ(X11WindowHints::motifHints(window), ours);
+    // What the window manager made of them.
+    const auto allowed = [&] { return X11WindowHints::allowedActions(window); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return allowed().contains("_NET_WM_ACTION_CLOSE"); }, 5000))
+        << allowed().join(' ').data();
+    EXPECT_FALSE(allowed().contains("_NET_WM_ACTION_RESIZE")) << allowed().join(' ').data();
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "note_window/pages/PeelShape.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 PageCurlInteraction::PageCurlInteraction(const NoteModel& note, Clock& clock, QObject* parent)
     : QObject(parent), m_note(note), m_clock(clock)
@@ -41,6 +43,7 @@ void PageCurlInteraction::setPeelUrgency(double urgency)
 
 void PageCurlInteraction::dragChanged(QPointF translation)
 {
+    m_travel = std::max({ m_travel, std::abs(translation.x()), std::abs(translation.y()) });
     if (ignoresGesture()) return;
     // Up and to the left, toward the middle of the page, pulls the corner.
     const double p = std::max(0.0, -(translation.x() + translation.y()) / 2);
@@ -56,11 +59,12 @@ void PageCurlInteraction::dragChanged(QPointF translation)
 
 void PageCurlInteraction::dragEnded(bool optionHeld)
 {
+    const double travel = std::exchange(m_travel, 0.0);
     if (ignoresGesture()) return;
     const double p = m_pull.value(m_clock.now());
     m_dragging = false;
     m_pastThreshold = false;
-    if (p < kClickLimit) {
+    if (p < kClickLimit && travel < kClickLimit) {
         m_pull.set(0);
         Q_EMIT turnRequested(optionHeld ? PageDirection::Previous : PageDirection::Next);
     } else if (p > kTearOffDistance) {

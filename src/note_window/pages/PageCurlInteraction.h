@@ -39,6 +39,10 @@ public:
     void setPeelUrgency(double urgency);
     // Translation of the gesture since the press, in widget units.
     void dragChanged(QPointF translation);
+    // A release counts as a click only while the pointer has kept within
+    // the click limit of the press, whichever way it went: a press that
+    // became a drag (a resize begun a little inside the corner, say) never
+    // turns or adds a page.
     void dragEnded(bool optionHeld);
 
     bool hovering() const { return m_hovering; }
@@ -73,6 +77,8 @@ private:
     bool m_dragging = false;
     bool m_tearing = false;
     bool m_pastThreshold = false;
+    // How far the pointer has gone from the press, across or down, at most.
+    double m_travel = 0;
     AnimatedValue m_hoverLift { kRestingLift };
     AnimatedValue m_urgencyLift { 0 };
     AnimatedValue m_pull { 0 };

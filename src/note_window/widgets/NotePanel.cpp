@@ -91,7 +91,7 @@ NotePanel::NotePanel(
     connectView();
     auto* host = new FirstMouseHostingView(m_view, this);
     host->setObjectName(QStringLiteral("content"));
-    m_edges = new ResizeEdges(this);
+    m_edges = new ResizeEdges(this, m_positionsKnown);
     new IdleWindowImage(*this, m_clock, kReleaseIdleImageAfterSeconds);
     connect(m_edges, &ResizeEdges::userResizeStarted, this, [this] { m_userResizing = true; });
     if (ChecklistTextView* editor = textView()) {

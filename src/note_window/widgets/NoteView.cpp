@@ -29,6 +29,7 @@
 #include "notes/NoteModel.h"
 
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 
@@ -394,4 +395,22 @@ void NoteView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     setPointerInside(false);
+}
+
+bool NoteView::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab from the title being edited or from the text move
+    // between those two alone: passed on to the chrome's buttons, the next
+    // keys typed would press them (Space on the page bar's "+" adds a page).
+    QWidget* focus = focusWidget();
+    QWidget* text = m_text->textView();
+    QLineEdit* field = m_title->field();
+    const bool inField = field && focus == field;
+    const bool inText = text && focus && (focus == text || text->isAncestorOf(focus));
+    if (!inField && !inText) return QWidget::focusNextPrevChild(next);
+    const bool fieldShown = field && m_model.isEditingTitle() && field->isVisible();
+    QWidget* target = inText && fieldShown ? static_cast<QWidget*>(field) : text;
+    if (target && target != focus && target->isVisible())
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The welcome tour in the real program: a first start with an empty data
 # folder shows the welcome note and the tour (centred, above, on every
-# workspace, "hasSeenWelcome" written, a close button and no minimise or
-# maximise asked of the window manager); a tap on its background leaves it
+# workspace, "hasSeenWelcome" written, a close button and no resize,
+# minimise or maximise asked of the window manager); a tap on its background leaves it
 # where it is and a drag moves it by exactly the pointer's way; Return
 # walks it; its switches write
 # the settings file and the autostart entry; a second start shows no tour.
@@ -62,13 +62,16 @@ origin
 [ $((X + 290 - 800)) -ge -20 ] && [ $((X + 290 - 800)) -le 20 ] || fail "the tour is not centred across (x=$X)"
 echo "the tour is centred, above and on every workspace"
 
-# Close only: the Motif hints ask for close and neither minimise (0x8) nor
-# maximise (0x10); openbox then offers no maximise or resize (it draws its
+# Move and close only: the Motif hints ask for close and neither resize
+# (0x2), minimise (0x8) nor maximise (0x10), and for no resize handles
+# (decoration 0x4); openbox then offers no maximise or resize (it draws its
 # own buttons whatever the hints say).
 mwm=$(xprop -id "$tour" _MOTIF_WM_HINTS | sed 's/.*= //')
 functions=$(echo "$mwm" | cut -d, -f2)
+decorations=$(echo "$mwm" | cut -d, -f3)
 [ $((functions & 0x20)) -ne 0 ] || fail "the tour asks for no close function: $mwm"
-[ $((functions & 0x18)) -eq 0 ] || fail "the tour asks for minimise or maximise: $mwm"
+[ $((functions & 0x1a)) -eq 0 ] || fail "the tour asks for resize, minimise or maximise: $mwm"
+[ $((decorations & 0x4)) -eq 0 ] || fail "the tour asks for resize handles: $mwm"
 xprop -id "$tour" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE || fail "the tour cannot be closed"
 xprop -id "$tour" _NET_WM_ALLOWED_ACTIONS | grep -q '_NET_WM_ACTION_MAXIMIZE\|_NET_WM_ACTION_RESIZE' \
   && fail "the tour can be maximised or resized: $(xprop -id "$tour" _NET_WM_ALLOWED_ACTIONS)"

@@ -1,6 +1,7 @@
 #include "note_window/NotePanelRules.h"
 #include "note_window/chrome/ChromeTexts.h"
 #include "note_window/chrome/FormatToolbarLayout.h"
+#include "note_window/pages/PageCurlInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,79 @@ TEST(NotePanelRules, SizeLimitsFollowCollapse)
 {
     EXPECT_EQ(sizeLimits(true), (SizeLimits { QSizeF(180, 30), QSizeF(10000, 30) }));
     EXPECT_EQ(sizeLimits(false), (SizeLimits { QSizeF(180, 140), QSizeF(10000, 10000) }));
+}
+
+TEST(NotePanelRules, ResizeBandsTakeEveryCornerAndLeaveTheCurlItsTriangle)
+{
+    const QSize size(320, 260);
+    const QList<ResizeBand> bands = resizeBands(size);
+    const Qt::Edges tl = Qt::TopEdge | Qt::LeftEdge;
+    const Qt::Edges tr = Qt::TopEdge | Qt::RightEdge;
+    const Qt::Edges bl = Qt::BottomEdge | Qt::LeftEdge;
+    const Qt::Edges br = Qt::BottomEdge | Qt::RightEdge;
+    const struct {
+        QPoint at;
+        Qt::Edges edges;
+    } cases[] = {
+        // Each corner the same, 1 to 6 px in along its diagonal and its arms.
+        { { 0, 0 }, tl },
+        { { 5, 5 }, tl },
+        { { 2, 9 }, tl },
+        { { 9, 2 }, tl },
+        { { 319, 0 }, tr },
+        { { 314, 5 }, tr },
+        { { 317, 9 }, tr },
+        { { 0, 259 }, bl },
+        { { 5, 254 }, bl },
+        { { 9, 257 }, bl },
+        { { 319, 259 }, br },
+        { { 318, 258 }, br },
+        { { 315, 255 }, br },
+        { { 314, 254 }, br },
+        { { 317, 250 }, br },
+        { { 310, 257 }, br },
+        // Beyond a corner's arms a side resizes one way, also along the curl.
+        { { 2, 10 }, Qt::LeftEdge },
+        { { 318, 100 }, Qt::RightEdge },
+        { { 318, 240 }, Qt::RightEdge },
+        { { 100, 1 }, Qt::TopEdge },
+        { { 100, 258 }, Qt::BottomEdge },
+        { { 290, 257 }, Qt::BottomEdge },
+        // Inside the bands: the note, and the curl's triangle.
+        { { 313, 253 }, {} },
+        { { 300, 250 }, {} },
+        { { 315, 249 }, {} },
+        { { 6, 6 }, {} },
+        { { 160, 130 }, {} },
+        { { 5, 10 }, {} },
+        { { 10, 5 }, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resizeEdgesAt(bands, c.at), c.edges) << c.at.x() << "," << c.at.y();
+
+    // The bands take only the outer pixels of the curl's triangle: what
+    // lies further in than the corner's band is the curl's.
+    const QRectF corner = PageCurlInteraction::cornerArea(QSizeF(size));
+    int triangle = 0;
+    int kept = 0;
+    for (int y = int(corner.top()); y < size.height(); ++y) {
+        for (int x = int(corner.left()); x < size.width(); ++x) {
+            if (!PageCurlInteraction::cornerContains(QSizeF(size), QPointF(x + 0.5, y + 0.5)))
+                continue;
+            ++triangle;
+            const bool banded = resizeEdgesAt(bands, QPoint(x, y)) != Qt::Edges();
+            if (!banded) ++kept;
+            const bool outer
+                = x >= size.width() - kResizeCornerBand || y >= size.height() - kResizeCornerBand;
+            if (!outer) {
+                EXPECT_FALSE(banded) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(kept, triangle / 2) << kept << " of " << triangle;
+    // No band hangs outside the window.
+    for (const ResizeBand& band : bands)
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(band.rect)) << band.rect.x();
 }
 
 TEST(NotePanelRules, CollapseKeepsTheTopEdge)

@@ -34,24 +34,32 @@ protected:
     PageCurlInteraction curl { note, clock };
 };
 
-TEST_F(PageCurlInteractionTest, ReleaseDecidesByPull)
+TEST_F(PageCurlInteractionTest, ReleaseDecidesByPullAndHowFarThePointerWent)
 {
     struct Case {
         const char* name;
-        double dx;
-        double dy;
+        // Where the pointer went from the press, in order; the release is
+        // at the last place.
+        std::vector<QPointF> path;
         bool option;
         std::vector<PageDirection> turns;
         bool tears;
     };
     const Case cases[] = {
-        { "click", 0, 0, false, { PageDirection::Next }, false },
-        { "alt-click", 0, 0, true, { PageDirection::Previous }, false },
-        { "drag of 10 counts as click", -10, -10, false, { PageDirection::Next }, false },
-        { "drag of 30 springs back", -30, -30, false, {}, false },
-        { "drag of exactly 52 springs back", -52, -52, false, {}, false },
-        { "drag of 60 tears", -60, -60, false, {}, true },
-        { "outward drag pulls nothing", 80, 80, false, { PageDirection::Next }, false },
+        { "click", { { 0, 0 } }, false, { PageDirection::Next }, false },
+        { "alt-click", { { 0, 0 } }, true, { PageDirection::Previous }, false },
+        { "drag of 10 counts as click", { { -10, -10 } }, false, { PageDirection::Next }, false },
+        { "a shaky click outward", { { 4, 3 }, { 11, 6 } }, false, { PageDirection::Next }, false },
+        { "drag of 30 springs back", { { -30, -30 } }, false, {}, false },
+        { "drag of exactly 52 springs back", { { -52, -52 } }, false, {}, false },
+        { "drag of 60 tears", { { -60, -60 } }, false, {}, true },
+        // A press near the very corner that goes on outward or along an
+        // edge is a resize that missed its band, never a new page.
+        { "outward drag", { { 10, 8 }, { 40, 32 } }, false, {}, false },
+        { "outward by twelve across", { { 12, 0 } }, false, {}, false },
+        { "along the bottom edge", { { -30, 0 }, { -60, 2 } }, false, {}, false },
+        { "out and back to the press", { { 30, 24 }, { 1, 1 } }, false, {}, false },
+        { "pulled and let back", { { -30, -30 }, { -4, -4 } }, true, {}, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +67,8 @@ TEST_F(PageCurlInteractionTest, ReleaseDecidesByPull)
         tearOffs = 0;
         PageCurlInteraction fresh(note, clock);
         record(fresh);
-        fresh.dragChanged({ c.dx, c.dy });
+        for (const QPointF& at : c.path)
+            fresh.dragChanged(at);
         fresh.dragEnded(c.option);
         EXPECT_EQ(turns, c.turns);
         EXPECT_EQ(fresh.tearing(), c.tears);
@@ -67,6 +76,11 @@ TEST_F(PageCurlInteractionTest, ReleaseDecidesByPull)
         EXPECT_EQ(tearOffs, c.tears ? 1 : 0);
         EXPECT_DOUBLE_EQ(fresh.pull(), 0);
         EXPECT_FALSE(fresh.tearing());
+        // The next press starts afresh: a click turns.
+        turns.clear();
+        fresh.dragChanged({ 0, 0 });
+        fresh.dragEnded(false);
+        EXPECT_EQ(turns, std::vector<PageDirection> { PageDirection::Next });
     }
 }
 

@@ -79,7 +79,8 @@ TEST_F(PageCurlLayerTest, ClicksAndDragsOfTheCorner)
         { "alt-click", 0, 0, Qt::AltModifier, { PageDirection::Previous }, 0, 0 },
         { "short drag is a click", -10, -10, Qt::NoModifier, { PageDirection::Next }, 0, 0 },
         { "drag of 30 springs back", -30, -30, Qt::NoModifier, {}, 0, 0 },
-        { "outward drag is a click", 30, 30, Qt::NoModifier, { PageDirection::Next }, 0, 0 },
+        { "outward shake is a click", 5, 4, Qt::NoModifier, { PageDirection::Next }, 0, 0 },
+        { "outward drag turns nothing", 30, 30, Qt::NoModifier, {}, 0, 0 },
         { "drag past 52 tears off", -70, -70, Qt::NoModifier, {}, 1, 1 },
     };
     for (const Case& c : cases) {

@@ -63,7 +63,13 @@ void WelcomePanel::keyPressEvent(QKeyEvent* event)
 
 void WelcomePanel::showEvent(QShowEvent* event)
 {
-    // Written before the map, where the window manager reads them.
-    if (QWindow* handle = windowHandle()) X11WindowHints::setOnAllWorkspaces(*handle);
+    // Written before the map, where the window manager reads them. The
+    // tour is moved and closed, never resized, minimised or maximised.
+    if (QWindow* handle = windowHandle()) {
+        X11WindowHints::setOnAllWorkspaces(*handle);
+        using Motif = X11WindowHints::MotifHints;
+        X11WindowHints::setMotifHints(*handle,
+            { Motif::kMove | Motif::kClose, Motif::kBorder | Motif::kTitle | Motif::kMenu });
+    }
     QWidget::showEvent(event);
 }

@@ -8,6 +8,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,7 +82,13 @@ bool BodyTitle::hasTitleLine() const
 
 void BodyTitle::commit(bool submitted)
 {
-    if (commitTitle(m_model, submitted)) Q_EMIT finished();
+    const bool wasEditing = m_model.isEditingTitle();
+    const bool finish = commitTitle(m_model, submitted);
+    // The field goes now rather than with the view's next refresh, and the
+    // keyboard with it: keys typed right after Return or Escape are the
+    // text's.
+    if (wasEditing) refresh();
+    if (finish) Q_EMIT finished();
 }
 
 void BodyTitle::refresh()
@@ -189,6 +196,14 @@ void BodyTitle::mousePressEvent(QMouseEvent* event)
 
 bool BodyTitle::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape ends editing as Return does: the title is kept, the caret goes
+    // back to the text.
+    if (watched == m_field && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && !(static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier)) {
+        commit(true);
+        return true;
+    }
     if (watched == m_field && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A menu or another window taking the focus is not the end of editing.

@@ -20,8 +20,8 @@ Qt::CursorShape cursorFor(Qt::Edges edges)
 }
 
 // Every band in one widget masked to the bands, rather than a widget each:
-// a note has many windows' worth of these. Hands a press to the window
-// manager, or resizes by hand where no window manager takes it.
+// a note has many windows' worth of these. Resizes by hand, or hands a
+// press to the window system.
 class EdgeArea final : public QWidget {
 public:
     EdgeArea(ResizeEdges& owner, QWidget* parent) : QWidget(parent), m_owner(owner)
@@ -46,11 +46,17 @@ protected:
         }
         event->accept();
         Q_EMIT m_owner.userResizeStarted();
+        // A window manager's resize starts only once it has our request,
+        // when a quick hand may be done already: where we place our windows
+        // ourselves, we size them from the pointer's own events too.
         QWindow* handle = window()->windowHandle();
-        if (handle && handle->startSystemResize(edges)) return;
+        if (!m_owner.resizesByHand() && handle && handle->startSystemResize(edges)) return;
         m_byHand = edges;
         m_pressGlobal = event->globalPosition().toPoint();
-        m_startGeometry = window()->geometry();
+        // Where the window is, from the event itself: Qt's idea of a
+        // top-level window's place can lag behind the window manager's.
+        const QPoint topLeft = m_pressGlobal - mapTo(window(), event->position().toPoint());
+        m_startGeometry = QRect(topLeft, window()->size());
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
@@ -59,7 +65,21 @@ protected:
             followPointer(event->position().toPoint());
             return;
         }
-        const QPoint d = event->globalPosition().toPoint() - m_pressGlobal;
+        resizeTo(event->globalPosition().toPoint());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !m_byHand) return;
+        // The server may report the release past the last motion.
+        resizeTo(event->globalPosition().toPoint());
+        m_byHand = {};
+    }
+
+private:
+    void resizeTo(QPoint pointer)
+    {
+        const QPoint d = pointer - m_pressGlobal;
         QRect g = m_startGeometry;
         if (m_byHand & Qt::LeftEdge) g.setLeft(g.left() + d.x());
         if (m_byHand & Qt::RightEdge) g.setRight(g.right() + d.x());
@@ -73,9 +93,6 @@ protected:
         window()->setGeometry(g);
     }
 
-    void mouseReleaseEvent(QMouseEvent*) override { m_byHand = {}; }
-
-private:
     // The cursor of the band under the pointer, as each band had its own.
     void followPointer(QPoint position)
     {
@@ -93,41 +110,23 @@ private:
 
 } // namespace
 
-ResizeEdges::ResizeEdges(QWidget* window)
-    : QObject(window), m_window(window), m_area(new EdgeArea(*this, window))
+ResizeEdges::ResizeEdges(QWidget* window, bool byHand)
+    : QObject(window), m_window(window), m_byHand(byHand), m_area(new EdgeArea(*this, window))
 {
     place();
 }
 
 Qt::Edges ResizeEdges::edgesAt(QPoint point) const
 {
-    for (const auto& [rect, edges] : m_bands)
-        if (rect.contains(point)) return edges;
-    return {};
+    return NotePanelRules::resizeEdgesAt(m_bands, point);
 }
 
 void ResizeEdges::place()
 {
-    const int w = m_window->width();
-    const int h = m_window->height();
-    const QRect bands[] = {
-        QRect(0, kCorner, kBand, h - 2 * kCorner),
-        QRect(w - kBand, kCorner, kBand, h - kCorner - kCurlClearance),
-        QRect(kCorner, 0, w - 2 * kCorner, kBand),
-        QRect(kCorner, h - kBand, w - kCorner - kCurlClearance, kBand),
-        QRect(0, 0, kCorner, kBand),
-        QRect(w - kCorner, 0, kCorner, kBand),
-        QRect(0, h - kBand, kCorner, kBand),
-    };
-    const Qt::Edges edges[] = { Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::BottomEdge,
-        Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge, Qt::BottomEdge | Qt::LeftEdge };
-    m_bands.clear();
+    m_bands = NotePanelRules::resizeBands(m_window->size());
     QRegion shape;
-    for (std::size_t i = 0; i < std::size(bands); ++i) {
-        if (!bands[i].isValid()) continue;
-        m_bands.append({ bands[i], edges[i] });
-        shape += bands[i];
-    }
+    for (const NotePanelRules::ResizeBand& band : std::as_const(m_bands))
+        shape += band.rect;
     m_area->setGeometry(m_window->rect());
     // An empty mask would take the pointer everywhere.
     m_area->setVisible(!shape.isEmpty());

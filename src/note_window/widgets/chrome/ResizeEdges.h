@@ -1,18 +1,19 @@
 #pragma once
 
+#include "note_window/NotePanelRules.h"
+
 #include <QWidget>
 
 // Invisible bands along the edges of a frameless window that let the window
-// manager resize it. The bottom-right corner is left to the page curl.
+// manager resize it (NotePanelRules::resizeBands), above everything else in
+// the window, the page curl's corner among it.
 class ResizeEdges : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kBand = 4;
-    static constexpr int kCorner = 10;
-    // Kept clear at the bottom right, where the page corner curls.
-    static constexpr int kCurlClearance = 48;
-
-    explicit ResizeEdges(QWidget* window);
+    // `byHand`: the program sizes the window from the pointer's own events,
+    // as it places its windows itself; otherwise a press is handed to the
+    // window system, which follows the pointer.
+    ResizeEdges(QWidget* window, bool byHand);
 
     // Puts the bands along the window's current edges, above its content.
     void place();
@@ -21,6 +22,7 @@ public:
     // The edges a press at `point` (window coordinates) resizes; none away
     // from the bands.
     Qt::Edges edgesAt(QPoint point) const;
+    bool resizesByHand() const { return m_byHand; }
 
 Q_SIGNALS:
     // A press on a band began a resize by the user.
@@ -28,6 +30,7 @@ Q_SIGNALS:
 
 private:
     QWidget* m_window;
+    bool m_byHand;
     QWidget* m_area;
-    QList<std::pair<QRect, Qt::Edges>> m_bands;
+    QList<NotePanelRules::ResizeBand> m_bands;
 };
