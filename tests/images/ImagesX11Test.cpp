@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -457,7 +458,21 @@ TEST_P(LivePinX11, AScreenAreaPinLeavesItselfOutAndIsQuietWhileNothingChanges)
     ASSERT_TRUE(std::holds_alternative<CaptureTarget>(chosen));
     const CaptureTarget target = std::get<CaptureTarget>(chosen);
     ASSERT_EQ(target.filter.kind, CaptureTarget::Kind::DisplayArea);
-    const QImage desktop = capture(target);
+    // A compositing manager draws the new window's frame and shadow a little
+    // later: the desktop is what stays.
+    QImage desktop = capture(target);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage now = capture(target);
+            if (differences(now, desktop) != 0) {
+                desktop = now;
+                unchanged.restart();
+            }
+            return unchanged.elapsed() >= 500;
+        },
+        10000));
     auto panel = pinOver(area, target, desktop);
 
     // What the area shows without the pin, with the pattern drawn with `seed`.
