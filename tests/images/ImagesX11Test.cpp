@@ -382,6 +382,16 @@ protected:
         return panel;
     }
 
+    // What a pick of `area` chooses; a failure when it is not of `kind`.
+    static CaptureTarget chooseTarget(const QRect& area, CaptureTarget::Kind kind)
+    {
+        const auto chosen = ScreenCapture::target(yUp(area));
+        EXPECT_TRUE(std::holds_alternative<CaptureTarget>(chosen));
+        if (!std::holds_alternative<CaptureTarget>(chosen)) return {};
+        EXPECT_EQ(std::get<CaptureTarget>(chosen).filter.kind, kind);
+        return std::get<CaptureTarget>(chosen);
+    }
+
     bool goLive(FloatingImagePanel& panel)
     {
         panel.toggleLive();
@@ -416,10 +426,8 @@ TEST_P(LivePinX11, AWindowUnderItsOwnPinIsStreamedFrozenAndKeptWhenItCloses)
     auto window = patternWindow(QRect(250, 150, 320, 240));
     const QRect client = window->globalRect();
     const QRect area(client.x() + 10, client.y() + 10, 200, 150);
-    const auto chosen = ScreenCapture::target(yUp(area));
-    ASSERT_TRUE(std::holds_alternative<CaptureTarget>(chosen));
-    const CaptureTarget target = std::get<CaptureTarget>(chosen);
-    ASSERT_EQ(target.filter.kind, CaptureTarget::Kind::OneWindow);
+    const CaptureTarget target = chooseTarget(area, CaptureTarget::Kind::OneWindow);
+    ASSERT_FALSE(HasFailure());
     // The pin covers its source, as it opens over it.
     auto panel = pinOver(area, target, capture(target));
 
@@ -454,10 +462,8 @@ TEST_P(LivePinX11, AScreenAreaPinLeavesItselfOutAndIsQuietWhileNothingChanges)
     const QRect client = window->globalRect();
     // Straddles the window's right and bottom edges.
     const QRect area(client.x() + 50, client.y() + 50, 400, 250);
-    const auto chosen = ScreenCapture::target(yUp(area));
-    ASSERT_TRUE(std::holds_alternative<CaptureTarget>(chosen));
-    const CaptureTarget target = std::get<CaptureTarget>(chosen);
-    ASSERT_EQ(target.filter.kind, CaptureTarget::Kind::DisplayArea);
+    const CaptureTarget target = chooseTarget(area, CaptureTarget::Kind::DisplayArea);
+    ASSERT_FALSE(HasFailure());
     // A compositing manager draws the new window's frame and shadow a little
     // later: the desktop is what stays.
     QImage desktop = capture(target);
