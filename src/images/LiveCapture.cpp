@@ -1,5 +1,6 @@
 #include "images/LiveCapture.h"
 
+#include <QCoreApplication>
 #include <QRectF>
 
 #include <cmath>
@@ -25,7 +26,7 @@ LiveStream::Source LiveCapture::sourceFor(const CaptureTarget& target)
     return source;
 }
 
-void LiveCapture::start(const CaptureTarget& target)
+void LiveCapture::start(const CaptureTarget& target, const QImage& backdrop)
 {
     stop();
     const quint64 session = ++m_session;
@@ -60,7 +61,11 @@ void LiveCapture::start(const CaptureTarget& target)
         m_stream.release()->deleteLater();
         Q_EMIT stoppedByItself();
     });
-    m_stream->start(sourceFor(target));
+    LiveStream::Source source = sourceFor(target);
+    // Our notes and pins never show in a display area.
+    source.ownPid = QCoreApplication::applicationPid();
+    source.backdrop = backdrop;
+    m_stream->start(source);
 }
 
 void LiveCapture::stop()

@@ -26,8 +26,9 @@ public:
     static LiveStream::Source sourceFor(const CaptureTarget& target);
 
     // Ends any running stream quietly, then starts; `started` or
-    // `startFailed` follows.
-    void start(const CaptureTarget& target);
+    // `startFailed` follows. `backdrop`: what a display area showed without
+    // our windows, for the parts that they cover.
+    void start(const CaptureTarget& target, const QImage& backdrop = {});
     // The user's freeze or close: idle at once, and no `stoppedByItself`.
     // A start still pending is abandoned.
     void stop();

@@ -19,6 +19,11 @@ public:
         // In the window's (or root window's) pixels.
         QRect pixelRect;
         double maximumFramesPerSecond = 15;
+        // For the root window: windows of this process are left out of the
+        // frames, and `backdrop` (pixelRect's size) shows where they were
+        // and nothing else is.
+        qint64 ownPid = 0;
+        QImage backdrop;
     };
 
     using QObject::QObject;

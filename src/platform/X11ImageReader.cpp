@@ -141,12 +141,24 @@ QImage X11ImageReader::read(xcb_drawable_t drawable, const QRect& rect)
 QImage X11ImageReader::readWindow(xcb_window_t window, const QRect& rect, bool compositing)
 {
     if (!compositing || !m_compositeOffered) return read(window, rect);
+    std::optional<QImage> image = readPixmapOf(window, rect);
+    // A window the compositor does not redirect has no pixmap of its own.
+    return image ? *image : read(window, rect);
+}
+
+QImage X11ImageReader::readRedirected(xcb_window_t window, const QRect& rect)
+{
+    if (!m_compositeOffered) return {};
+    return readPixmapOf(window, rect).value_or(QImage());
+}
+
+std::optional<QImage> X11ImageReader::readPixmapOf(xcb_window_t window, const QRect& rect)
+{
     xcb_connection_t* connection = m_display.connection();
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
     XcbReply<xcb_generic_error_t> error(xcb_request_check(
         connection, xcb_composite_name_window_pixmap_checked(connection, window, pixmap)));
-    // A window the compositor does not redirect has no pixmap of its own.
-    if (error) return read(window, rect);
+    if (error) return std::nullopt;
     QImage image = read(pixmap, rect);
     xcb_free_pixmap(connection, pixmap);
     xcb_flush(connection);

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <optional>
+
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -20,14 +22,20 @@ public:
     X11ImageReader& operator=(const X11ImageReader&) = delete;
 
     bool usesSharedMemory() const { return m_shmSegment != 0; }
+    bool compositeOffered() const { return m_compositeOffered; }
     // `rect` in the drawable's own pixels; a null image when the drawable is
     // gone, unmapped or the rectangle lies outside it.
     QImage read(xcb_drawable_t drawable, const QRect& rect);
     // A window's contents through its Composite pixmap while a compositing
     // manager redirects it, else what the window shows on screen.
     QImage readWindow(xcb_window_t window, const QRect& rect, bool compositing);
+    // A redirected window's own contents, whatever covers it; `rect` from the
+    // outer corner of its border. Null when it has no pixmap (unmapped, gone).
+    QImage readRedirected(xcb_window_t window, const QRect& rect);
 
 private:
+    // Nothing when the window has no pixmap of its own.
+    std::optional<QImage> readPixmapOf(xcb_window_t window, const QRect& rect);
     bool ensureSegment(size_t bytes);
     void releaseSegment();
     QImage imageFrom(const uint8_t* data, size_t length, uint8_t depth, const QRect& rect) const;

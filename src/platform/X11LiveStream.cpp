@@ -1,11 +1,13 @@
 #include "platform/X11LiveStream.h"
 
+#include "platform/X11AreaComposer.h"
 #include "platform/X11Display.h"
 #include "platform/X11ImageReader.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/xfixes.h>
 
@@ -49,8 +51,16 @@ using SteadyClock = std::chrono::steady_clock;
 class FrameWorker {
 public:
     FrameWorker(std::shared_ptr<X11LiveStream::Shared> shared, LiveStream::Source source)
-        : m_shared(std::move(shared)), m_source(source)
+        : m_shared(std::move(shared)), m_source(std::move(source))
     { }
+
+    ~FrameWorker()
+    {
+        if (!m_redirected || xcb_connection_has_error(m_display.connection())) return;
+        xcb_composite_unredirect_window(
+            m_display.connection(), m_window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        xcb_flush(m_display.connection());
+    }
 
     void run()
     {
@@ -86,7 +96,20 @@ private:
         }
         m_compositing = m_source.window && m_display.compositorRunning();
         m_reader = std::make_unique<X11ImageReader>(m_display);
+        if (!m_source.window) {
+            m_composer = std::make_unique<X11AreaComposer>(
+                m_display, *m_reader, m_source.pixelRect, m_source.ownPid, m_source.backdrop);
+            m_watchesDamage = m_composer->open();
+            return true;
+        }
         setUpDamage();
+        m_watchesDamage = m_damage != 0;
+        if (m_reader->compositeOffered()) {
+            // Its own pixmap holds what it draws even where our pin covers it.
+            // Asked after the damage, so the redraw that follows counts.
+            xcb_composite_redirect_window(c, m_window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+            m_redirected = true;
+        }
         xcb_flush(c);
         return true;
     }
@@ -138,15 +161,22 @@ private:
         m_shared->post([](X11LiveStream& stream) { Q_EMIT stream.ended(); });
     }
 
+    QImage readFrame()
+    {
+        if (m_composer) return m_composer->compose();
+        if (m_redirected) return m_reader->readRedirected(m_window, m_source.pixelRect);
+        return m_reader->readWindow(m_window, m_source.pixelRect, m_compositing);
+    }
+
     void sendFrame()
     {
-        QImage image = m_reader->readWindow(m_window, m_source.pixelRect, m_compositing);
-        // Unmapped or moved partly off its own bounds: nothing to show now.
+        QImage image = readFrame();
+        // Unmapped, gone or unreadable: nothing to show now, and the last good
+        // frame stays the latest.
         if (image.isNull()) return;
-        if (!m_damage) {
-            if (image == m_previous) return;
-            m_previous = image;
-        }
+        // Damage also comes from drawing that leaves the pixels as they were.
+        if (image == m_previous) return;
+        m_previous = image;
         m_shared->post([image](X11LiveStream& stream) { Q_EMIT stream.frame(image); });
     }
 
@@ -163,6 +193,7 @@ private:
             if (!event) event.reset(xcb_poll_for_event(c));
             for (; event; event.reset(xcb_poll_for_event(c))) {
                 const uint8_t type = event->response_type & 0x7F;
+                if (m_composer && m_composer->handle(event.get())) dirty = true;
                 if (m_damage && type == m_damageEvent) dirty = true;
                 if (type == XCB_DESTROY_NOTIFY
                     && reinterpret_cast<xcb_destroy_notify_event_t*>(event.get())->window
@@ -177,12 +208,12 @@ private:
             }
             const SteadyClock::time_point now = SteadyClock::now();
             int timeoutMs = -1;
-            if (dirty || !m_damage) {
+            if (dirty || !m_watchesDamage) {
                 if (now - lastFrame >= interval) {
                     if (!m_damage || takeDamage()) sendFrame();
                     dirty = false;
                     lastFrame = now;
-                    if (!m_damage) timeoutMs = int(interval / std::chrono::milliseconds(1));
+                    if (!m_watchesDamage) timeoutMs = int(interval / std::chrono::milliseconds(1));
                 } else {
                     timeoutMs = int(
                         std::chrono::ceil<std::chrono::milliseconds>(interval - (now - lastFrame))
@@ -203,8 +234,12 @@ private:
     LiveStream::Source m_source;
     X11Display m_display;
     std::unique_ptr<X11ImageReader> m_reader;
+    // Declared after the reader it uses.
+    std::unique_ptr<X11AreaComposer> m_composer;
     xcb_window_t m_window = XCB_WINDOW_NONE;
     bool m_compositing = false;
+    bool m_redirected = false;
+    bool m_watchesDamage = false;
     xcb_damage_damage_t m_damage = 0;
     xcb_xfixes_region_t m_region = 0;
     uint8_t m_damageEvent = 0;

@@ -4,7 +4,9 @@
 #include "PatternWindow.h"
 #include "PickerReady.h"
 
+#include "images/FloatingImageStore.h"
 #include "images/LiveCapture.h"
+#include "images/widgets/FloatingImagePanel.h"
 #include "images/widgets/RegionPicker.h"
 #include "images/widgets/ScreenCapture.h"
 #include "images/widgets/SelectionOverlayWindow.h"
@@ -13,10 +15,13 @@
 #include "notes/NoteModel.h"
 #include "platform/X11Display.h"
 #include "support/FakeClock.h"
+#include "support/RunningCompositor.h"
+#include "support/TemporaryDirectory.h"
 #include "support/WindowManagerReady.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -340,3 +345,175 @@ TEST_F(ImagesX11, ADragPastAScreenCornerKeepsItsEdgeRowAndColumn)
         EXPECT_EQ(*results.front(), yUp(c.area)) << c.name;
     }
 }
+
+namespace {
+
+// Live pins over what they show, without and with a compositing manager.
+class LivePinX11 : public ImagesX11, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        ImagesX11::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam()) {
+            compositor = std::make_unique<RunningCompositor>();
+            ASSERT_TRUE(compositor->isRunning()) << "xcompmgr did not start";
+        }
+    }
+
+    // A pin of `still` exactly over `area`, as a pick makes it.
+    std::unique_ptr<FloatingImagePanel> pinOver(
+        const QRect& area, const CaptureTarget& target, const QImage& still)
+    {
+        auto model = std::make_unique<FloatingImageModel>(FloatingImageModel::Fields {
+            .id = QUuid::createUuid(),
+            .sourceName = target.name,
+            .target = target,
+            .still = still,
+            .naturalSize = QSizeF(area.size()),
+        });
+        FloatingImagePanel::Services services;
+        services.streams = ScreenCapture::liveStreams();
+        services.compositing = GetParam();
+        auto panel = std::make_unique<FloatingImagePanel>(
+            std::move(model), store, yUp(area), std::move(services));
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        return panel;
+    }
+
+    // What a pick of `area` chooses; a failure when it is not of `kind`.
+    static CaptureTarget chooseTarget(const QRect& area, CaptureTarget::Kind kind)
+    {
+        const auto chosen = ScreenCapture::target(yUp(area));
+        EXPECT_TRUE(std::holds_alternative<CaptureTarget>(chosen));
+        if (!std::holds_alternative<CaptureTarget>(chosen)) return {};
+        EXPECT_EQ(std::get<CaptureTarget>(chosen).filter.kind, kind);
+        return std::get<CaptureTarget>(chosen);
+    }
+
+    bool goLive(FloatingImagePanel& panel)
+    {
+        panel.toggleLive();
+        return QTest::qWaitFor([&] { return panel.model().isLive(); }, 5000);
+    }
+
+    QImage savedStill(const FloatingImagePanel& panel) const
+    {
+        return QImage(store.imagePath(panel.model().id()));
+    }
+
+    TemporaryDirectory dir;
+    FloatingImageStore store { dir.path() };
+    std::unique_ptr<RunningCompositor> compositor;
+};
+
+// Pixels of `image` that differ from `expected`.
+int differences(const QImage& image, const QImage& expected)
+{
+    if (image.size() != expected.size()) return image.width() * image.height() + 1;
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF)) ++wrong;
+    return wrong;
+}
+
+} // namespace
+
+TEST_P(LivePinX11, AWindowUnderItsOwnPinIsStreamedFrozenAndKeptWhenItCloses)
+{
+    auto window = patternWindow(QRect(250, 150, 320, 240));
+    const QRect client = window->globalRect();
+    const QRect area(client.x() + 10, client.y() + 10, 200, 150);
+    const CaptureTarget target = chooseTarget(area, CaptureTarget::Kind::OneWindow);
+    ASSERT_FALSE(HasFailure());
+    // The pin covers its source, as it opens over it.
+    auto panel = pinOver(area, target, capture(target));
+
+    ASSERT_TRUE(goLive(*panel));
+    for (int seed = 1; seed <= 2; ++seed) {
+        window->setSeed(seed);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return mismatches(panel->live().latestFrame(), area, *window, seed) == 0; },
+            5000))
+            << "seed " << seed << ": "
+            << mismatches(panel->live().latestFrame(), area, *window, seed) << " px off";
+    }
+    panel->toggleLive();
+    EXPECT_EQ(mismatches(panel->model().still(), area, *window, 2), 0);
+    EXPECT_EQ(mismatches(savedStill(*panel), area, *window, 2), 0);
+
+    // Live again, then the source goes: the last good frame stays.
+    window->setSeed(3);
+    ASSERT_TRUE(goLive(*panel));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mismatches(panel->live().latestFrame(), area, *window, 3) == 0; }, 5000));
+    const QImage lastGood = panel->live().latestFrame();
+    window->destroy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().liveEnded(); }, 5000));
+    EXPECT_EQ(differences(panel->model().still(), lastGood), 0);
+    EXPECT_EQ(differences(savedStill(*panel), lastGood), 0);
+}
+
+TEST_P(LivePinX11, AScreenAreaPinLeavesItselfOutAndIsQuietWhileNothingChanges)
+{
+    auto window = patternWindow(QRect(350, 350, 300, 200));
+    const QRect client = window->globalRect();
+    // Straddles the window's right and bottom edges.
+    const QRect area(client.x() + 50, client.y() + 50, 400, 250);
+    const CaptureTarget target = chooseTarget(area, CaptureTarget::Kind::DisplayArea);
+    ASSERT_FALSE(HasFailure());
+    // A compositing manager draws the new window's frame and shadow a little
+    // later: the desktop is what stays.
+    QImage desktop = capture(target);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage now = capture(target);
+            if (differences(now, desktop) != 0) {
+                desktop = now;
+                unchanged.restart();
+            }
+            return unchanged.elapsed() >= 500;
+        },
+        10000));
+    auto panel = pinOver(area, target, desktop);
+
+    // What the area shows without the pin, with the pattern drawn with `seed`.
+    const auto expected = [&](int seed) {
+        QImage image = desktop.convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = client.topLeft();
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                const QPoint at = area.topLeft() + QPoint(x, y);
+                if (client.contains(at))
+                    image.setPixel(x, y,
+                        PatternWindow::colourAt(at.x() - origin.x(), at.y() - origin.y(), seed));
+            }
+        return image;
+    };
+    ASSERT_TRUE(goLive(*panel));
+    for (int seed = 0; seed <= 2; ++seed) {
+        window->setSeed(seed);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return differences(panel->live().latestFrame(), expected(seed)) == 0; }, 5000))
+            << "seed " << seed << ": " << differences(panel->live().latestFrame(), expected(seed))
+            << " px off";
+    }
+
+    // The pin's own redrawing brings no frames.
+    QSignalSpy frames(&panel->live(), &LiveCapture::frameArrived);
+    QTest::qWait(1000);
+    EXPECT_EQ(frames.size(), 0);
+
+    panel->toggleLive();
+    EXPECT_EQ(differences(panel->model().still(), expected(2)), 0);
+    EXPECT_EQ(differences(savedStill(*panel), expected(2)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compositing, LivePinX11, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& param) {
+        return param.param ? std::string("WithCompositor") : std::string("WithoutCompositor");
+    });

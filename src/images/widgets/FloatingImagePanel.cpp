@@ -179,7 +179,7 @@ void FloatingImagePanel::toggleLive()
     }
     // A second request while one start is pending is ignored.
     if (!m_model->target() || m_live->isStarting()) return;
-    m_live->start(*m_model->target());
+    m_live->start(*m_model->target(), m_model->still());
 }
 
 void FloatingImagePanel::liveStarted()
