@@ -1,11 +1,14 @@
 #include "app/Config.h"
 
+#include "common/FileAccess.h"
 #include "notes/DataFolder.h"
 #include "notes/NotesLog.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -46,6 +49,20 @@ const Entry& entry(Config::Key key)
         entries.begin(), entries.end(), [key](const Entry& e) { return e.key == key; });
 }
 
+// Settings files are small; a larger one is not ours.
+constexpr qint64 kMaxSettingsBytes = 16LL * 1024 * 1024;
+
+// QSettings reads its file as it opens it: a FIFO there would hold the start
+// and a link to /dev/zero would be read without end. Anything but a regular
+// file of a settings file's size is kept aside, and the settings start afresh.
+const QString& setAsideIfOdd(const QString& filePath)
+{
+    if (FileAccess::kindOf(filePath, kMaxSettingsBytes) == FileAccess::Kind::Odd
+        && !DataFolder::setAsideUnreadable(filePath, QDateTime::currentDateTimeUtc()))
+        qCWarning(lcStore) << "the settings file" << filePath << "is in the way and stays";
+    return filePath;
+}
+
 // Made before QSettings writes: its atomic save keeps the mode of the file
 // it replaces, and would make a new one by the umask.
 void keepPrivate(const QString& filePath)
@@ -73,16 +90,17 @@ QVariant Config::defaultValue(Key key)
 }
 
 Config::Config()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-        QStringLiteral("Skylatch"), QStringLiteral("Skylatch")))
-{
-    keepPrivate(m_settings->fileName());
-}
+    // Where QSettings keeps the user's INI settings of this organisation and
+    // program; named here so the file is looked at before QSettings reads it.
+    : Config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Skylatch/Skylatch.ini"))
+{ }
 
 Config::Config(const QString& iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
-    keepPrivate(m_settings->fileName());
+    // Looked at and made private before QSettings opens it.
+    keepPrivate(setAsideIfOdd(iniPath));
+    m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
 
 QVariant Config::stored(Key key) const

@@ -1,5 +1,8 @@
 #include "editor/ClipboardContents.h"
 
+#include "common/FileAccess.h"
+
+#include <QBuffer>
 #include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
@@ -13,10 +16,7 @@ ClipboardContents ClipboardContents::fromMimeData(const QMimeData& data)
     if (contents.image.isNull() && data.hasUrls()) {
         for (const QUrl& url : data.urls()) {
             if (!url.isLocalFile()) continue;
-            // The reader's allocation limit bounds what a hostile file can cost.
-            QImageReader reader(url.toLocalFile());
-            reader.setAutoTransform(true);
-            const QImage image = reader.read();
+            const QImage image = imageFromFile(url.toLocalFile());
             if (!image.isNull()) {
                 contents.image = image;
                 break;
@@ -25,4 +25,17 @@ ClipboardContents ClipboardContents::fromMimeData(const QMimeData& data)
         if (contents.image.isNull() && !contents.text) contents.text = data.text();
     }
     return contents;
+}
+
+QImage ClipboardContents::imageFromFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = FileAccess::read(path);
+    if (!bytes) return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    // The reader's allocation limit bounds what a hostile file can cost.
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
 }

@@ -17,4 +17,7 @@ struct ClipboardContents {
     // local file among the URLs that reads as an image; URLs that give no
     // image are offered as their text.
     static ClipboardContents fromMimeData(const QMimeData& data);
+    // The image in a local file, read whole (bounded, never blocking on a
+    // FIFO or a device) and decoded from memory; null when it holds none.
+    static QImage imageFromFile(const QString& path);
 };

@@ -1,9 +1,9 @@
 #include "images/ClipboardImage.h"
 
+#include "common/FileAccess.h"
 #include "images/ImagesLog.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QMimeDatabase>
 
@@ -47,10 +47,9 @@ QImage decode(const QByteArray& bytes)
 
 QImage decodeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFileBytes) return {};
-    QImageReader reader(&file);
-    return decodeFrom(reader);
+    // Read whole first: bounded, and never blocking on a FIFO or a device.
+    const std::optional<QByteArray> bytes = FileAccess::read(path, kLargestFileBytes);
+    return bytes ? decode(*bytes) : QImage();
 }
 
 QImage read(const ClipboardContent& content)

@@ -1,5 +1,6 @@
 #include "images/FloatingImageStore.h"
 
+#include "common/FileAccess.h"
 #include "images/ImagesLog.h"
 #include "notes/DataFolder.h"
 #include "notes/JsonCoding.h"
@@ -27,7 +28,17 @@ QString FloatingImageStore::imagePath(const QUuid& id) const
 
 QImage FloatingImageStore::readImage(const QString& path) const
 {
-    QImageReader reader(path, "png");
+    // Read whole first, bounded and never blocking on a FIFO or a device in
+    // its place; a file that is not a PNG of ours stays where it is.
+    const std::optional<QByteArray> bytes = FileAccess::read(path, kLargestDecodedBytes);
+    if (!bytes) {
+        qCWarning(lcImages) << "pinned image not loaded: not a readable file:" << path;
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || size.width() > kLargestImageSide
@@ -44,9 +55,9 @@ QImage FloatingImageStore::readImage(const QString& path) const
 
 QList<FloatingImageStore::Loaded> FloatingImageStore::load()
 {
-    QFile file(m_listURL);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const auto records = FloatingImageRecord::decodeList(file.readAll());
+    if (FileAccess::kindOf(m_listURL) == FileAccess::Kind::Missing) return {};
+    const std::optional<QByteArray> bytes = FileAccess::read(m_listURL);
+    const auto records = bytes ? FloatingImageRecord::decodeList(*bytes) : std::nullopt;
     if (!records) {
         // Kept aside before the next save replaces it.
         m_listUnreadable = true;

@@ -1,5 +1,6 @@
 #include "notes/DataFolder.h"
 
+#include "common/FileAccess.h"
 #include "notes/NotesLog.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimeZone>
 
@@ -19,19 +19,6 @@
 
 namespace DataFolder {
 namespace {
-
-constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// The path a write lands on: the target of a symbolic link, so a notes file
-// kept in a dotfiles or sync folder stays there.
-QString writeTarget(const QString& filePath)
-{
-    const QFileInfo info(filePath);
-    if (!info.isSymLink()) return filePath;
-    const QString target = info.canonicalFilePath();
-    // A dangling link: its target does not exist yet.
-    return target.isEmpty() ? info.symLinkTarget() : target;
-}
 
 bool isPlainFile(const QByteArray& path)
 {
@@ -49,7 +36,7 @@ QString defaultPath()
 
 void ensure(const QString& path)
 {
-    if (!QDir().mkpath(path)) {
+    if (!FileAccess::makePrivateFolders(path)) {
         qCWarning(lcStore) << "cannot create the data folder" << path;
         return;
     }
@@ -59,7 +46,7 @@ void ensure(const QString& path)
 QString ensurePrivate(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    if (!FileAccess::makePrivateFolders(QFileInfo(path).path()))
         return QCoreApplication::translate("DataFolder", "cannot make its parent folder");
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return QString::fromLocal8Bit(std::strerror(errno));
@@ -75,31 +62,6 @@ QString ensurePrivate(const QString& path)
     return {};
 }
 
-std::optional<QByteArray> readRegularFile(const QString& filePath, qint64 maxSize)
-{
-    // Non-blocking, so a FIFO in the file's place never holds the start.
-    const int fd
-        = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat status { };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxSize) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // Sized by the file, not the bound: a read buffer is allocated whole.
-    // The file may grow while it is read; never read past the bound.
-    QByteArray bytes = file.read(qint64(status.st_size) + 1);
-    if (bytes.size() > status.st_size && bytes.size() <= maxSize)
-        bytes += file.read(maxSize + 1 - bytes.size());
-    if (bytes.size() > maxSize || file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
-}
-
 bool setAsideUnreadable(const QString& filePath, const QDateTime& now)
 {
     const QFileInfo info(filePath);
@@ -108,10 +70,11 @@ bool setAsideUnreadable(const QString& filePath, const QDateTime& now)
         = now.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     const QString base
         = info.dir().filePath(info.completeBaseName() + QStringLiteral(".unreadable-") + stamp);
-    QString target = base + QStringLiteral(".json");
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString target = base + suffix;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = base + QStringLiteral("-") + QString::number(n) + QStringLiteral(".json");
-    if (const auto bytes = readRegularFile(filePath)) {
+        target = base + QStringLiteral("-") + QString::number(n) + suffix;
+    if (const auto bytes = FileAccess::read(filePath)) {
         if (writeAtomically(target, *bytes)) {
             qCWarning(lcStore) << "kept the unreadable" << filePath << "aside as" << target;
             return true;
@@ -142,7 +105,7 @@ bool keepCopy(const QString& filePath, const QString& copyPath)
             ::unlink(linked.constData());
         }
     }
-    const auto bytes = readRegularFile(filePath);
+    const auto bytes = FileAccess::read(filePath);
     if (!bytes) {
         qCWarning(lcStore) << "cannot read" << filePath << "to copy it";
         return false;
@@ -152,23 +115,11 @@ bool keepCopy(const QString& filePath, const QString& copyPath)
 
 bool writeAtomically(const QString& filePath, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(writeTarget(filePath));
-    const auto fail = [&file, &filePath, error] {
-        qCWarning(lcStore) << "cannot save" << filePath << file.errorString();
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail();
-    // The temporary file becomes the file: private from the start.
-    if (!file.setPermissions(kPrivateFile)) return fail();
-    if (file.write(bytes) != bytes.size() || !file.flush()) return fail();
-    if (!file.commit()) {
-        qCWarning(lcStore) << "cannot save" << filePath << file.errorString();
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    QString reason;
+    if (FileAccess::writePrivately(filePath, bytes, &reason)) return true;
+    qCWarning(lcStore) << "cannot save" << filePath << reason;
+    if (error) *error = reason;
+    return false;
 }
 
 } // namespace DataFolder

@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <optional>
-
 // Where the notes, Recently Deleted and pinned images live.
 namespace DataFolder {
 
@@ -19,16 +17,8 @@ void ensure(const QString& path);
 // is fit for the notes.
 QString ensurePrivate(const QString& path);
 
-// Larger files are not notes files; reading them is refused.
-inline constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
-
-// The bytes of a regular file of at most `maxSize` bytes (a link to one is
-// followed). A FIFO, a device, a folder or a larger file is refused without
-// blocking on it.
-std::optional<QByteArray> readRegularFile(const QString& filePath, qint64 maxSize = kMaxFileSize);
-
-// Keeps an unreadable file under "<stem>.unreadable-<UTC time>.json", a name
-// no save or rotation touches, so that replacing it loses nothing: a
+// Keeps an unreadable file under "<stem>.unreadable-<UTC time>.<suffix>", a
+// name no save or rotation touches, so that replacing it loses nothing: a
 // readable file's bytes are copied, anything else is renamed. False when
 // the file is still in the way.
 bool setAsideUnreadable(const QString& filePath, const QDateTime& now);
@@ -38,9 +28,7 @@ bool setAsideUnreadable(const QString& filePath, const QDateTime& now);
 // bytes copied), else a written copy. False when `filePath` cannot be read.
 bool keepCopy(const QString& filePath, const QString& copyPath);
 
-// Replaces `filePath` atomically with a file only the user can read; a
-// symbolic link stays and its target is replaced. True only when every byte
-// was committed; `error` then says why not.
+// FileAccess::writePrivately, with a failure logged.
 bool writeAtomically(const QString& filePath, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace DataFolder

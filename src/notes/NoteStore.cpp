@@ -1,5 +1,6 @@
 #include "notes/NoteStore.h"
 
+#include "common/FileAccess.h"
 #include "notes/DataFolder.h"
 #include "notes/NotesLog.h"
 #include "notes/SavedNotes.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<QList<NoteRecord>> readNotes(const QString& path)
 {
-    const auto bytes = DataFolder::readRegularFile(path);
+    const auto bytes = FileAccess::read(path);
     if (!bytes) {
         if (QFileInfo(path).exists()) qCWarning(lcStore) << "cannot read" << path;
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "notes/TrashStore.h"
 
+#include "common/FileAccess.h"
 #include "notes/DataFolder.h"
 #include "notes/NotesLog.h"
 
@@ -16,7 +17,7 @@ TrashStore::TrashStore(const QString& folder, Clock& clock)
     const QFileInfo info(m_fileURL);
     if (info.exists() || info.isSymLink()) {
         std::optional<QList<TrashedNote>> items;
-        if (const auto bytes = DataFolder::readRegularFile(m_fileURL)) items = decode(*bytes);
+        if (const auto bytes = FileAccess::read(m_fileURL)) items = decode(*bytes);
         if (items) {
             m_items = std::move(*items);
         } else {

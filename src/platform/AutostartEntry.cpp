@@ -1,5 +1,6 @@
 #include "platform/AutostartEntry.h"
 
+#include "common/FileAccess.h"
 #include "platform/PlatformLog.h"
 
 #include <QCoreApplication>
@@ -7,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
+
+// An autostart entry is a few lines; a larger file is not ours.
+constexpr qint64 kMaxEntryBytes = 64 * 1024;
 
 // Quoted as one argument, then escaped as a desktop-entry string value.
 QString execArgument(const QString& program)
@@ -44,11 +47,11 @@ QString AutostartEntry::defaultPath()
 
 bool AutostartEntry::isEnabled() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    // Bounded and never blocking: a FIFO or a device in its place is no entry.
+    const std::optional<QByteArray> text = FileAccess::read(m_path, kMaxEntryBytes);
+    if (!text) return false;
     // Desktops turn an entry off with one of these two keys.
-    const QByteArray text = file.read(64 * 1024);
-    for (const QByteArray& raw : text.split('\n')) {
+    for (const QByteArray& raw : text->split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false") return false;
     }
@@ -63,16 +66,12 @@ bool AutostartEntry::setEnabled(bool enabled, QString* error)
         if (!file.exists() || file.remove()) return true;
         failure = file.errorString();
         qCWarning(lcAutostart) << "cannot remove the autostart entry" << m_path << failure;
-    } else if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        failure = QStringLiteral("cannot create the folder");
-        qCWarning(lcAutostart) << "cannot create the autostart folder for" << m_path;
     } else {
+        // Private, whatever the umask: anyone who could write it would choose
+        // what runs at the next login.
         const QString program
             = m_program.isEmpty() ? QCoreApplication::applicationFilePath() : m_program;
-        QSaveFile file(m_path);
-        if (file.open(QIODevice::WriteOnly) && file.write(contents(program)) >= 0 && file.commit())
-            return true;
-        failure = file.errorString();
+        if (FileAccess::writePrivately(m_path, contents(program), &failure)) return true;
         qCWarning(lcAutostart) << "cannot write the autostart entry" << m_path << failure;
     }
     if (error) *error = failure;

@@ -1,5 +1,6 @@
 #include "platform/DesktopEntries.h"
 
+#include "common/FileAccess.h"
 #include "platform/PlatformLog.h"
 
 #include <QDir>
@@ -19,6 +20,9 @@ namespace {
 
 // Desktop files are small; anything larger is not one.
 constexpr qint64 kMaxDesktopFileSize = 256 * 1024;
+// A command line is at most the kernel's argument space (a quarter of the
+// stack limit); a larger bound only guards against a file that is not one.
+constexpr qint64 kMaxCommandLineBytes = 16LL * 1024 * 1024;
 
 QString unescaped(const QString& value)
 {
@@ -209,12 +213,12 @@ QList<Entry> installed(const QStringList& folders)
             const QString id = idForRelativePath(base.relativeFilePath(path));
             if (seen.contains(id)) continue;
             seen.insert(id);
-            QFile file(path);
-            if (file.size() > kMaxDesktopFileSize || !file.open(QIODevice::ReadOnly)) {
+            const std::optional<QByteArray> bytes = FileAccess::read(path, kMaxDesktopFileSize);
+            if (!bytes) {
                 qCDebug(lcDesktopEntries) << "Desktop file not read:" << path;
                 continue;
             }
-            if (auto entry = parse(id, file.read(kMaxDesktopFileSize))) entries << *entry;
+            if (auto entry = parse(id, *bytes)) entries << *entry;
         }
     }
     return entries;
@@ -245,10 +249,10 @@ std::optional<QString> defaultApplication(
             [&](const Entry& e) { return e.id == id && e.isApplication && !e.hidden; });
     };
     for (const QString& path : files) {
-        QFile file(path);
-        if (file.size() > kMaxDesktopFileSize || !file.open(QIODevice::ReadOnly)) continue;
+        const std::optional<QByteArray> bytes = FileAccess::read(path, kMaxDesktopFileSize);
+        if (!bytes) continue;
         bool inGroup = false;
-        for (const QByteArray& raw : file.read(kMaxDesktopFileSize).split('\n')) {
+        for (const QByteArray& raw : bytes->split('\n')) {
             const QString line = QString::fromUtf8(raw).trimmed();
             if (line.startsWith(u'[')) {
                 inGroup = line == QLatin1String("[Default Applications]");
@@ -274,9 +278,10 @@ QString executableOf(qint64 pid)
     const QString exe = QFileInfo(proc + QStringLiteral("exe")).symLinkTarget();
     if (!exe.isEmpty()) return QFileInfo(exe).fileName();
     // Another user's process hides its exe link but not its command line.
-    QFile cmdline(proc + QStringLiteral("cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly)) return {};
-    const QByteArray first = cmdline.read(4096).split('\0').value(0);
+    const std::optional<QByteArray> cmdline
+        = FileAccess::read(proc + QStringLiteral("cmdline"), kMaxCommandLineBytes);
+    if (!cmdline) return {};
+    const QByteArray first = cmdline->split('\0').value(0);
     return QFileInfo(QString::fromLocal8Bit(first)).fileName();
 }
 

@@ -1,9 +1,11 @@
 #include "app/Config.h"
 
+#include "support/OddEntries.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -195,9 +197,58 @@ TEST(ConfigTest, TheSettingsFileIsPrivateWhateverTheUmask)
         ::umask(previous);
         EXPECT_EQ(modeOf(folder), 0700u);
         EXPECT_EQ(modeOf(path), 0600u);
+        // The parents it made ($XDG_CONFIG_HOME and above) are private too.
+        if (!c.existing) {
+            EXPECT_EQ(modeOf(QFileInfo(folder).path()), 0700u);
+            EXPECT_EQ(modeOf(dir.filePath(QString::fromUtf8(c.name))), 0700u);
+        }
         EXPECT_EQ(Config(path).storedBool(Config::Key::HasSeenWelcome), true);
         EXPECT_EQ(Config(path).pamService(), c.existing ? u"login"_qs : QString());
     }
+}
+
+// QSettings reads its file as it opens it; a FIFO there held the start and a
+// link to /dev/zero was read without end.
+TEST(ConfigTest, AnOddEntryInPlaceOfTheFileIsKeptAsideAndTheSettingsStartAfresh)
+{
+    TemporaryDirectory dir;
+    for (const OddEntry& odd : oddEntries(16LL * 1024 * 1024)) {
+        SCOPED_TRACE(odd.name);
+        const QString folder = dir.filePath(QString::fromUtf8(odd.name).replace(u'/', u'_'));
+        const QString path = folder + u"/Skylatch.ini"_qs;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(odd.make(path));
+        {
+            Config settings(path);
+            EXPECT_FALSE(settings.boolValue(Config::Key::HasSeenWelcome));
+            settings.setBool(Config::Key::HasSeenWelcome, true);
+        }
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(Config(path).storedBool(Config::Key::HasSeenWelcome), true);
+        EXPECT_EQ(
+            QDir(folder)
+                .entryList({ u"Skylatch.unreadable-*.ini"_qs }, QDir::AllEntries | QDir::System)
+                .size(),
+            1);
+    }
+}
+
+TEST(ConfigTest, TheUsersFileIsWhereQSettingsKeepsItsIniSettings)
+{
+    TemporaryDirectory dir;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const QString expected
+        = QSettings(QSettings::IniFormat, QSettings::UserScope, u"Skylatch"_qs, u"Skylatch"_qs)
+              .fileName();
+    EXPECT_EQ(Config().fileName(), expected);
+    EXPECT_EQ(expected, dir.filePath(u"Skylatch/Skylatch.ini"_qs));
+    if (previous.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previous);
 }
 
 TEST(ConfigTest, ThePamServiceIsReadFromTheTableAsText)

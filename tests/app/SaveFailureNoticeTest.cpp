@@ -24,7 +24,8 @@ class SaveFailureNoticeTest : public ::testing::Test {
 protected:
     FakeClock clock;
     RecordingNotifications notifications;
-    SaveFailureNotice notice { clock, &notifications };
+    SaveFailureNotice notice { clock, &notifications,
+        u"/home/ann/.local/share/Skylatch/notes.json"_s };
 };
 
 } // namespace
@@ -37,9 +38,13 @@ TEST_F(SaveFailureNoticeTest, TellsOnceAfterThirtySecondsOfFailures)
     clock.advance(19.9);
     EXPECT_TRUE(notifications.shown.isEmpty());
     clock.advance(0.1);
-    // The reason in the body, the path with it, never in the summary.
+    // The file, the last reason and what to do in the body, never in the summary.
     EXPECT_EQ(notifications.shown, QStringList { u"Skylatch can't save your notes"_s });
-    EXPECT_EQ(notifications.bodies, QStringList { u"No space left on device"_s });
+    EXPECT_EQ(notifications.bodies,
+        QStringList { u"Writing /home/ann/.local/share/Skylatch/notes.json failed: No space left "
+                      u"on device. Make sure it is a file you can write (not a folder) and the "
+                      u"disk has room; Skylatch keeps your notes open and saves again at your "
+                      u"next change. Until then, don't quit Skylatch."_s });
 
     // Still failing: nothing more.
     notice.saveFinished(false, u"No space left on device"_s);

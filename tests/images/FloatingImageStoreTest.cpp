@@ -3,6 +3,7 @@
 #include "notes/JsonCoding.h"
 #include "support/FakeClock.h"
 #include "support/FileBytes.h"
+#include "support/OddEntries.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QDir>
@@ -113,6 +114,43 @@ TEST_F(FloatingImageStoreTest, PinsWithoutAUsablePngAreSkipped)
     ASSERT_TRUE(store.saveNow({ loaded[0].record, loaded[1].record }));
     EXPECT_TRUE(unreadableCopies().isEmpty());
     EXPECT_EQ(FloatingImageRecord::decodeList(readBytes(list))->size(), 2);
+}
+
+// A FIFO or a link to /dev/zero as the list or a PNG once kept the program
+// from starting: reads are bounded and never wait.
+TEST_F(FloatingImageStoreTest, OddEntriesAsTheListOrAPngAreNeitherWaitedForNorLost)
+{
+    for (const OddEntry& odd : oddEntries()) {
+        SCOPED_TRACE(odd.name);
+        QDir(images).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(images));
+        ASSERT_TRUE(odd.make(list));
+        FloatingImageStore store(dataFolder, clock);
+        EXPECT_TRUE(store.load().isEmpty());
+        // The entry itself goes aside at the first save; the list is a file again.
+        ASSERT_TRUE(store.saveNow({ record(1) }));
+        EXPECT_TRUE(QFileInfo(list).isFile());
+        EXPECT_FALSE(QFileInfo(list).isSymLink());
+        EXPECT_EQ(QDir(images)
+                      .entryList({ u"images.unreadable-*"_s }, QDir::AllEntries | QDir::System)
+                      .size(),
+            1);
+    }
+    for (const OddEntry& odd : oddEntries(FloatingImageStore::kLargestDecodedBytes)) {
+        SCOPED_TRACE(std::string(odd.name) + " as a PNG");
+        QDir(images).removeRecursively();
+        FloatingImageStore store(dataFolder, clock);
+        const QList<FloatingImageRecord> records { record(1), record(2) };
+        ASSERT_TRUE(store.saveImage(pattern(8, 8, 1), records[0].id));
+        ASSERT_TRUE(odd.make(store.imagePath(records[1].id)));
+        ASSERT_TRUE(store.saveNow(records));
+        const auto loaded = store.load();
+        ASSERT_EQ(loaded.size(), 1);
+        EXPECT_EQ(loaded[0].record.id, records[0].id);
+        // Left where it is: no save writes a PNG over another pin's name.
+        EXPECT_TRUE(QFileInfo(store.imagePath(records[1].id)).isSymLink()
+            || QFileInfo::exists(store.imagePath(records[1].id)));
+    }
 }
 
 TEST_F(FloatingImageStoreTest, OneBadRecordLosesTheListButTheFileIsKeptAside)

@@ -5,6 +5,7 @@
 #include "notes/SavedNotes.h"
 #include "support/FakeClock.h"
 #include "support/FileBytes.h"
+#include "support/OddEntries.h"
 #include "support/TemporaryDirectory.h"
 
 #include <QCoreApplication>
@@ -543,34 +544,22 @@ TEST_F(NoteStoreTest, OnlyARegularFileOfBoundedSizeIsRead)
 {
     struct Case {
         const char* name;
-        std::function<void(const QString& path)> make;
+        std::function<bool(const QString& path)> make;
         bool readable;
     };
     const QByteArray good = SavedNotes { 2, { record(u"main"_s) } }.encode();
     const QString outside = dir.filePath(u"outside.json"_s);
     writeBytes(outside, good);
-    const Case cases[] = {
-        { "fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p), 0600), 0); },
-            false },
-        { "link to /dev/zero",
-            [](const QString& p) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, p)); }, false },
-        { "folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, false },
-        { "over 256 MB",
-            [&good](const QString& p) {
-                writeBytes(p, good);
-                ASSERT_TRUE(QFile(p).resize(DataFolder::kMaxFileSize + 1));
-            },
-            false },
-        { "dangling link", [](const QString& p) { ASSERT_TRUE(QFile::link(u"/nonexistent"_s, p)); },
-            false },
-        { "link to a good file",
-            [&outside](const QString& p) { ASSERT_TRUE(QFile::link(outside, p)); }, true },
-    };
+    std::vector<Case> cases;
+    for (const OddEntry& odd : oddEntries())
+        cases.push_back({ odd.name, odd.make, false });
+    cases.push_back({ "link to a good file",
+        [&outside](const QString& p) { return QFile::link(outside, p); }, true });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder).removeRecursively();
         NoteStore store(folder, clock);
-        c.make(store.fileURL());
+        ASSERT_TRUE(c.make(store.fileURL()));
         writeBytes(store.backupURL(), SavedNotes { 2, { record(u"backup"_s) } }.encode());
         const QList<NoteRecord> notes = store.load();
         ASSERT_EQ(notes.size(), 1);

@@ -179,3 +179,17 @@ tray_icon_of() {
   done
   return 1
 }
+
+# toggle_open_at_login: "Open at Login" in the tray menu of process $app (Up
+# five times from nothing is its row).
+toggle_open_at_login() {
+  local icon before menu
+  wait_for 30 tray_icon_of "$app" >/dev/null || fail "no tray icon"
+  icon=$(tray_icon_of "$app")
+  before=$(visible_windows "$app" | tr '\n' ' ')
+  xdotool mousemove --window "$icon" 8 8 click 1
+  wait_for 10 new_window_of "$app" 300 "$before" >/dev/null || fail "no tray menu"
+  menu=$(new_window_of "$app" 300 "$before")
+  xdotool key Up Up Up Up Up Return
+  wait_for 10 sh -c "! xwininfo -id $menu 2>/dev/null | grep -q IsViewable" || fail "menu did not close"
+}

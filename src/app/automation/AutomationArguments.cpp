@@ -15,16 +15,22 @@ QString tr(const char* text)
 
 constexpr qsizetype uuidLength = 36;
 
+bool isUuid(QStringView text)
+{
+    return text.size() == uuidLength && JsonCoding::uuidFromText(text.toString()).has_value();
+}
+
 } // namespace
 
 std::variant<QUuid, AutomationError> noteId(QStringView text)
 {
-    // The length check first keeps a huge argument away from the pattern.
-    if (text.size() == uuidLength) {
-        if (const std::optional<QUuid> id = JsonCoding::uuidFromText(text.toString());
-            id && !id->isNull())
-            return *id;
-    }
+    // The length check first keeps a huge argument away from the pattern. The
+    // nil UUID is a well-formed id that names no note: the lookup says so.
+    if (isUuid(text)) return *JsonCoding::uuidFromText(text.toString());
+    if (text.size() == uuidLength + 2 && text.startsWith(u'{') && text.endsWith(u'}')
+        && isUuid(text.sliced(1, uuidLength)))
+        return AutomationError::invalidArgs(
+            tr("Write the note id without braces, such as 0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01."));
     return AutomationError::invalidArgs(
         tr("The note id must be a UUID such as 0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01."));
 }

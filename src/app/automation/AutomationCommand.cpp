@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <limits>
 
 namespace AutomationCommands {
@@ -18,6 +19,15 @@ QString tr(const char* text)
 UsageError usage(const char* line)
 {
     return { tr("Usage: skylatch %1").arg(QLatin1StringView(line)) };
+}
+
+// Digits with an optional sign, however many: too large a number is out of
+// range, not something else.
+bool isWholeNumber(QStringView text)
+{
+    if (text.startsWith(u'-') || text.startsWith(u'+')) text = text.sliced(1);
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -58,13 +68,16 @@ Parsed parse(const QStringList& arguments)
         command.noteId = rest[0];
         command.minutes = AutomationArguments::defaultMinutes;
         if (rest.size() == 2) {
+            if (!isWholeNumber(rest[1]))
+                return UsageError { tr("MINUTES must be a whole number.") };
             bool ok = false;
             const qlonglong minutes = rest[1].toLongLong(&ok);
-            if (!ok) return UsageError { tr("MINUTES must be a whole number.") };
-            // Out of the interface's type: the program's own message.
-            if (minutes < std::numeric_limits<int>::min()
+            // Out of the interface's type, or even of 64 bits: the program's own message.
+            if (!ok || minutes < std::numeric_limits<int>::min()
                 || minutes > std::numeric_limits<int>::max())
-                return UsageError { AutomationArguments::checkMinutes(minutes)->message };
+                return UsageError { AutomationArguments::checkMinutes(
+                    ok ? minutes : std::numeric_limits<qint64>::max())
+                                        ->message };
             command.minutes = int(minutes);
         }
         return command;

@@ -1,6 +1,7 @@
 #include "editor/widgets/ChecklistTextView.h"
 
 #include "common/Style.h"
+#include "editor/ClipboardContents.h"
 #include "editor/EditSlices.h"
 #include "editor/ListItemCaret.h"
 #include "editor/LongWords.h"
@@ -588,9 +589,7 @@ void ChecklistTextView::chooseImage()
 void ChecklistTextView::insertImageFile(const QString& file)
 {
     if (file.isEmpty()) return;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = ClipboardContents::imageFromFile(file);
     if (!image.isNull()) insertImage(image);
 }
 

@@ -6,7 +6,6 @@
 #include "richtext/TextStyles.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -266,17 +265,7 @@ QString writeSharedFile(const QByteArray& bytes, const QString& fileName)
     const QString folder = shareFolder();
     if (folder.isEmpty()) return {};
     const QString path = QDir(folder).filePath(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcStore) << "Could not write" << path << ":" << file.errorString();
-        return {};
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcStore) << "Could not write" << path << ":" << file.errorString();
-        return {};
-    }
-    return path;
+    return DataFolder::writeAtomically(path, bytes) ? path : QString();
 }
 
 } // namespace NoteExport

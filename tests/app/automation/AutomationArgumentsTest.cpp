@@ -10,36 +10,46 @@ using AutomationArguments::checkMinutes;
 using AutomationArguments::checkText;
 using AutomationArguments::noteId;
 
-TEST(AutomationArgumentsTest, NoteIdsAreUuidsInTheNotesFileForm)
+TEST(AutomationArgumentsTest, NoteIdsAreUuidsInTheNotesFileFormAndEachFaultIsNamed)
 {
-    const QUuid expected = QUuid::fromString(u"0f6b7d4a-5c1e-4c39-9e0b-3b8f5a1c2d01"_qs);
+    const QString notUuid
+        = u"The note id must be a UUID such as 0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01."_qs;
+    const QString braces
+        = u"Write the note id without braces, such as 0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01."_qs;
+    const QString ok; // a valid id: no message
     const struct {
         QString text;
-        bool valid;
+        QString message;
     } cases[] = {
-        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01"_qs, true },
-        { u"0f6b7d4a-5c1e-4c39-9e0b-3b8f5a1c2d01"_qs, true },
-        { u"{0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01}"_qs, false },
-        { u"0F6B7D4A5C1E4C399E0B3B8F5A1C2D01"_qs, false },
-        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D0"_qs, false },
-        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D011"_qs, false },
-        { u" 0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D0"_qs, false },
-        { u"0G6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01"_qs, false },
-        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01\n"_qs, false },
-        { u"00000000-0000-0000-0000-000000000000"_qs, false }, { QString(), false },
-        { u"not an id"_qs, false }, { QString(1 << 20, u'a'), false },
-        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D0١"_qs, false }, // Arabic-Indic digit
+        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01"_qs, ok },
+        { u"0f6b7d4a-5c1e-4c39-9e0b-3b8f5a1c2d01"_qs, ok },
+        // Well formed: whether a note has it is the lookup's to say.
+        { u"00000000-0000-0000-0000-000000000000"_qs, ok },
+        { u"{0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01}"_qs, braces },
+        { u"{3F2504E0-4F89-11D3-9A0C-0305E82C3301}"_qs, braces },
+        { u"{0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D0}"_qs, notUuid },
+        { u"{0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01"_qs, notUuid },
+        { u"(0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01)"_qs, notUuid },
+        { u"0F6B7D4A5C1E4C399E0B3B8F5A1C2D01"_qs, notUuid },
+        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D0"_qs, notUuid },
+        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D011"_qs, notUuid },
+        { u" 0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D0"_qs, notUuid },
+        { u"0G6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01"_qs, notUuid },
+        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D01\n"_qs, notUuid }, { QString(), notUuid },
+        { u"not an id"_qs, notUuid }, { QString(1 << 20, u'a'), notUuid },
+        { u"0F6B7D4A-5C1E-4C39-9E0B-3B8F5A1C2D0١"_qs, notUuid }, // Arabic-Indic digit
     };
     for (const auto& c : cases) {
         const auto result = noteId(c.text);
-        if (c.valid) {
+        if (c.message.isEmpty()) {
             ASSERT_TRUE(std::holds_alternative<QUuid>(result)) << c.text.toStdString();
-            EXPECT_EQ(std::get<QUuid>(result), expected);
+            EXPECT_EQ(std::get<QUuid>(result), QUuid::fromString(c.text));
         } else {
             ASSERT_TRUE(std::holds_alternative<AutomationError>(result))
                 << c.text.left(60).toStdString();
             EXPECT_EQ(std::get<AutomationError>(result).kind, AutomationError::Kind::InvalidArgs);
-            EXPECT_FALSE(std::get<AutomationError>(result).message.isEmpty());
+            EXPECT_EQ(std::get<AutomationError>(result).message, c.message)
+                << c.text.left(60).toStdString();
         }
     }
 }

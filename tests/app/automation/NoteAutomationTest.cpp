@@ -156,7 +156,8 @@ TEST_F(NoteAutomationTest, ANoteThatIsNotOpenIsNotFound)
     const QString id = idText(*shell, 1);
     shell->notes().panelClosed(shell->notes().panels().at(1));
     const QJsonArray before = snapshot();
-    for (const QString& noteId : { id, unknownId, id.toLower() }) {
+    const QString nil = QUuid().toString(QUuid::WithoutBraces);
+    for (const QString& noteId : { id, unknownId, id.toLower(), nil }) {
         for (const NoteAutomation::Outcome& outcome : { automation->addPage(noteId, u"x"_qs),
                  automation->tearOffPage(noteId), automation->setPeelAwayTimer(noteId, 5) }) {
             ASSERT_TRUE(outcome);

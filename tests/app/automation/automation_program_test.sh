@@ -75,7 +75,8 @@ timer_set=$(date +%s)
 "$binary" list >"$work/before"
 unknown=11111111-2222-4333-8444-555555555555
 expect_failure "The note id must be a UUID" "$binary" tear-off not-a-note
-expect_failure "The note id must be a UUID" "$binary" add-page "{$id}" text
+expect_failure "Write the note id without braces" "$binary" add-page "{$id}" text
+expect_failure "That note is no longer on your screen." "$binary" add-page 00000000-0000-0000-0000-000000000000 text
 expect_failure "Minutes must be between 1 and 10080 (one week)." "$binary" peel-away "$id" 0
 expect_failure "Minutes must be between 1 and 10080 (one week)." "$binary" peel-away "$id" 10081
 expect_failure "Minutes must be between 1 and 10080 (one week)." "$binary" peel-away "$id" 99999999999

@@ -172,17 +172,6 @@ echo "a display change puts the note back at its saved frame"
 # --- Open at Login from the tray menu: Up five times from nothing is its row.
 autostart=$XDG_CONFIG_HOME/autostart/skylatch.desktop
 [ -e "$autostart" ] && fail "autostart file there before asking"
-toggle_open_at_login() {
-  local icon before menu
-  wait_for 30 tray_icon_of "$app" >/dev/null || fail "no tray icon"
-  icon=$(tray_icon_of "$app")
-  before=$(visible_windows "$app" | tr '\n' ' ')
-  xdotool mousemove --window "$icon" 8 8 click 1
-  wait_for 10 new_window_of "$app" 300 "$before" >/dev/null || fail "no tray menu"
-  menu=$(new_window_of "$app" 300 "$before")
-  xdotool key Up Up Up Up Up Return
-  wait_for 10 sh -c "! xwininfo -id $menu 2>/dev/null | grep -q IsViewable" || fail "menu did not close"
-}
 toggle_open_at_login
 wait_for 10 test -f "$autostart" || fail "Open at Login wrote no autostart file"
 grep -qx "Exec=\"$(realpath "$binary")\"" "$autostart" || fail "autostart file does not start this program: $(cat "$autostart")"

@@ -7,10 +7,13 @@
 #include "note_window/lock/NoteLock.h"
 #include "note_window/menu/NoteMenuShell.h"
 #include "note_window/widgets/NotePanel.h"
+#include "note_window/widgets/menu/AppIcon.h"
 #include "note_window/widgets/menu/NoteCard.h"
 #include "notes/NoteModel.h"
 #include "richtext/TextStyles.h"
 #include "support/FakeClock.h"
+#include "support/OddEntries.h"
+#include "support/TemporaryDirectory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,5 +221,22 @@ TEST(NoteCardImage, TitledAndDarkCards)
     if (const QByteArray dir = qgetenv("SKYLATCH_SCREENSHOT_DIR"); !dir.isEmpty()) {
         titled.save(QString::fromLocal8Bit(dir) + u"/card-titled.png"_s);
         card.save(QString::fromLocal8Bit(dir) + u"/card-dark.png"_s);
+    }
+}
+
+// An Icon= path in another program's desktop file may name anything.
+TEST(AppIcon, AnIconPathIsReadOnlyWhenItIsABoundedFile)
+{
+    TemporaryDirectory dir;
+    const QString png = dir.filePath(u"app.png"_s);
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png, "PNG"));
+    EXPECT_FALSE(appIcon(png).pixmap(8, 8).isNull());
+    for (const OddEntry& odd : oddEntries(16LL * 1024 * 1024)) {
+        SCOPED_TRACE(odd.name);
+        const QString path = dir.filePath(QString::fromUtf8(odd.name).replace(u'/', u'_'));
+        ASSERT_TRUE(odd.make(path));
+        EXPECT_TRUE(appIcon(path).pixmap(8, 8).isNull());
     }
 }

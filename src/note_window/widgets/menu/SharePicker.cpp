@@ -1,5 +1,6 @@
 #include "note_window/widgets/menu/SharePicker.h"
 
+#include "common/FileAccess.h"
 #include "note_window/menu/NoteMenuContent.h"
 #include "note_window/widgets/menu/ActionMenuItem.h"
 #include "note_window/widgets/menu/NoteCard.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace SharePicker {
@@ -28,9 +28,7 @@ QString tr(const char* text)
 QByteArray bytesOf(const Item& item)
 {
     if (item.pngPath.isEmpty()) return item.text.toUtf8();
-    QFile file(item.pngPath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
+    return FileAccess::read(item.pngPath).value_or(QByteArray());
 }
 
 void saveAs(const Item& item, QWidget* parent)
@@ -41,9 +39,8 @@ void saveAs(const Item& item, QWidget* parent)
         QDir::home().filePath(suggested), image ? tr("PNG image (*.png)") : tr("Text (*.txt)"));
     if (path.isEmpty()) return;
     const QByteArray bytes = bytesOf(item);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        qCWarning(lcStore) << "Could not save" << path << ":" << file.errorString();
+    if (QString error; !FileAccess::writePrivately(path, bytes, &error))
+        qCWarning(lcStore) << "Could not save" << path << ":" << error;
 }
 
 void openWith(const Item& item)
