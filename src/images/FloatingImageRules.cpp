@@ -97,6 +97,26 @@ QRectF FloatingImageRules::fittedFrame(
     return fitted;
 }
 
+FloatingImageRules::ToolbarPlace FloatingImageRules::toolbarPlace(
+    const QRectF& pin, const QSizeF& size, const QRectF& screen)
+{
+    const double m = kToolbarMargin;
+    if (pin.width() >= size.width() + 2 * m && pin.height() >= size.height() + 2 * m)
+        return { QRectF(QPointF(pin.right() - m - size.width(), pin.top() + m), size), true };
+    // A narrow or low pin: beside its top right corner, where a wide one has it.
+    double x = pin.right() - size.width();
+    double y = pin.top() - kToolbarGap - size.height();
+    if (y < screen.top()) {
+        y = pin.bottom() + kToolbarGap;
+        if (y + size.height() > screen.bottom()) y = pin.top() + m;
+    }
+    if (!screen.isEmpty()) {
+        x = std::max(screen.left(), std::min(x, screen.right() - size.width()));
+        y = std::max(screen.top(), std::min(y, screen.bottom() - size.height()));
+    }
+    return { QRectF(QPointF(x, y), size), false };
+}
+
 QSizeF FloatingImageRules::pastedSize(const QSizeF& size)
 {
     const double longer = std::max(size.width(), size.height());

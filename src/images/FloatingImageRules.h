@@ -63,6 +63,20 @@ public:
     static QString opacityHelp(double opacity);
     static QString opacityNeedsCompositorHelp();
 
+    // Where the hover toolbar of `size` lies for a pin at `pin` on `screen`
+    // (global, top-left coordinates): inside the pin's top right corner
+    // when it fits there; otherwise in a window of its own just above the
+    // pin, right-aligned with it, or below it when the screen has no room
+    // above, or over the pin's top when it has neither; always on `screen`.
+    struct ToolbarPlace {
+        QRectF rect;
+        bool inside = true;
+        friend bool operator==(const ToolbarPlace&, const ToolbarPlace&) = default;
+    };
+    static ToolbarPlace toolbarPlace(const QRectF& pin, const QSizeF& size, const QRectF& screen);
+    static constexpr double kToolbarMargin = 6;
+    static constexpr double kToolbarGap = 4;
+
     enum class Dot { Red, Grey };
     struct Badge {
         QString text;

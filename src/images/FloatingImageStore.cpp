@@ -1,5 +1,6 @@
 #include "images/FloatingImageStore.h"
 
+#include "images/BoundedImage.h"
 #include "images/ImagesLog.h"
 #include "notes/DataFolder.h"
 #include "notes/JsonCoding.h"
@@ -29,17 +30,11 @@ QImage FloatingImageStore::readImage(const QString& path) const
 {
     QImageReader reader(path, "png");
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > kLargestImageSide
-        || size.height() > kLargestImageSide
-        || qint64(size.width()) * size.height() * 4 > kLargestDecodedBytes) {
-        qCWarning(lcImages) << "pinned image not loaded:" << path << size;
-        return {};
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        qCWarning(lcImages) << "pinned image not loaded:" << path << reader.errorString();
-    return image;
+    BoundedImage::Decoded decoded = BoundedImage::read(reader);
+    if (decoded.image.isNull())
+        qCWarning(lcImages) << "pinned image not loaded:" << path << decoded.tooLarge
+                            << reader.errorString();
+    return std::move(decoded.image);
 }
 
 QList<FloatingImageStore::Loaded> FloatingImageStore::load()

@@ -173,6 +173,39 @@ TEST(FloatingImageRules, ToolbarAndBadgeFollowTheLiveState)
     EXPECT_EQ(Rules::badge(*area), (Rules::Badge { u"Source closed"_s, Rules::Dot::Grey }));
 }
 
+TEST(FloatingImageRules, TheToolbarLiesInsideWhenItFitsElseBesideThePinOnTheScreen)
+{
+    // Six buttons: 148 × 24. Global top-left coordinates.
+    const QSizeF bar(148, 24);
+    const QRectF screen(0, 0, 1600, 1000);
+    struct Case {
+        const char* what;
+        QRectF pin;
+        QRectF screen;
+        QRectF rect;
+        bool inside;
+    };
+    const Case cases[] = {
+        { "fits", { 100, 100, 300, 200 }, screen, { 246, 106, 148, 24 }, true },
+        { "fits exactly", { 100, 100, 160, 36 }, screen, { 106, 106, 148, 24 }, true },
+        { "a pixel too narrow: above", { 100, 100, 159, 100 }, screen, { 111, 72, 148, 24 },
+            false },
+        { "a pixel too low: above", { 100, 100, 300, 35 }, screen, { 252, 72, 148, 24 }, false },
+        { "48 x 48", { 500, 400, 48, 48 }, screen, { 400, 372, 148, 24 }, false },
+        { "no room above: below", { 500, 10, 48, 48 }, screen, { 400, 62, 148, 24 }, false },
+        { "as tall as the screen: over its top", { 500, 0, 48, 1000 }, screen, { 400, 6, 148, 24 },
+            false },
+        { "at the screen's left edge", { 0, 400, 48, 48 }, screen, { 0, 372, 148, 24 }, false },
+        { "on a screen right of the first", { 1600, 300, 48, 48 }, { 1600, 0, 1440, 900 },
+            { 1600, 272, 148, 24 }, false },
+    };
+    for (const Case& c : cases) {
+        const Rules::ToolbarPlace place = Rules::toolbarPlace(c.pin, bar, c.screen);
+        EXPECT_EQ(place.rect, c.rect) << c.what;
+        EXPECT_EQ(place.inside, c.inside) << c.what;
+    }
+}
+
 TEST(FloatingImageRules, SummaryTitles)
 {
     EXPECT_EQ(Rules::summaryTitle(u"Pattern"_s, false), u"Pattern"_s);
