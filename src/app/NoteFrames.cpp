@@ -1,9 +1,8 @@
 #include "app/NoteFrames.h"
 
 #include "app/ScreenGeometry.h"
+#include "common/ScreenCoordinates.h"
 #include "richtext/TextLines.h"
-
-#include <QRegion>
 
 #include <algorithm>
 
@@ -113,14 +112,6 @@ QRectF shownFrame(const QRectF& frame, const QRectF& visible)
     return { x, y, frame.width(), frame.height() };
 }
 
-bool liesOn(const QRectF& frame, const QList<QRectF>& visibleFrames)
-{
-    QRegion rest(frame.toAlignedRect());
-    for (const QRectF& visible : visibleFrames)
-        rest -= QRegion(visible.toAlignedRect());
-    return rest.isEmpty();
-}
-
 QRectF placedFrame(const QRectF& frame, const ScreenGeometry& screens)
 {
     QList<QRectF> visible;
@@ -128,7 +119,7 @@ QRectF placedFrame(const QRectF& frame, const ScreenGeometry& screens)
         visible.append(screen.visibleFrame);
     const QRectF kept = onScreenFrame(frame, visible, screens.mainVisibleFrame());
     // Across the seam of two screens, but whole on them: where it was put.
-    if (liesOn(kept, visible)) return kept;
+    if (liesOnScreens(kept, visible)) return kept;
     return shownFrame(
         kept, screens.visibleFrameOfScreenFor(kept).value_or(screens.mainVisibleFrame()));
 }

@@ -64,9 +64,6 @@ QRectF onScreenFrame(
 // or taller than that keeps its left edge or its top strip inside.
 QRectF shownFrame(const QRectF& frame, const QRectF& visible);
 
-// True when every point of `frame` lies on one of `visibleFrames`.
-bool liesOn(const QRectF& frame, const QList<QRectF>& visibleFrames);
-
 // Where a window saved at `frame` is shown on `screens`: back on a screen,
 // then whole on it, or left as it is when it lies whole on the screens. The saved frame stays until
 // the user moves the window.

@@ -1,5 +1,6 @@
 #include "images/FloatingImageRules.h"
 
+#include "common/ScreenCoordinates.h"
 #include "images/FloatingImageModel.h"
 
 #include <algorithm>
@@ -80,15 +81,15 @@ QRect FloatingImageRules::aspectResize(const QRect& start, Qt::Edges edges, cons
     return QRect(x, y, w, h);
 }
 
-QRectF FloatingImageRules::fittedFrame(
-    const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible)
+QRectF FloatingImageRules::fittedFrame(const QRectF& frame, const QSizeF& naturalSize,
+    const QRectF& visible, const QList<QRectF>& screens)
 {
     const QSizeF minimum = minimumSize(naturalSize, visible.size());
     QSizeF size = frame.size().expandedTo(minimum);
     if (!visible.isEmpty() && (size.width() > visible.width() || size.height() > visible.height()))
         size = size.scaled(visible.size(), Qt::KeepAspectRatio).expandedTo(minimum);
     QRectF fitted(frame.topLeft(), size);
-    if (visible.isEmpty()) return fitted;
+    if (visible.isEmpty() || liesOnScreens(fitted, screens)) return fitted;
     // On a screen smaller than the minimum the window starts at its corner.
     fitted.moveLeft(
         std::max(visible.left(), std::min(fitted.left(), visible.right() - size.width())));

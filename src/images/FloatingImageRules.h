@@ -39,9 +39,11 @@ public:
         const QSizeF& naturalSize, const QSizeF& screen = {});
     // `frame` grown to the minimum size, shrunk at its aspect ratio to fit
     // `visible`, and moved wholly onto it (any coordinates), so that the
-    // whole window and its toolbar can be reached.
-    static QRectF fittedFrame(
-        const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible);
+    // whole window and its toolbar can be reached; not moved when it lies
+    // whole on `screens` (the visible areas of all screens), as across the
+    // seam of two.
+    static QRectF fittedFrame(const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible,
+        const QList<QRectF>& screens = {});
 
     // A pasted image's size: the longer side at most 480, proportions kept.
     static QSizeF pastedSize(const QSizeF& size);

@@ -102,6 +102,26 @@ TEST(FloatingImageRules, TheScreenWinsOverTheMinimumSizeAndTheAspect)
         QRect(0, 0, 1600, 52));
 }
 
+TEST(FloatingImageRules, AFrameWholeOnTwoScreensIsNotMovedOntoOne)
+{
+    // Two 1440 × 900 screens side by side, the right one 200 px shorter
+    // (Qt's coordinates); the frame's centre is on the right one.
+    const QList<QRectF> screens { QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 700) };
+    struct Case {
+        const char* name;
+        QRectF frame;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        { "across the seam", { 1341, 100, 200, 120 }, { 1341, 100, 200, 120 } },
+        { "across the seam and into the step", { 1341, 650, 200, 120 }, { 1440, 580, 200, 120 } },
+        { "off the outer edge", { 2800, 100, 200, 120 }, { 2680, 100, 200, 120 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rules::fittedFrame(c.frame, QSizeF(200, 120), screens[1], screens), c.expected)
+            << c.name;
+}
+
 TEST(FloatingImageRules, ResizingByHandKeepsTheAspectAndTheOppositeEdges)
 {
     const QSizeF natural(200, 100);
