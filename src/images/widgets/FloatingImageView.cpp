@@ -547,8 +547,11 @@ void FloatingImageView::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool FloatingImageView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Move && m_toolbarWindow && m_toolbarWindow->isVisible())
-        placeToolbarWindow();
+    if (m_toolbarWindow && m_toolbarWindow->isVisible()) {
+        if (event->type() == QEvent::Move) placeToolbarWindow();
+        // A pin hidden with the notes takes its toolbar along.
+        if (event->type() == QEvent::Hide) m_toolbarWindow->hide();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -18,7 +18,8 @@ class FloatingImageModel;
 // Fills a pinned image's window: the image (a still or the latest live
 // frame, fitted whole and faded by the image opacity), the rounded white
 // border, the LIVE or "Source closed" badge and, while the pointer is over
-// it, the toolbar. Dragging moves the window and the edges resize it at
+// it, the toolbar (in a small window of its own beside a pin too small to
+// hold it). Dragging moves the window and the edges resize it at
 // the image's aspect ratio, unless it is locked; a double-click resets
 // the size.
 class FloatingImageView final : public QWidget {
@@ -70,7 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
-    // Moves of the pin's window carry its toolbar's window along.
+    // Moves and hiding of the pin's window carry its toolbar's window along.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
