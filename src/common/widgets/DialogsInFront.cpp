@@ -1,6 +1,7 @@
 #include "common/widgets/DialogsInFront.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -16,7 +17,9 @@ bool DialogsInFront::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* dialog = static_cast<QWidget*>(watched);
     const Qt::WindowType type = dialog->windowType();
-    if (!dialog->isWindow() || (type != Qt::Dialog && type != Qt::Sheet)) return false;
+    if (!dialog->isWindow() || (type != Qt::Dialog && type != Qt::Sheet)
+        || !qobject_cast<QDialog*>(dialog))
+        return false;
     // The show event comes before the window is mapped: the hint goes to the
     // window manager with it (Qt makes the native window anew for it). Set on
     // the native window only, since changing the widget's flags now would
