@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpam-wrapper libpamtest0-dev
   xvfb xauth openbox xdotool xclip x11-utils dbus libglib2.0-bin python3 imagemagick trayer
-  desktop-file-utils
+  desktop-file-utils xcompmgr x11-xserver-utils
   # fonts: system faces and the handwriting face
   fonts-dejavu-core fonts-comic-neue
 )

@@ -6,6 +6,7 @@
 #include "app/widgets/DesktopPointer.h"
 #include "app/widgets/DesktopScreens.h"
 #include "app/widgets/EmptyTrashAlert.h"
+#include "common/widgets/DialogsInFront.h"
 #include "images/widgets/ClickThroughTip.h"
 #include "platform/AutostartEntry.h"
 #include "platform/CompositorWatcher.h"
@@ -58,6 +59,8 @@ private:
     ImageWindow* makeImageWindow(std::unique_ptr<FloatingImageModel> model, const QRectF& frame,
         FloatingImageStore& store, const MoveGate& moves, QObject* parent);
 
+    // Every dialog above the notes and pins, whoever shows it.
+    DialogsInFront m_dialogsInFront;
     SessionHotKeys m_hotKeys;
     PamAuthenticator m_authenticator;
     // A compositor can start or stop while notes are open: paper and masks follow it.

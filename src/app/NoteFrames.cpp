@@ -1,6 +1,7 @@
 #include "app/NoteFrames.h"
 
 #include "app/ScreenGeometry.h"
+#include "common/ScreenCoordinates.h"
 #include "richtext/TextLines.h"
 
 #include <algorithm>
@@ -117,6 +118,8 @@ QRectF placedFrame(const QRectF& frame, const ScreenGeometry& screens)
     for (const ScreenGeometry::Screen& screen : screens.screens())
         visible.append(screen.visibleFrame);
     const QRectF kept = onScreenFrame(frame, visible, screens.mainVisibleFrame());
+    // Across the seam of two screens, but whole on them: where it was put.
+    if (liesOnScreens(kept, visible)) return kept;
     return shownFrame(
         kept, screens.visibleFrameOfScreenFor(kept).value_or(screens.mainVisibleFrame()));
 }

@@ -65,7 +65,8 @@ QRectF onScreenFrame(
 QRectF shownFrame(const QRectF& frame, const QRectF& visible);
 
 // Where a window saved at `frame` is shown on `screens`: back on a screen,
-// then whole on it. The saved frame stays until the user moves the window.
+// then whole on it, or left as it is when it lies whole on the screens. The saved frame stays until
+// the user moves the window.
 QRectF placedFrame(const QRectF& frame, const ScreenGeometry& screens);
 
 } // namespace NoteFrames

@@ -6,6 +6,7 @@
 #include "app/ShellState.h"
 #include "common/Clock.h"
 #include "common/MoveGate.h"
+#include "images/BoundedImage.h"
 #include "images/ClipboardImage.h"
 #include "images/FloatingImageModel.h"
 #include "images/FloatingImageRules.h"
@@ -73,6 +74,21 @@ QString PinnedImages::noClipboardImageText()
 {
     return tr("Copy a picture first (for example, right-click an image and choose Copy Image, or "
               "select an image file and press Ctrl+C), then try again.");
+}
+
+QString PinnedImages::imageTooLargeTitle()
+{
+    return tr("This image is too large to pin");
+}
+
+QString PinnedImages::imageTooLargeText(const QSize& pixels)
+{
+    return tr("The image on the clipboard is %1 × %2 pixels. Skylatch pins images of up to %3 "
+              "pixels on a side and %4 million pixels in all.")
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(BoundedImage::kLargestSide)
+        .arg(BoundedImage::kLargestDecodedBytes / 4 / 1000000);
 }
 
 void PinnedImages::pinScreenArea()
@@ -149,9 +165,13 @@ void PinnedImages::pinNew(std::unique_ptr<FloatingImageModel> model, const QRect
 void PinnedImages::pinImageFromClipboard()
 {
     if (!m_env.desktop) return;
-    const QImage image = ClipboardImage::read(m_env.desktop->clipboard());
+    const BoundedImage::Decoded read = ClipboardImage::read(m_env.desktop->clipboard());
+    const QImage& image = read.image;
     if (image.isNull()) {
-        m_env.desktop->alert(noClipboardImageTitle(), noClipboardImageText());
+        if (read.tooLarge.isValid())
+            m_env.desktop->alert(imageTooLargeTitle(), imageTooLargeText(read.tooLarge));
+        else
+            m_env.desktop->alert(noClipboardImageTitle(), noClipboardImageText());
         return;
     }
     const QSizeF size = FloatingImageRules::pastedSize(image.deviceIndependentSize());

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -86,6 +87,9 @@ public:
     static QString imageNotKeptText(const QString& folder);
     static QString noClipboardImageTitle();
     static QString noClipboardImageText();
+    static QString imageTooLargeTitle();
+    // Says the image's size in pixels and what the program pins.
+    static QString imageTooLargeText(const QSize& pixels);
 
 Q_SIGNALS:
     // Pins opening and closing, and any announced change of one.

@@ -1,6 +1,7 @@
 #include "common/ScreenCoordinates.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 
 QRectF qtRectFromFrame(const QRectF& frame, double primaryScreenBottom)
@@ -22,4 +23,12 @@ double primaryScreenBottom()
     if (!screen) return 900;
     const QRect g = screen->geometry();
     return g.y() + g.height();
+}
+
+bool liesOnScreens(const QRectF& rect, const QList<QRectF>& screens)
+{
+    QRegion rest(rect.toAlignedRect());
+    for (const QRectF& screen : screens)
+        rest -= QRegion(screen.toAlignedRect());
+    return rest.isEmpty();
 }

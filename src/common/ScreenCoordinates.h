@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QRectF>
 
@@ -12,3 +13,7 @@ QRectF frameFromQtRect(const QRectF& rect, double primaryScreenBottom);
 // The bottom edge of the primary screen in Qt's coordinates, the line the
 // flip turns on.
 double primaryScreenBottom();
+
+// True when every point of `rect` lies on one of `screens` (any one set of
+// coordinates): a window across the seam of two screens is still whole.
+bool liesOnScreens(const QRectF& rect, const QList<QRectF>& screens);

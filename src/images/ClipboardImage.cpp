@@ -13,20 +13,6 @@ namespace {
 // Larger files are not even read: no image this program pins is that big.
 constexpr qint64 kLargestFileBytes = 512LL * 1024 * 1024;
 
-QImage decodeFrom(QImageReader& reader)
-{
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > kLargestSide
-        || size.height() > kLargestSide
-        || qint64(size.width()) * size.height() * 4 > kLargestDecodedBytes) {
-        qCInfo(lcImages) << "clipboard image refused, size" << size;
-        return {};
-    }
-    QImage image = reader.read();
-    if (image.isNull()) qCInfo(lcImages) << "clipboard image unreadable:" << reader.errorString();
-    return image;
-}
-
 bool isImageFile(const QUrl& url)
 {
     if (!url.isLocalFile()) return false;
@@ -36,42 +22,50 @@ bool isImageFile(const QUrl& url)
 
 } // namespace
 
-QImage decode(const QByteArray& bytes)
+BoundedImage::Decoded decode(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer);
-    return decodeFrom(reader);
+    return BoundedImage::read(reader);
 }
 
-QImage decodeFile(const QString& path)
+BoundedImage::Decoded decodeFile(const QString& path)
 {
     // Read whole first: bounded, and never blocking on a FIFO or a device.
     const std::optional<QByteArray> bytes = FileAccess::read(path, kLargestFileBytes);
-    return bytes ? decode(*bytes) : QImage();
+    return bytes ? decode(*bytes) : BoundedImage::Decoded();
 }
 
-QImage read(const ClipboardContent& content)
+namespace {
+
+// The first that loads, else the first refused for its size.
+template <typename List, typename Decode>
+BoundedImage::Decoded firstOf(const List& list, Decode decodeOne)
+{
+    BoundedImage::Decoded refused;
+    for (const auto& item : list) {
+        BoundedImage::Decoded decoded = decodeOne(item);
+        if (!decoded.image.isNull()) return decoded;
+        if (!refused.tooLarge.isValid()) refused.tooLarge = decoded.tooLarge;
+    }
+    return refused;
+}
+
+} // namespace
+
+BoundedImage::Decoded read(const ClipboardContent& content)
 {
     if (content.urls) {
         QList<QUrl> files;
         for (const QUrl& url : *content.urls)
             if (isImageFile(url)) files.append(url);
-        if (!files.isEmpty()) {
-            for (const QUrl& url : files) {
-                QImage image = decodeFile(url.toLocalFile());
-                if (!image.isNull()) return image;
-            }
-            // Listed image files that do not load: nothing usable.
-            return {};
-        }
+        // Listed image files that do not load: the image data is not tried.
+        if (!files.isEmpty())
+            return firstOf(files, [](const QUrl& url) { return decodeFile(url.toLocalFile()); });
     }
-    for (const auto& [type, bytes] : content.imageData) {
-        QImage image = decode(bytes);
-        if (!image.isNull()) return image;
-    }
-    return {};
+    return firstOf(content.imageData, [](const auto& data) { return decode(data.second); });
 }
 
 } // namespace ClipboardImage

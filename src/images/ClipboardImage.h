@@ -1,5 +1,7 @@
 #pragma once
 
+#include "images/BoundedImage.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -19,16 +21,15 @@ struct ClipboardContent {
 
 // The image to pin from the clipboard. Image files come first and the first
 // that loads wins; when files are listed but none loads, the image data is
-// not tried. Every decode is bounded: an image over 16384 pixels on a side
-// (or more than 256 MiB decoded) counts as no image, never as gigabytes.
+// not tried. Every decode is bounded (BoundedImage): an image over the
+// bounds is refused with its size, never decoded into gigabytes.
 namespace ClipboardImage {
 
-inline constexpr int kLargestSide = 16384;
-inline constexpr qint64 kLargestDecodedBytes = 256LL * 1024 * 1024;
-
-QImage read(const ClipboardContent& content);
-// One image from bytes, within the bounds; null otherwise.
-QImage decode(const QByteArray& bytes);
-QImage decodeFile(const QString& path);
+// The first image that loads; without one, the size of the first image
+// refused for its size, if any.
+[[nodiscard]] BoundedImage::Decoded read(const ClipboardContent& content);
+// One image from bytes, within the bounds.
+[[nodiscard]] BoundedImage::Decoded decode(const QByteArray& bytes);
+[[nodiscard]] BoundedImage::Decoded decodeFile(const QString& path);
 
 } // namespace ClipboardImage

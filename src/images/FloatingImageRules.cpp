@@ -1,5 +1,6 @@
 #include "images/FloatingImageRules.h"
 
+#include "common/ScreenCoordinates.h"
 #include "images/FloatingImageModel.h"
 
 #include <algorithm>
@@ -80,21 +81,41 @@ QRect FloatingImageRules::aspectResize(const QRect& start, Qt::Edges edges, cons
     return QRect(x, y, w, h);
 }
 
-QRectF FloatingImageRules::fittedFrame(
-    const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible)
+QRectF FloatingImageRules::fittedFrame(const QRectF& frame, const QSizeF& naturalSize,
+    const QRectF& visible, const QList<QRectF>& screens)
 {
     const QSizeF minimum = minimumSize(naturalSize, visible.size());
     QSizeF size = frame.size().expandedTo(minimum);
     if (!visible.isEmpty() && (size.width() > visible.width() || size.height() > visible.height()))
         size = size.scaled(visible.size(), Qt::KeepAspectRatio).expandedTo(minimum);
     QRectF fitted(frame.topLeft(), size);
-    if (visible.isEmpty()) return fitted;
+    if (visible.isEmpty() || liesOnScreens(fitted, screens)) return fitted;
     // On a screen smaller than the minimum the window starts at its corner.
     fitted.moveLeft(
         std::max(visible.left(), std::min(fitted.left(), visible.right() - size.width())));
     fitted.moveTop(
         std::max(visible.top(), std::min(fitted.top(), visible.bottom() - size.height())));
     return fitted;
+}
+
+FloatingImageRules::ToolbarPlace FloatingImageRules::toolbarPlace(
+    const QRectF& pin, const QSizeF& size, const QRectF& screen)
+{
+    const double m = kToolbarMargin;
+    if (pin.width() >= size.width() + 2 * m && pin.height() >= size.height() + 2 * m)
+        return { QRectF(QPointF(pin.right() - m - size.width(), pin.top() + m), size), true };
+    // A narrow or low pin: beside its top right corner, where a wide one has it.
+    double x = pin.right() - size.width();
+    double y = pin.top() - kToolbarGap - size.height();
+    if (y < screen.top()) {
+        y = pin.bottom() + kToolbarGap;
+        if (y + size.height() > screen.bottom()) y = pin.top() + m;
+    }
+    if (!screen.isEmpty()) {
+        x = std::max(screen.left(), std::min(x, screen.right() - size.width()));
+        y = std::max(screen.top(), std::min(y, screen.bottom() - size.height()));
+    }
+    return { QRectF(QPointF(x, y), size), false };
 }
 
 QSizeF FloatingImageRules::pastedSize(const QSizeF& size)

@@ -39,9 +39,11 @@ public:
         const QSizeF& naturalSize, const QSizeF& screen = {});
     // `frame` grown to the minimum size, shrunk at its aspect ratio to fit
     // `visible`, and moved wholly onto it (any coordinates), so that the
-    // whole window and its toolbar can be reached.
-    static QRectF fittedFrame(
-        const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible);
+    // whole window and its toolbar can be reached; not moved when it lies
+    // whole on `screens` (the visible areas of all screens), as across the
+    // seam of two.
+    static QRectF fittedFrame(const QRectF& frame, const QSizeF& naturalSize, const QRectF& visible,
+        const QList<QRectF>& screens = {});
 
     // A pasted image's size: the longer side at most 480, proportions kept.
     static QSizeF pastedSize(const QSizeF& size);
@@ -62,6 +64,20 @@ public:
     static QList<ToolButton> toolButtons(const FloatingImageModel& model, bool compositing = true);
     static QString opacityHelp(double opacity);
     static QString opacityNeedsCompositorHelp();
+
+    // Where the hover toolbar of `size` lies for a pin at `pin` on `screen`
+    // (global, top-left coordinates): inside the pin's top right corner
+    // when it fits there; otherwise in a window of its own just above the
+    // pin, right-aligned with it, or below it when the screen has no room
+    // above, or over the pin's top when it has neither; always on `screen`.
+    struct ToolbarPlace {
+        QRectF rect;
+        bool inside = true;
+        friend bool operator==(const ToolbarPlace&, const ToolbarPlace&) = default;
+    };
+    static ToolbarPlace toolbarPlace(const QRectF& pin, const QSizeF& size, const QRectF& screen);
+    static constexpr double kToolbarMargin = 6;
+    static constexpr double kToolbarGap = 4;
 
     enum class Dot { Red, Grey };
     struct Badge {

@@ -1,6 +1,7 @@
 #include "images/FloatingImageStore.h"
 
 #include "common/FileAccess.h"
+#include "images/BoundedImage.h"
 #include "images/ImagesLog.h"
 #include "notes/DataFolder.h"
 #include "notes/JsonCoding.h"
@@ -30,7 +31,7 @@ QImage FloatingImageStore::readImage(const QString& path) const
 {
     // Read whole first, bounded and never blocking on a FIFO or a device in
     // its place; a file that is not a PNG of ours stays where it is.
-    const std::optional<QByteArray> bytes = FileAccess::read(path, kLargestDecodedBytes);
+    const std::optional<QByteArray> bytes = FileAccess::read(path, BoundedImage::kLargestDecodedBytes);
     if (!bytes) {
         qCWarning(lcImages) << "pinned image not loaded: not a readable file:" << path;
         return {};
@@ -40,17 +41,11 @@ QImage FloatingImageStore::readImage(const QString& path) const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > kLargestImageSide
-        || size.height() > kLargestImageSide
-        || qint64(size.width()) * size.height() * 4 > kLargestDecodedBytes) {
-        qCWarning(lcImages) << "pinned image not loaded:" << path << size;
-        return {};
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        qCWarning(lcImages) << "pinned image not loaded:" << path << reader.errorString();
-    return image;
+    BoundedImage::Decoded decoded = BoundedImage::read(reader);
+    if (decoded.image.isNull())
+        qCWarning(lcImages) << "pinned image not loaded:" << path << decoded.tooLarge
+                            << reader.errorString();
+    return std::move(decoded.image);
 }
 
 QList<FloatingImageStore::Loaded> FloatingImageStore::load()

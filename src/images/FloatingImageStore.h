@@ -47,10 +47,6 @@ public:
     void deleteImage(const QUuid& id);
 
     static constexpr double kSaveDelay = 0.5;
-    // Larger PNGs are not decoded: a corrupt or hostile file must not make
-    // us allocate gigabytes.
-    static constexpr int kLargestImageSide = 16384;
-    static constexpr qint64 kLargestDecodedBytes = 256LL * 1024 * 1024;
 
 private:
     void cancelPending();

@@ -1,5 +1,7 @@
 #include "app/NoteFrames.h"
 
+#include "app/ScreenGeometry.h"
+
 #include <gtest/gtest.h>
 
 using namespace NoteFrames;
@@ -154,6 +156,32 @@ TEST(NoteFramesTest, ShownFrameLiesInsideTheVisibleFrame)
     // On a screen whose visible frame does not start at the origin.
     EXPECT_EQ(shownFrame(QRectF(1400, 900, 260, 220), QRectF(1440, 24, 1280, 1000)),
         QRectF(1440, 804, 260, 220));
+}
+
+TEST(NoteFramesTest, AFrameWholeOnTheScreensStaysAcrossTheirSeam)
+{
+    // Two 1440 × 900 screens side by side (Qt's coordinates); frames y-up.
+    const ScreenGeometry twin({ QRect(0, 0, 1440, 900), QRect(1440, 0, 1440, 900) },
+        { QRect(0, 0, 1440, 900), QRect(1440, 0, 1440, 900) }, 0);
+    // The right one 200 px shorter: the seam has a step.
+    const ScreenGeometry stepped({ QRect(0, 0, 1440, 900), QRect(1440, 0, 1440, 700) },
+        { QRect(0, 0, 1440, 900), QRect(1440, 0, 1440, 700) }, 0);
+    struct Case {
+        const char* what;
+        const ScreenGeometry& screens;
+        QRectF frame;
+        QRectF placed;
+    };
+    const Case cases[] = {
+        { "half on each screen", twin, { 1340, 130, 200, 120 }, { 1340, 130, 200, 120 } },
+        { "mostly on the right one", twin, { 1400, 500, 300, 200 }, { 1400, 500, 300, 200 } },
+        { "off the outer edge", twin, { 2800, 130, 200, 120 }, { 2680, 130, 200, 120 } },
+        { "into the step below the shorter screen", stepped, { 1340, 130, 200, 120 },
+            { 1240, 130, 200, 120 } },
+        { "above the step", stepped, { 1340, 300, 200, 120 }, { 1340, 300, 200, 120 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placedFrame(c.frame, c.screens), c.placed) << c.what;
 }
 
 } // namespace

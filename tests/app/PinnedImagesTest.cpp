@@ -163,6 +163,13 @@ TEST_F(PinnedImagesTest, ClipboardImagesAreScaledDownAndCentredOnThePointersScre
     ASSERT_EQ(desktop.alerts.size(), 1u);
     EXPECT_EQ(desktop.alerts[0].first, u"No image on the clipboard"_s);
     EXPECT_EQ(desktop.alerts[0].second, PinnedImages::noClipboardImageText());
+    // Over the bounds: said so, with the image's size.
+    desktop.clipboardContent.imageData = { { u"image/png"_s, pngBytes(QSize(17000, 100)) } };
+    images().pinImageFromClipboard();
+    ASSERT_EQ(desktop.alerts.size(), 2u);
+    EXPECT_EQ(desktop.alerts[1].first, u"This image is too large to pin"_s);
+    EXPECT_TRUE(desktop.alerts[1].second.contains(u"17000 × 100 pixels"_s))
+        << desktop.alerts[1].second.toStdString();
     EXPECT_EQ(images().imagePanels().size(), 2);
 }
 

@@ -7,8 +7,11 @@
 #include "../images/PickerReady.h"
 #include "ShellFakes.h"
 
+#include "app/NoteLifecycle.h"
 #include "app/widgets/DesktopPinning.h"
 #include "app/widgets/DesktopScreens.h"
+#include "app/widgets/EmptyTrashAlert.h"
+#include "common/widgets/DialogsInFront.h"
 #include "images/widgets/FloatingImagePanel.h"
 #include "images/widgets/FloatingImageView.h"
 #include "images/widgets/SelectionOverlayWindow.h"
@@ -17,6 +20,7 @@
 #include "platform/X11Display.h"
 #include "platform/X11InputShape.h"
 #include "support/FileBytes.h"
+#include "support/RunningCompositor.h"
 #include "support/WindowManagerReady.h"
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -218,6 +223,8 @@ protected:
         ASSERT_TRUE(waitForPins(int(before) + 1)) << desktop.alerts.join(u'\n').toStdString();
     }
 
+    // As the program does: every dialog opens above the notes and pins.
+    DialogsInFront dialogsInFront;
     TemporaryDirectory dir;
     RecordingDesktop desktop;
     // Answers "Turn On" without a box; outlives the pins.
@@ -258,10 +265,10 @@ struct AlertSeen {
     bool closedByReturn = false;
 };
 
-// Runs `open`, which shows a modal alert and returns once it is closed.
-// Inside the alert's own loop: waits until it is shown above `pin` with the
-// keyboard, then types Return on the X server, which must close it. An
-// alert that never gets there is closed after 10 s so the test goes on.
+// Runs `open`, which shows a modal dialog and returns once it is closed.
+// Inside the dialog's own loop: waits until it is shown above `pin` with the
+// keyboard, then types Return on the X server, which must close it. A
+// dialog that never gets there is closed after 10 s so the test goes on.
 AlertSeen answerAlert(const std::function<void()>& open, const QWidget& pin)
 {
     AlertSeen seen;
@@ -270,29 +277,32 @@ AlertSeen answerAlert(const std::function<void()>& open, const QWidget& pin)
     qint64 returnTypedAt = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
         if (returnTypedAt >= 0) {
             // Still open: the keys went elsewhere.
             if (elapsed.elapsed() - returnTypedAt > 5000) {
                 seen.closedByReturn = false;
-                box->done(QMessageBox::Cancel);
+                dialog->done(QDialog::Rejected);
             }
             return;
         }
-        if (!box->isVisible() || !box->windowHandle()->isExposed()) return;
-        seen.text = box->text();
+        if (!dialog->isVisible() || !dialog->windowHandle()->isExposed()) return;
+        const auto* box = qobject_cast<QMessageBox*>(dialog);
+        seen.text = box ? box->text() : dialog->windowTitle();
         const QList<WId> order = stackingOrder();
-        const qsizetype alertAt = order.indexOf(box->winId());
+        // The native window's id: Qt makes a new one when a dialog is put
+        // above others as it is shown, and the widget's may be the old one.
+        const qsizetype alertAt = order.indexOf(dialog->windowHandle()->winId());
         const qsizetype pinAt = order.indexOf(pin.winId());
         seen.aboveThePin = alertAt >= 0 && pinAt >= 0 && alertAt > pinAt;
-        seen.hasKeyboard = QGuiApplication::focusWindow() == box->windowHandle();
+        seen.hasKeyboard = QGuiApplication::focusWindow() == dialog->windowHandle();
         if (seen.aboveThePin && seen.hasKeyboard) {
             returnTypedAt = elapsed.elapsed();
             seen.closedByReturn = true;
             QProcess::startDetached(u"xdotool"_s, { u"key"_s, u"Return"_s });
         } else if (elapsed.elapsed() > 10000) {
-            box->done(QMessageBox::Cancel);
+            dialog->done(QDialog::Rejected);
         }
     });
     watch.start(50);
@@ -478,7 +488,22 @@ TEST_F(PinningX11, ALivePinShowsItsBadgeUntilItsSourceCloses)
     screenshot(u"pin-source-closed.png"_s);
 }
 
-TEST_F(PinningX11, AlertsOpenAboveThePinsAndTakeTheKeyboard)
+// With and without a compositing manager.
+class PinningX11Alerts : public PinningX11, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam()) {
+            compositor.emplace();
+            ASSERT_TRUE(compositor->isRunning()) << "xcompmgr did not start";
+        }
+        PinningX11::SetUp();
+    }
+
+    std::optional<RunningCompositor> compositor;
+};
+
+TEST_P(PinningX11Alerts, AlertsAndDialogsOpenAboveThePinsAndTakeTheKeyboard)
 {
     realTip = true;
     ASSERT_NO_FATAL_FAILURE(pinFromClipboard(QSize(1200, 600), QColor(200, 40, 40)));
@@ -493,6 +518,8 @@ TEST_F(PinningX11, AlertsOpenAboveThePinsAndTakeTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(putOnClipboard(junk, u"image/png"_s));
     desktop.realAlerts = true;
 
+    bool emptied = false;
+    QString chosen;
     struct Case {
         const char* name;
         std::function<void()> open;
@@ -503,6 +530,16 @@ TEST_F(PinningX11, AlertsOpenAboveThePinsAndTakeTheKeyboard)
             PinnedImages::noClipboardImageTitle() },
         { "the click-through tip", [&] { pin.enableClickThrough(); },
             FloatingImageRules::clickThroughTipTitle() },
+        { "Empty Recently Deleted", [&] { emptied = EmptyTrashAlert().confirmEmptyTrash(1); },
+            NoteLifecycle::emptyTrashMessage(1) },
+        { "a file chooser",
+            [&] {
+                QFileDialog chooser(nullptr, u"Save As"_s, dir.path());
+                chooser.setAcceptMode(QFileDialog::AcceptSave);
+                chooser.selectFile(u"card.png"_s);
+                if (chooser.exec() == QDialog::Accepted) chosen = chooser.selectedFiles().value(0);
+            },
+            u"Save As"_s },
     };
     for (const Case& c : cases) {
         const AlertSeen seen = answerAlert(c.open, pin);
@@ -512,9 +549,16 @@ TEST_F(PinningX11, AlertsOpenAboveThePinsAndTakeTheKeyboard)
         EXPECT_TRUE(seen.closedByReturn) << c.name;
     }
     EXPECT_EQ(app->images().imagePanels().size(), 1);
-    // Return chose the tip's default, "Turn On".
+    // Return chose each default: "Turn On", "Delete", the typed name.
     EXPECT_TRUE(pin.model().clickThrough());
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(chosen, dir.filePath(u"card.png"_s));
 }
+
+INSTANTIATE_TEST_SUITE_P(Compositing, PinningX11Alerts, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& param) {
+        return param.param ? "WithCompositor" : "WithoutCompositor";
+    });
 
 TEST_F(PinningX11, TheToolbarExplainsItsButtonsOnTheInactivePin)
 {
@@ -617,5 +661,49 @@ TEST_F(PinningX11, AVeryWideOrTallImageFitsItsScreenWithItsToolbar)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->images().imagePanels().isEmpty(); }, 5000))
             << pixels.width() << "x" << pixels.height();
         if (!app->images().imagePanels().isEmpty()) app->images().closeImage(pin.model().id());
+    }
+}
+
+TEST_F(PinningX11, EveryToolbarButtonIsReachableOnSmallAndNarrowPins)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // 8 × 8 opens as a 48 × 48 window, 100 × 16000 as a 48 px wide strip.
+    for (const QSize pixels : { QSize(8, 8), QSize(100, 16000) }) {
+        const std::string what
+            = std::to_string(pixels.width()) + "x" + std::to_string(pixels.height());
+        ASSERT_NO_FATAL_FAILURE(pinFromClipboard(pixels, QColor(60, 140, 90)));
+        FloatingImagePanel& pin = panel(0);
+        const QRect placed = pin.geometry();
+        xdotool({ u"mousemove"_s, number(placed.center().x()), number(placed.center().y()) });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pin.view().toolbarOpacity() == 1.0; }, 5000))
+            << what;
+        EXPECT_FALSE(pin.view().isToolbarInside()) << what;
+
+        // Each button lies on the screen and answers the pointer there,
+        // which travels from the pin to the toolbar and along it.
+        const auto buttons = FloatingImageRules::toolButtons(pin.model(), pin.isCompositing());
+        const QList<QRectF> cells = pin.view().toolButtonRects();
+        ASSERT_EQ(cells.size(), buttons.size()) << what;
+        qsizetype lock = -1;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QPoint at = pin.view().mapToGlobal(cells[i].center().toPoint());
+            EXPECT_TRUE(screen.contains(at)) << what << " " << at.x() << "," << at.y();
+            xdotool({ u"mousemove"_s, number(at.x()), number(at.y()) });
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return QToolTip::isVisible() && QToolTip::text() == buttons[i].help; }, 5000))
+                << what << ": " << buttons[i].help.toStdString() << " shows "
+                << QToolTip::text().toStdString();
+            if (buttons[i].action == FloatingImageRules::Action::ToggleLock) lock = i;
+        }
+        // A click there is the button's.
+        ASSERT_GE(lock, 0);
+        const QPoint at = pin.view().mapToGlobal(cells[lock].center().toPoint());
+        xdotool({ u"mousemove"_s, number(at.x()), number(at.y()), u"click"_s, u"1"_s });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pin.model().isLocked(); }, 5000)) << what;
+        EXPECT_EQ(pin.geometry(), placed) << what;
+        screenshot(QString::fromStdString("pin-toolbar-" + what + ".png"));
+
+        app->images().closeImage(pin.model().id());
+        ASSERT_TRUE(app->images().imagePanels().isEmpty());
     }
 }

@@ -102,6 +102,26 @@ TEST(FloatingImageRules, TheScreenWinsOverTheMinimumSizeAndTheAspect)
         QRect(0, 0, 1600, 52));
 }
 
+TEST(FloatingImageRules, AFrameWholeOnTwoScreensIsNotMovedOntoOne)
+{
+    // Two 1440 × 900 screens side by side, the right one 200 px shorter
+    // (Qt's coordinates); the frame's centre is on the right one.
+    const QList<QRectF> screens { QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 700) };
+    struct Case {
+        const char* name;
+        QRectF frame;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        { "across the seam", { 1341, 100, 200, 120 }, { 1341, 100, 200, 120 } },
+        { "across the seam and into the step", { 1341, 650, 200, 120 }, { 1440, 580, 200, 120 } },
+        { "off the outer edge", { 2800, 100, 200, 120 }, { 2680, 100, 200, 120 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rules::fittedFrame(c.frame, QSizeF(200, 120), screens[1], screens), c.expected)
+            << c.name;
+}
+
 TEST(FloatingImageRules, ResizingByHandKeepsTheAspectAndTheOppositeEdges)
 {
     const QSizeF natural(200, 100);
@@ -171,6 +191,39 @@ TEST(FloatingImageRules, ToolbarAndBadgeFollowTheLiveState)
     area->setTarget(std::nullopt);
     EXPECT_EQ(Rules::toolButtons(*area).size(), 5);
     EXPECT_EQ(Rules::badge(*area), (Rules::Badge { u"Source closed"_s, Rules::Dot::Grey }));
+}
+
+TEST(FloatingImageRules, TheToolbarLiesInsideWhenItFitsElseBesideThePinOnTheScreen)
+{
+    // Six buttons: 148 × 24. Global top-left coordinates.
+    const QSizeF bar(148, 24);
+    const QRectF screen(0, 0, 1600, 1000);
+    struct Case {
+        const char* what;
+        QRectF pin;
+        QRectF screen;
+        QRectF rect;
+        bool inside;
+    };
+    const Case cases[] = {
+        { "fits", { 100, 100, 300, 200 }, screen, { 246, 106, 148, 24 }, true },
+        { "fits exactly", { 100, 100, 160, 36 }, screen, { 106, 106, 148, 24 }, true },
+        { "a pixel too narrow: above", { 100, 100, 159, 100 }, screen, { 111, 72, 148, 24 },
+            false },
+        { "a pixel too low: above", { 100, 100, 300, 35 }, screen, { 252, 72, 148, 24 }, false },
+        { "48 x 48", { 500, 400, 48, 48 }, screen, { 400, 372, 148, 24 }, false },
+        { "no room above: below", { 500, 10, 48, 48 }, screen, { 400, 62, 148, 24 }, false },
+        { "as tall as the screen: over its top", { 500, 0, 48, 1000 }, screen, { 400, 6, 148, 24 },
+            false },
+        { "at the screen's left edge", { 0, 400, 48, 48 }, screen, { 0, 372, 148, 24 }, false },
+        { "on a screen right of the first", { 1600, 300, 48, 48 }, { 1600, 0, 1440, 900 },
+            { 1600, 272, 148, 24 }, false },
+    };
+    for (const Case& c : cases) {
+        const Rules::ToolbarPlace place = Rules::toolbarPlace(c.pin, bar, c.screen);
+        EXPECT_EQ(place.rect, c.rect) << c.what;
+        EXPECT_EQ(place.inside, c.inside) << c.what;
+    }
 }
 
 TEST(FloatingImageRules, SummaryTitles)

@@ -1,5 +1,6 @@
 #include "images/FloatingImageStore.h"
 
+#include "images/BoundedImage.h"
 #include "notes/JsonCoding.h"
 #include "support/FakeClock.h"
 #include "support/FileBytes.h"
@@ -102,7 +103,7 @@ TEST_F(FloatingImageStoreTest, PinsWithoutAUsablePngAreSkipped)
     writeBytes(store.imagePath(records[2].id), "not a png at all");
     // A PNG whose header claims more pixels than we ever decode.
     {
-        QImage wide(FloatingImageStore::kLargestImageSide + 1, 1, QImage::Format_Mono);
+        QImage wide(BoundedImage::kLargestSide + 1, 1, QImage::Format_Mono);
         wide.fill(0);
         ASSERT_TRUE(wide.save(store.imagePath(records[3].id), "PNG"));
     }

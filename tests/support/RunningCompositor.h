@@ -12,17 +12,17 @@ public:
     RunningCompositor()
     {
         m_process.start(QStringLiteral("xcompmgr"), { QStringLiteral("-c") });
-        if (!m_process.waitForStarted(5000)) return;
-        m_running = QTest::qWaitFor([] { return X11Display().compositorRunning(); }, 10000);
+        if (!m_process.waitForStarted(10000)) return;
+        m_running = QTest::qWaitFor([] { return X11Display().compositorRunning(); }, 20000);
     }
     ~RunningCompositor()
     {
         if (m_process.state() == QProcess::NotRunning) return;
         m_process.terminate();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(10000);
         // The next test starts without one.
         [[maybe_unused]] const bool gone
-            = QTest::qWaitFor([] { return !X11Display().compositorRunning(); }, 5000);
+            = QTest::qWaitFor([] { return !X11Display().compositorRunning(); }, 10000);
     }
     RunningCompositor(const RunningCompositor&) = delete;
     RunningCompositor& operator=(const RunningCompositor&) = delete;

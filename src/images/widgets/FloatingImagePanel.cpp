@@ -70,9 +70,12 @@ FloatingImagePanel::FloatingImagePanel(std::unique_ptr<FloatingImageModel> model
         = m_services.compositing ? *m_services.compositing : CompositorWatcher::compositorRunning();
     m_view->setCompositing(m_compositing);
 
-    setGeometry(
-        FloatingImageRules::fittedFrame(QRectF(wanted), m_model->naturalSize(), QRectF(visible))
-            .toRect());
+    QList<QRectF> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(QRectF(screen->availableGeometry()));
+    setGeometry(FloatingImageRules::fittedFrame(
+        QRectF(wanted), m_model->naturalSize(), QRectF(visible), screens)
+                    .toRect());
     if (m_model->frame().isNull()) m_model->setFrame(windowFrame());
     applyLock();
 

@@ -2,11 +2,13 @@
 
 #include "images/FloatingImageModel.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 #include <QToolTip>
 
@@ -18,7 +20,7 @@ constexpr double kToolButtonWidth = 22;
 constexpr double kButtonHeight = 18;
 constexpr double kButtonSpacing = 2;
 constexpr double kToolbarInset = 3;
-constexpr double kToolbarMargin = 6;
+constexpr double kToolbarMargin = FloatingImageRules::kToolbarMargin;
 constexpr double kBadgeMargin = 8;
 constexpr int kFadeMs = 150;
 
@@ -104,6 +106,69 @@ void drawSymbol(QPainter& p, const QString& symbol, const QRectF& cell)
 
 } // namespace
 
+// The toolbar of a pin too small to hold it: a borderless window of its own
+// beside the pin, shown while the pointer is over either. Like a tooltip it
+// is kept above by the display itself and takes no focus, so the pin stays
+// as inactive as it was.
+class FloatingImageView::ToolbarWindow final : public QWidget {
+public:
+    explicit ToolbarWindow(FloatingImageView& view)
+        : QWidget(&view, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+          m_view(view)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_AlwaysShowToolTips);
+        setMouseTracking(true);
+    }
+
+    // `bar` in the view's coordinates.
+    void place(const QRectF& bar)
+    {
+        const QRect rect = bar.toAlignedRect();
+        m_origin = rect.topLeft();
+        setGeometry(QRect(m_view.mapToGlobal(m_origin), rect.size()));
+        // Without a compositor nothing around the capsule is see-through.
+        QPainterPath capsule;
+        capsule.addRoundedRect(
+            bar.translated(-QPointF(m_origin)), bar.height() / 2, bar.height() / 2);
+        setMask(QRegion(capsule.toFillPolygon().toPolygon()));
+    }
+    QPoint origin() const { return m_origin; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-QPointF(m_origin));
+        m_view.drawToolbar(p, 1.0);
+    }
+    void enterEvent(QEnterEvent*) override { m_view.pointerEntered(); }
+    void leaveEvent(QEvent*) override { m_view.pointerLeft(); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) m_view.pressToolbar(toView(event->position()));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) m_view.releaseToolbar(toView(event->position()));
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!m_view.showButtonHelp(toView(help->pos()), help->globalPos(), this)) event->ignore();
+        return true;
+    }
+
+private:
+    QPointF toView(const QPointF& point) const { return point + QPointF(m_origin); }
+
+    FloatingImageView& m_view;
+    QPoint m_origin;
+};
+
 FloatingImageView::FloatingImageView(const FloatingImageModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_move(*this)
 {
@@ -115,9 +180,21 @@ FloatingImageView::FloatingImageView(const FloatingImageModel& model, QWidget* p
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_toolbarAlpha = value.toDouble();
         update(toolbarRect().adjusted(-4, -4, 4, 6).toAlignedRect());
+        placeToolbarWindow();
     });
     connect(&m_model, &FloatingImageModel::changed, this, &FloatingImageView::modelChanged);
+    if (parent) parent->window()->installEventFilter(this);
+    m_leaveCheck.setSingleShot(true);
+    m_leaveCheck.setInterval(200);
+    connect(&m_leaveCheck, &QTimer::timeout, this, [this] {
+        const QPoint pointer = QCursor::pos();
+        const bool overToolbar = m_toolbarWindow && m_toolbarWindow->isVisible()
+            && m_toolbarWindow->geometry().contains(pointer);
+        if (!overToolbar && !rect().contains(mapFromGlobal(pointer))) setHovering(false);
+    });
 }
+
+FloatingImageView::~FloatingImageView() = default;
 
 void FloatingImageView::setImage(const QImage& image)
 {
@@ -145,6 +222,7 @@ void FloatingImageView::modelChanged()
     const QRectF before = toolbarRect().united(badgeRect());
     m_buttons = buttons;
     update(before.united(toolbarRect()).united(badgeRect()).adjusted(-4, -4, 4, 6).toAlignedRect());
+    placeToolbarWindow();
     if (m_model.clickThrough()) setHovering(false);
 }
 
@@ -155,10 +233,40 @@ QSizeF FloatingImageView::toolbarSize() const
         kButtonHeight + 2 * kToolbarInset);
 }
 
+FloatingImageRules::ToolbarPlace FloatingImageView::toolbarPlace() const
+{
+    const QScreen* screen = window()->screen();
+    const QRectF pin(QPointF(mapToGlobal(QPoint(0, 0))), QSizeF(size()));
+    FloatingImageRules::ToolbarPlace place = FloatingImageRules::toolbarPlace(
+        pin, toolbarSize(), screen ? QRectF(screen->availableGeometry()) : QRectF());
+    place.rect.translate(-pin.topLeft());
+    return place;
+}
+
 QRectF FloatingImageView::toolbarRect() const
 {
-    const QSizeF size = toolbarSize();
-    return QRectF(QPointF(width() - kToolbarMargin - size.width(), kToolbarMargin), size);
+    return toolbarPlace().rect;
+}
+
+bool FloatingImageView::isToolbarInside() const
+{
+    return toolbarPlace().inside;
+}
+
+void FloatingImageView::placeToolbarWindow()
+{
+    const FloatingImageRules::ToolbarPlace place = toolbarPlace();
+    const bool shown = !place.inside && m_toolbarAlpha > 0 && isVisible();
+    if (!shown) {
+        if (m_toolbarWindow) m_toolbarWindow->hide();
+        return;
+    }
+    if (!m_toolbarWindow) m_toolbarWindow = new ToolbarWindow(*this);
+    m_toolbarWindow->place(place.rect);
+    // Fades with a compositor; without one it is shown or not.
+    m_toolbarWindow->setWindowOpacity(m_compositing ? m_toolbarAlpha : 1.0);
+    m_toolbarWindow->show();
+    m_toolbarWindow->update();
 }
 
 QList<QRectF> FloatingImageView::toolButtonRects() const
@@ -197,12 +305,12 @@ void FloatingImageView::drawBadge(QPainter& p, const FloatingImageRules::Badge& 
         Qt::AlignLeft | Qt::AlignVCenter, badge.text);
 }
 
-void FloatingImageView::drawToolbar(QPainter& p) const
+void FloatingImageView::drawToolbar(QPainter& p, double alpha) const
 {
     const QRectF bar = toolbarRect();
     const double radius = bar.height() / 2;
     p.save();
-    p.setOpacity(m_toolbarAlpha);
+    p.setOpacity(alpha);
     // The shadow: black at 0.2, 1 pt down, softened by a few wider rings.
     for (int i = 3; i >= 1; --i) {
         p.setPen(Qt::NoPen);
@@ -218,7 +326,7 @@ void FloatingImageView::drawToolbar(QPainter& p) const
     const QList<QRectF> cells = toolButtonRects();
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const bool enabled = m_buttons[i].enabled;
-        p.setOpacity(m_toolbarAlpha * (enabled ? 1.0 : 0.35));
+        p.setOpacity(alpha * (enabled ? 1.0 : 0.35));
         if (m_pressedButton == int(i) && enabled) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgbF(1, 1, 1, 0.2F));
@@ -251,7 +359,7 @@ void FloatingImageView::paintEvent(QPaintEvent*)
         p.setOpacity(1);
     }
     if (const auto badge = FloatingImageRules::badge(m_model)) drawBadge(p, *badge);
-    if (m_toolbarAlpha > 0) drawToolbar(p);
+    if (m_toolbarAlpha > 0 && isToolbarInside()) drawToolbar(p, m_toolbarAlpha);
     p.setClipping(false);
     p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.6F), 1));
     p.setBrush(Qt::NoBrush);
@@ -268,16 +376,37 @@ void FloatingImageView::setHovering(bool hovering)
     m_fade.start();
 }
 
+void FloatingImageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeToolbarWindow();
+}
+
+void FloatingImageView::pointerEntered()
+{
+    m_leaveCheck.stop();
+    if (!m_model.clickThrough()) setHovering(true);
+}
+
+void FloatingImageView::pointerLeft()
+{
+    // A toolbar in its own window is reached by leaving the pin.
+    if (m_toolbarWindow && m_toolbarWindow->isVisible())
+        m_leaveCheck.start();
+    else
+        setHovering(false);
+}
+
 void FloatingImageView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    if (!m_model.clickThrough()) setHovering(true);
+    pointerEntered();
 }
 
 void FloatingImageView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    setHovering(false);
+    pointerLeft();
 }
 
 std::optional<int> FloatingImageView::buttonAt(const QPointF& point) const
@@ -333,9 +462,8 @@ void FloatingImageView::mousePressEvent(QMouseEvent* event)
     m_pressGlobal = event->globalPosition().toPoint();
     m_startGeometry = window()->geometry();
     m_move.cancel();
-    if (const auto button = buttonAt(event->position())) {
-        m_pressedButton = button;
-        update(toolbarRect().toAlignedRect());
+    if (buttonAt(event->position())) {
+        pressToolbar(event->position());
         return;
     }
     if (m_model.isLocked()) return;
@@ -370,13 +498,40 @@ void FloatingImageView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_press = Press::None;
     m_move.release(*event);
-    if (event->button() != Qt::LeftButton || !m_pressedButton) return;
+    placeToolbarWindow();
+    if (event->button() == Qt::LeftButton) releaseToolbar(event->position());
+}
+
+void FloatingImageView::pressToolbar(const QPointF& point)
+{
+    m_pressedButton = buttonAt(point);
+    if (!m_pressedButton) return;
+    update(toolbarRect().toAlignedRect());
+    if (m_toolbarWindow) m_toolbarWindow->update();
+}
+
+void FloatingImageView::releaseToolbar(const QPointF& point)
+{
+    if (!m_pressedButton) return;
     const int pressed = *m_pressedButton;
     m_pressedButton.reset();
     update(toolbarRect().toAlignedRect());
-    if (buttonAt(event->position()) == pressed && pressed < m_buttons.size()
-        && m_buttons[pressed].enabled)
+    if (m_toolbarWindow) m_toolbarWindow->update();
+    if (buttonAt(point) == pressed && pressed < m_buttons.size() && m_buttons[pressed].enabled)
         run(m_buttons[pressed].action);
+}
+
+bool FloatingImageView::showButtonHelp(const QPointF& point, const QPoint& globalPos, QWidget* over)
+{
+    const auto button = buttonAt(point);
+    if (!button) {
+        QToolTip::hideText();
+        return false;
+    }
+    const QPointF origin(over == this ? QPoint() : m_toolbarWindow->origin());
+    QToolTip::showText(globalPos, m_buttons[*button].help, over,
+        toolButtonRects()[*button].translated(-origin).toAlignedRect());
+    return true;
 }
 
 void FloatingImageView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -390,17 +545,21 @@ void FloatingImageView::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
+bool FloatingImageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_toolbarWindow && m_toolbarWindow->isVisible()) {
+        if (event->type() == QEvent::Move) placeToolbarWindow();
+        // A pin hidden with the notes takes its toolbar along.
+        if (event->type() == QEvent::Hide) m_toolbarWindow->hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool FloatingImageView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        if (const auto button = buttonAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), m_buttons[*button].help, this,
-                toolButtonRects()[*button].toAlignedRect());
-        } else {
-            QToolTip::hideText();
-            event->ignore();
-        }
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!showButtonHelp(help->pos(), help->globalPos(), this)) event->ignore();
         return true;
     }
     return QWidget::event(event);

@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -16,13 +18,15 @@ class FloatingImageModel;
 // Fills a pinned image's window: the image (a still or the latest live
 // frame, fitted whole and faded by the image opacity), the rounded white
 // border, the LIVE or "Source closed" badge and, while the pointer is over
-// it, the toolbar. Dragging moves the window and the edges resize it at
+// it, the toolbar (in a small window of its own beside a pin too small to
+// hold it). Dragging moves the window and the edges resize it at
 // the image's aspect ratio, unless it is locked; a double-click resets
 // the size.
 class FloatingImageView final : public QWidget {
     Q_OBJECT
 public:
     FloatingImageView(const FloatingImageModel& model, QWidget* parent = nullptr);
+    ~FloatingImageView() override;
 
     // What the canvas shows; its alpha is the image opacity.
     void setImage(const QImage& image);
@@ -36,8 +40,10 @@ public:
     // 0 while hidden, 1 once faded in.
     double toolbarOpacity() const { return m_toolbarAlpha; }
 
-    // Where each toolbar button lies now, in view coordinates.
+    // Where each toolbar button lies now, in view coordinates: outside the
+    // view, in a window of its own, when the pin is too small to hold it.
     QList<QRectF> toolButtonRects() const;
+    bool isToolbarInside() const;
     QRectF badgeRect() const;
 
     // Without a compositor the corners are cut by the window's shape, and
@@ -57,6 +63,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -64,16 +71,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    // Moves and hiding of the pin's window carry its toolbar's window along.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class ToolbarWindow;
+
     void modelChanged();
+    // The pointer entered or left the view or the toolbar's own window.
+    void pointerEntered();
+    void pointerLeft();
+    void placeToolbarWindow();
+    FloatingImageRules::ToolbarPlace toolbarPlace() const;
+    void pressToolbar(const QPointF& point);
+    void releaseToolbar(const QPointF& point);
+    bool showButtonHelp(const QPointF& point, const QPoint& globalPos, QWidget* over);
     void setHovering(bool hovering);
     QSizeF toolbarSize() const;
     QRectF toolbarRect() const;
     std::optional<int> buttonAt(const QPointF& point) const;
     Qt::Edges edgesAt(const QPoint& point) const;
     void run(FloatingImageRules::Action action);
-    void drawToolbar(QPainter& painter) const;
+    void drawToolbar(QPainter& painter, double alpha) const;
     void drawBadge(QPainter& painter, const FloatingImageRules::Badge& badge) const;
     void updateCursor(const QPoint& point);
 
@@ -86,6 +105,10 @@ private:
     QVariantAnimation m_fade;
     QList<FloatingImageRules::ToolButton> m_buttons;
     std::optional<int> m_pressedButton;
+    // The toolbar of a pin too small to hold it; made when first needed.
+    QPointer<ToolbarWindow> m_toolbarWindow;
+    // Crossing from the pin to that window leaves one before entering the other.
+    QTimer m_leaveCheck;
 
     enum class Press { None, Move, Resize };
     Press m_press = Press::None;
