@@ -31,7 +31,8 @@ QImage FloatingImageStore::readImage(const QString& path) const
 {
     // Read whole first, bounded and never blocking on a FIFO or a device in
     // its place; a file that is not a PNG of ours stays where it is.
-    const std::optional<QByteArray> bytes = FileAccess::read(path, BoundedImage::kLargestDecodedBytes);
+    const std::optional<QByteArray> bytes
+        = FileAccess::read(path, BoundedImage::kLargestDecodedBytes);
     if (!bytes) {
         qCWarning(lcImages) << "pinned image not loaded: not a readable file:" << path;
         return {};

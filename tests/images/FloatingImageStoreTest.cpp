@@ -137,7 +137,7 @@ TEST_F(FloatingImageStoreTest, OddEntriesAsTheListOrAPngAreNeitherWaitedForNorLo
                       .size(),
             1);
     }
-    for (const OddEntry& odd : oddEntries(FloatingImageStore::kLargestDecodedBytes)) {
+    for (const OddEntry& odd : oddEntries(BoundedImage::kLargestDecodedBytes)) {
         SCOPED_TRACE(std::string(odd.name) + " as a PNG");
         QDir(images).removeRecursively();
         FloatingImageStore store(dataFolder, clock);
