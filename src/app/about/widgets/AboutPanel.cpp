@@ -18,8 +18,11 @@ namespace {
 constexpr int iconSide = 64;
 }
 
+// Above our own notes and pins, which stay above other windows.
 AboutPanel::AboutPanel(QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_icon(new QLabel(this)), m_credits(new QLabel(this))
+    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      m_icon(new QLabel(this)),
+      m_credits(new QLabel(this))
 {
     setWindowTitle(tr("About Skylatch"));
     setAttribute(Qt::WA_DeleteOnClose);
