@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 // Work that grows faster than its input freezes the editor on large notes:
 // one input that takes longer than the bound is a finding, like a crash.
 // The bound leaves room for the sanitizers and a busy machine; linear work
 // on the largest input the targets are run with takes a small part of it.
+// Processor time, not wall time: a busy machine must not make a finding.
 class InputTimeBound {
 public:
     explicit InputTimeBound(std::chrono::milliseconds bound) : m_bound(bound) { }
@@ -15,16 +17,15 @@ public:
     InputTimeBound& operator=(const InputTimeBound&) = delete;
     ~InputTimeBound()
     {
-        const auto took = std::chrono::steady_clock::now() - m_start;
-        if (took <= m_bound) return;
-        std::fprintf(stderr, "one input took %lld ms, over the bound of %lld ms\n",
-            static_cast<long long>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
+        const long long took = (std::clock() - m_start) * 1000LL / CLOCKS_PER_SEC;
+        if (took <= m_bound.count()) return;
+        std::fprintf(stderr,
+            "one input took %lld ms of processor time, over the bound of %lld ms\n", took,
             static_cast<long long>(m_bound.count()));
         std::abort();
     }
 
 private:
     std::chrono::milliseconds m_bound;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::clock_t m_start = std::clock();
 };
