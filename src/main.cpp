@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "app/AppLog.h"
 #include "app/SingleInstance.h"
 #include "app/automation/AutomationBus.h"
 #include "app/automation/AutomationCommandLine.h"
@@ -8,6 +9,7 @@
 #include "platform/UnixSignalWatcher.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -110,11 +112,17 @@ int main(int argc, char** argv)
     // exit(), not quit(): quit() first asks every window to close, and a
     // note with text answers with its delete dialog and stays.
     UnixSignalWatcher signals({ SIGTERM, SIGINT, SIGHUP });
-    QObject::connect(
-        &signals, &UnixSignalWatcher::received, &app, [] { QCoreApplication::exit(0); });
+    QElapsedTimer sinceSignal;
+    QObject::connect(&signals, &UnixSignalWatcher::received, &app, [&sinceSignal](int number) {
+        sinceSignal.start();
+        qCDebug(lcQuit) << "signal" << number << "taken: quitting";
+        QCoreApplication::exit(0);
+    });
 
     Program program(folder, std::make_unique<Config>(), automationBus);
     program.launch();
     const int status = QApplication::exec();
+    if (sinceSignal.isValid())
+        qCDebug(lcQuit) << "from the signal to the end:" << sinceSignal.elapsed() << "ms";
     leave(status, program.quitSaved());
 }

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppLog.h"
 #include "app/welcome/WelcomeSettings.h"
 #include "common/Clock.h"
 #include "notes/NoteRecord.h"
@@ -9,6 +10,7 @@
 #include "platform/SessionEvents.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace {
@@ -170,10 +172,17 @@ void AppDelegate::showWelcomeTour()
 
 bool AppDelegate::shutDown()
 {
+    QElapsedTimer took;
+    took.start();
     m_notes.finishCreatingNotes();
-    const bool notesSaved = m_notes.store().saveNow(m_notes.noteRecords());
+    qCDebug(lcQuit) << "notes being made opened or dropped:" << took.restart() << "ms";
+    const QList<NoteRecord> records = m_notes.noteRecords();
+    qCDebug(lcQuit) << "records of" << records.size() << "notes:" << took.restart() << "ms";
+    const bool notesSaved = m_notes.store().saveNow(records);
+    qCDebug(lcQuit) << "notes saved:" << took.restart() << "ms";
     m_images.freezeLiveImages();
     const bool imagesSaved = m_images.saveNow();
+    qCDebug(lcQuit) << "pinned images saved:" << took.restart() << "ms";
     m_state.isTerminating = true;
     return notesSaved && imagesSaved;
 }

@@ -2,3 +2,4 @@
 
 Q_LOGGING_CATEGORY(lcWatching, "skylatch.watching")
 Q_LOGGING_CATEGORY(lcSave, "skylatch.notes")
+Q_LOGGING_CATEGORY(lcQuit, "skylatch.quit", QtWarningMsg)

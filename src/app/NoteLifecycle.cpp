@@ -118,29 +118,53 @@ void NoteLifecycle::createWelcomeNote()
     scheduleSave();
 }
 
-bool NoteLifecycle::createNote(const QString& text, bool activate)
+bool NoteLifecycle::createNote(const QString& text, bool activate, Created created)
 {
     showHiddenNotes();
-    auto* conversion = new SlicedMarkdown(text, NoteFontStyle::Standard, this);
-    m_converting.append(conversion);
-    connect(conversion, &SlicedMarkdown::finished, this,
-        [this, conversion, text, activate](const RichText& converted) {
-            m_converting.removeOne(conversion);
-            conversion->deleteLater();
-            const QRectF frame = NoteFrames::textNoteFrame(
-                screens().mainVisibleFrame(), int(m_panels.size()), text);
-            openPanel(makeNote({ .content = converted, .frame = frame }), activate);
-            scheduleSave();
-        });
-    conversion->start();
+    m_creations.append({ text, activate, std::move(created), nullptr });
+    if (m_creations.size() == 1) startNextCreation();
     return true;
+}
+
+void NoteLifecycle::startNextCreation()
+{
+    if (m_creations.isEmpty() || m_creations.first().conversion) return;
+    Creation& next = m_creations.first();
+    next.conversion = new SlicedMarkdown(next.text, NoteFontStyle::Standard, this);
+    connect(next.conversion, &SlicedMarkdown::finished, this, &NoteLifecycle::noteCreated);
+    next.conversion->start();
+}
+
+void NoteLifecycle::noteCreated(const RichText& converted)
+{
+    Creation done = m_creations.takeFirst();
+    done.conversion->deleteLater();
+    const QRectF frame
+        = NoteFrames::textNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()), done.text);
+    openPanel(makeNote({ .content = converted, .frame = frame }), done.activate);
+    scheduleSave();
+    if (done.created) done.created(true);
+    // The next text starts in a turn of its own, so a quit or a paint can
+    // come between two long conversions.
+    if (!m_creations.isEmpty()) QTimer::singleShot(0, this, &NoteLifecycle::startNextCreation);
 }
 
 void NoteLifecycle::finishCreatingNotes()
 {
-    // Each one's finish takes it off the list.
-    while (!m_converting.isEmpty())
-        m_converting.constFirst()->finish();
+    // Only the first has started; its finish opens its note.
+    QList<Creation> waiting;
+    if (!m_creations.isEmpty() && m_creations.first().conversion) {
+        waiting = m_creations.mid(1);
+        m_creations.resize(1);
+        m_finishingForQuit = true;
+        m_creations.first().conversion->finish();
+        m_finishingForQuit = false;
+    } else {
+        waiting.swap(m_creations);
+    }
+    m_creations.clear();
+    for (const Creation& dropped : std::as_const(waiting))
+        if (dropped.created) dropped.created(false);
 }
 
 void NoteLifecycle::tearOffPage(const RichText& page, NoteWindow* source)
@@ -251,10 +275,13 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     }));
     // A launch still opening notes when all were hidden keeps the rest
     // hidden with them; a window never shown makes no native window.
-    if (activate)
+    if (m_finishingForQuit) {
+        // Saved with the others, never shown.
+    } else if (activate) {
         window->showActive();
-    else if (!m_state.notesHidden && m_state.shows(note->linkedApp()))
+    } else if (!m_state.notesHidden && m_state.shows(note->linkedApp())) {
         window->showInactive();
+    }
     Q_EMIT changed();
 }
 

@@ -52,10 +52,15 @@ public:
 
     void newNote();
     void createWelcomeNote();
+    // Told whether the note of a text was opened (false: dropped at quit).
+    using Created = std::function<void(bool opened)>;
     // A long text is converted over several event-loop turns, the note
-    // opening once it is; a short one opens at once.
-    bool createNote(const QString& text, bool activate);
-    // Opens the notes whose text is still being converted, at once.
+    // opening once it is; a short one opens at once. Texts are converted
+    // one after another, in the order they came.
+    bool createNote(const QString& text, bool activate, Created created = {});
+    // For a quit: opens the note whose text is being converted at once and
+    // drops the texts still waiting for their turn, so a quit never waits
+    // for more than one conversion.
     void finishCreatingNotes();
     void tearOffPage(const RichText& page, NoteWindow* source);
     void duplicateNote(NoteWindow* source);
@@ -119,8 +124,19 @@ private:
     NoteMenuShell& m_menu;
     const MoveGate& m_moves;
     QList<NoteWindow*> m_panels;
-    // Texts of notes being made, still being converted.
-    QList<SlicedMarkdown*> m_converting;
+    // A text of a note to be made; the first one is being converted.
+    struct Creation {
+        QString text;
+        bool activate = false;
+        Created created;
+        SlicedMarkdown* conversion = nullptr;
+    };
+    void startNextCreation();
+    void noteCreated(const RichText& converted);
+    QList<Creation> m_creations;
+    // A note made during a quit is saved, never shown: showing lays its
+    // text out, which a quit must not wait for.
+    bool m_finishingForQuit = false;
     QList<NoteRecord> m_pending;
     qsizetype m_nextPending = 0;
     QHash<QUuid, QMetaObject::Connection> m_watchers;

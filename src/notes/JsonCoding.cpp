@@ -85,31 +85,52 @@ constexpr std::array<signed char, 128> kBase64Values = [] {
 
 } // namespace
 
-// Written out here: the notes file holds megabytes of it, and Qt's coder
-// plus the Latin-1 round trip cost several times more.
-QString base64Text(const QByteArray& data)
+namespace {
+
+// Writes (size + 2) / 3 * 4 digits at `out`.
+template <typename Char> void writeBase64(const QByteArray& data, Char* out)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
     const qsizetype size = data.size();
-    QString text((size + 2) / 3 * 4, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     qsizetype i = 0;
     for (; i + 3 <= size; i += 3) {
         const unsigned bits = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
-        *out++ = char16_t(kBase64Alphabet[bits >> 18]);
-        *out++ = char16_t(kBase64Alphabet[(bits >> 12) & 63]);
-        *out++ = char16_t(kBase64Alphabet[(bits >> 6) & 63]);
-        *out++ = char16_t(kBase64Alphabet[bits & 63]);
+        *out++ = Char(kBase64Alphabet[bits >> 18]);
+        *out++ = Char(kBase64Alphabet[(bits >> 12) & 63]);
+        *out++ = Char(kBase64Alphabet[(bits >> 6) & 63]);
+        *out++ = Char(kBase64Alphabet[bits & 63]);
     }
     if (i < size) {
         const bool two = i + 1 < size;
         const unsigned bits = unsigned(in[i]) << 16 | (two ? unsigned(in[i + 1]) << 8 : 0u);
-        *out++ = char16_t(kBase64Alphabet[bits >> 18]);
-        *out++ = char16_t(kBase64Alphabet[(bits >> 12) & 63]);
-        *out++ = two ? char16_t(kBase64Alphabet[(bits >> 6) & 63]) : u'=';
-        *out++ = u'=';
+        *out++ = Char(kBase64Alphabet[bits >> 18]);
+        *out++ = Char(kBase64Alphabet[(bits >> 12) & 63]);
+        *out++ = two ? Char(kBase64Alphabet[(bits >> 6) & 63]) : Char('=');
+        *out++ = Char('=');
     }
+}
+
+qsizetype base64Length(const QByteArray& data)
+{
+    return (data.size() + 2) / 3 * 4;
+}
+
+} // namespace
+
+// Written out here: the notes file holds megabytes of it, and Qt's coder
+// plus the Latin-1 round trip cost several times more.
+QString base64Text(const QByteArray& data)
+{
+    QString text(base64Length(data), Qt::Uninitialized);
+    writeBase64(data, reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+void appendBase64(QByteArray& out, const QByteArray& data)
+{
+    const qsizetype at = out.size();
+    out.resize(at + base64Length(data));
+    writeBase64(data, out.data() + at);
 }
 
 std::optional<QByteArray> dataFromBase64(const QString& text)

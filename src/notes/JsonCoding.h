@@ -34,6 +34,7 @@ std::optional<StoredDate> storedDateFromValue(const QJsonValue& value, DateForm 
 
 // Standard Base64 with padding; whitespace or a wrong length reads as nothing.
 QString base64Text(const QByteArray& data);
+void appendBase64(QByteArray& out, const QByteArray& data);
 std::optional<QByteArray> dataFromBase64(const QString& text);
 std::optional<QByteArray> dataFromValue(const QJsonValue& value);
 

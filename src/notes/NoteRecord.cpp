@@ -1,5 +1,7 @@
 #include "notes/NoteRecord.h"
 
+#include "notes/SplicedJson.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -11,18 +13,24 @@ PageRecord NoteRecord::firstPage() const
     return PageRecord { text, rtf, rtfd, std::nullopt };
 }
 
-QJsonObject NoteRecord::toJson(DateForm dates) const
+QJsonObject NoteRecord::toJson(DateForm dates, SplicedJson* large) const
 {
+    const auto textValue = [large](const QString& key, const QString& value) {
+        return large ? large->placeText(key, value) : QJsonValue(value);
+    };
+    const auto dataValue = [large](const QString& key, const QByteArray& data) {
+        return large ? large->placeBase64(key, data) : QJsonValue(base64Text(data));
+    };
     QJsonObject object {
         { QStringLiteral("id"), uuidText(id) },
-        { QStringLiteral("text"), text },
+        { QStringLiteral("text"), textValue(QStringLiteral("text"), text) },
         { QStringLiteral("colorIndex"), colorIndex },
         { QStringLiteral("frame"), rectValue(frame) },
         { QStringLiteral("isCollapsed"), isCollapsed },
         { QStringLiteral("isPinned"), isPinned },
     };
-    if (rtf) object.insert(QStringLiteral("rtf"), base64Text(*rtf));
-    if (rtfd) object.insert(QStringLiteral("rtfd"), base64Text(*rtfd));
+    if (rtf) object.insert(QStringLiteral("rtf"), dataValue(QStringLiteral("rtf"), *rtf));
+    if (rtfd) object.insert(QStringLiteral("rtfd"), dataValue(QStringLiteral("rtfd"), *rtfd));
     if (heading) object.insert(QStringLiteral("heading"), *heading);
     // A height that is not a number could not be read back; it is dropped.
     if (expandedHeight && std::isfinite(*expandedHeight))
@@ -34,7 +42,7 @@ QJsonObject NoteRecord::toJson(DateForm dates) const
     if (extraPages) {
         QJsonArray pages;
         for (const PageRecord& page : *extraPages)
-            pages.append(page.toJson());
+            pages.append(page.toJson(large));
         object.insert(QStringLiteral("extraPages"), pages);
     }
     if (pageIndex) object.insert(QStringLiteral("pageIndex"), *pageIndex);

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class SplicedJson;
+
 // The stored form of one note; page 0 inline, later pages in `extraPages`.
 // Absent optionals are left out of the file.
 struct NoteRecord {
@@ -42,7 +44,9 @@ struct NoteRecord {
     // Page 0 as a page record (without a colour).
     PageRecord firstPage() const;
 
-    QJsonObject toJson(JsonCoding::DateForm dates) const;
+    // With `large`, the texts and RTF go there and the object holds their
+    // places.
+    QJsonObject toJson(JsonCoding::DateForm dates, SplicedJson* large = nullptr) const;
     // Strict: a wrong type, a bad UUID or Base64 text or an unknown font
     // style gives nothing. Unknown keys are ignored; null counts as absent.
     static std::optional<NoteRecord> fromJson(const QJsonValue& value, JsonCoding::DateForm dates);

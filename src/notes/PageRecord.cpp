@@ -2,6 +2,7 @@
 
 #include "common/Style.h"
 #include "notes/JsonCoding.h"
+#include "notes/SplicedJson.h"
 #include "richtext/NoteText.h"
 #include "richtext/rtf/RtfCodec.h"
 
@@ -31,11 +32,15 @@ RichText PageRecord::attributedPage(NoteFontStyle style) const
     return RichText(text, plain);
 }
 
-QJsonObject PageRecord::toJson() const
+QJsonObject PageRecord::toJson(SplicedJson* large) const
 {
-    QJsonObject object { { QStringLiteral("text"), text } };
-    if (rtf) object.insert(QStringLiteral("rtf"), JsonCoding::base64Text(*rtf));
-    if (rtfd) object.insert(QStringLiteral("rtfd"), JsonCoding::base64Text(*rtfd));
+    const auto dataValue = [large](const QString& key, const QByteArray& data) {
+        return large ? large->placeBase64(key, data) : QJsonValue(JsonCoding::base64Text(data));
+    };
+    const QString textKey = QStringLiteral("text");
+    QJsonObject object { { textKey, large ? large->placeText(textKey, text) : QJsonValue(text) } };
+    if (rtf) object.insert(QStringLiteral("rtf"), dataValue(QStringLiteral("rtf"), *rtf));
+    if (rtfd) object.insert(QStringLiteral("rtfd"), dataValue(QStringLiteral("rtfd"), *rtfd));
     if (colorIndex) object.insert(QStringLiteral("colorIndex"), *colorIndex);
     return object;
 }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class SplicedJson;
+
 // The stored form of one page: its plain text, its RTF, and (only when it
 // holds images) its RTF with the images embedded.
 struct PageRecord {
@@ -23,7 +25,7 @@ struct PageRecord {
     // `style`; else the plain text in the default font and ink, unprepared.
     RichText attributedPage(NoteFontStyle style) const;
 
-    QJsonObject toJson() const;
+    QJsonObject toJson(SplicedJson* large = nullptr) const;
     static std::optional<PageRecord> fromJson(const QJsonValue& value);
 
     friend bool operator==(const PageRecord&, const PageRecord&) = default;

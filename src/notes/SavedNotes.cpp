@@ -1,18 +1,21 @@
 #include "notes/SavedNotes.h"
 
+#include "notes/SplicedJson.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 QByteArray SavedNotes::encode() const
 {
+    SplicedJson large;
     QJsonArray records;
     for (const NoteRecord& note : notes)
-        records.append(note.toJson(JsonCoding::DateForm::ReferenceSeconds));
+        records.append(note.toJson(JsonCoding::DateForm::ReferenceSeconds, &large));
     // QJsonObject keeps its keys sorted, which is the order the file wants.
     const QJsonObject root { { QStringLiteral("notes"), records },
         { QStringLiteral("version"), version } };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return large.indented(root);
 }
 
 std::optional<SavedNotes> SavedNotes::decode(const QByteArray& bytes)

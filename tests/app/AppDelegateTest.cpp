@@ -409,6 +409,40 @@ TEST_F(AppDelegateTest, ANoteFromALongTextOpensOnceConvertedAndAQuitKeepsIt)
     }
 }
 
+// Long texts go in one after another; a quit finishes only the one under
+// way, unshown, and drops the rest, telling each whether its note was made.
+TEST_F(AppDelegateTest, AQuitKeepsTheNoteBeingMadeAndDropsTheTextsStillWaiting)
+{
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
+    const auto longText = [](int n) {
+        QString text = u"text %1\n"_qs.arg(n);
+        while (text.size() < 3 * SlicedMarkdown::kAtOnceLength)
+            text += u"- [ ] item of text %1\n"_qs.arg(n);
+        return text;
+    };
+    auto delegate = makeDelegate();
+    delegate->launch();
+    const QList<NoteWindow*>& panels = delegate->notes().panels();
+    const qsizetype before = panels.size();
+    QList<std::optional<bool>> told(3);
+    for (int n = 0; n < 3; ++n)
+        delegate->notes().createNote(longText(n), false, [&told, n](bool made) { told[n] = made; });
+    EXPECT_EQ(told, QList<std::optional<bool>>(3));
+
+    EXPECT_TRUE(delegate->shutDown());
+    EXPECT_EQ(told, (QList<std::optional<bool>> { true, false, false }));
+    ASSERT_EQ(panels.size(), before + 1);
+    EXPECT_FALSE(fake(panels.last())->shown);
+    FakeClock storeClock;
+    const QList<NoteRecord> saved = NoteStore(dir.path(), storeClock).load();
+    for (int n = 0; n < 3; ++n) {
+        const QString start = u"text %1\n"_qs.arg(n);
+        const auto holding = std::count_if(saved.cbegin(), saved.cend(),
+            [&](const NoteRecord& r) { return NoteModel(r).content().text().startsWith(start); });
+        EXPECT_EQ(holding, n == 0 ? 1 : 0) << "text " << n;
+    }
+}
+
 TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)
 {
     Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);

@@ -41,11 +41,11 @@ wait_for 120 sh -c "! kill -0 $clip 2>/dev/null" || fail "the program never took
 
 start=$(date +%s%N)
 kill -TERM "$app"
-# By the clock: well above a loaded machine's save of 10 MB, well below
-# the time the paste itself takes.
-deadline=$(( start + 5000000000 ))
+# By the clock: a quit ends within 2 s, the save of the 10 MB note on a
+# loaded machine included, well below the time the paste itself takes.
+deadline=$(( start + 2000000000 ))
 while kill -0 "$app" 2>/dev/null && [ "$(date +%s%N)" -lt "$deadline" ]; do sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end within 5 s of SIGTERM"
+kill -0 "$app" 2>/dev/null && fail "the program did not end within 2 s of SIGTERM"
 wait "$app"; status=$?; app=
 took=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }

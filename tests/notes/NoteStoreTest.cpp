@@ -109,6 +109,63 @@ TEST_F(NoteStoreTest, NewNoteIsStoredWithExactlyItsSevenKeysSorted)
     EXPECT_TRUE(bytes.contains("\"version\": 2"));
 }
 
+// The notes file is written without a trip of its big strings through Qt's
+// JSON values; its bytes stay the ones QJsonDocument writes.
+TEST_F(NoteStoreTest, TheNotesFileIsTheTextQtWouldWrite)
+{
+    const QChar high(char16_t(0xd83d)), low(char16_t(0xde00));
+    struct Case {
+        const char* what;
+        QString text;
+        std::optional<QByteArray> rtf;
+    };
+    const std::vector<Case> cases {
+        { "empty", u""_s, std::nullopt },
+        { "escapes", u"a \"quoted\" \\ back/slash\b\f\n\r\t end"_s, QByteArray("{") },
+        { "controls", QString(u"nul\0 one\x01 us\x1f del\x7f"_s), QByteArray("ab") },
+        { "two and three bytes", u"é ß ○ \u20ac \uFFFC \uFFFF"_s, QByteArray("abc") },
+        { "pair", u"smile "_s + high + low + u" end"_s, QByteArray("\x00\xff\x80\x7f", 4) },
+        { "lone surrogates",
+            u"hi "_s + high + u" lo "_s + low + u" swapped "_s + low + high + u" last "_s + high,
+            QByteArray(1, '\0') },
+        { "looks like a placed value", u"0"_s, std::nullopt },
+        { "a key line inside", u"\n        \"text\": 0,\n"_s, QByteArray("\"rtf\": 1") },
+        { "long", QString(100000, u'x') + u"\"\n"_s, QByteArray(70001, 'r') },
+    };
+    QList<NoteRecord> records;
+    for (const Case& c : cases) {
+        NoteRecord r = record(c.text);
+        r.rtf = c.rtf;
+        records.append(r);
+    }
+    NoteRecord full = records.at(1);
+    full.rtfd = QByteArray("\x00\x01\x02\xff", 4);
+    full.heading = u"\"text\": 1"_s;
+    full.expandedHeight = 412.5;
+    full.fontStyle = NoteFontStyle::Handwritten;
+    full.linkedApp = LinkedApp { u"rtf"_s, u"\"rtfd\": 2"_s };
+    full.extraPages = QList<PageRecord> { { u"p1 "_s + high, QByteArray("r"), std::nullopt, 3 },
+        { u""_s, std::nullopt, QByteArray("dd"), std::nullopt } };
+    full.pageIndex = 2;
+    full.expiresAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 891), QTimeZone::utc());
+    records.append(full);
+
+    const auto throughQt = [](const QList<NoteRecord>& notes) {
+        QJsonArray array;
+        for (const NoteRecord& note : notes)
+            array.append(note.toJson(JsonCoding::DateForm::ReferenceSeconds));
+        return QJsonDocument(QJsonObject { { u"notes"_s, array }, { u"version"_s, 2 } })
+            .toJson(QJsonDocument::Indented);
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QList<NoteRecord> one { records.at(i) };
+        EXPECT_EQ((SavedNotes { 2, one }.encode()), throughQt(one))
+            << (i < qsizetype(cases.size()) ? cases[std::size_t(i)].what : "every field");
+    }
+    EXPECT_EQ((SavedNotes { 2, records }.encode()), throughQt(records));
+    EXPECT_EQ((SavedNotes { 2, {} }.encode()), throughQt({}));
+}
+
 TEST_F(NoteStoreTest, EveryFieldSurvivesARoundTrip)
 {
     NoteRecord r = record(u"page 0 ○ x\uFFFC"_s);

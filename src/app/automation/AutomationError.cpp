@@ -14,6 +14,13 @@ AutomationError AutomationError::notReady()
             "AutomationError", "Skylatch is still starting. Try again in a moment.") };
 }
 
+AutomationError AutomationError::droppedAtQuit()
+{
+    return { Kind::NotReady,
+        QCoreApplication::translate(
+            "AutomationError", "Skylatch quit before the note was made. Try again.") };
+}
+
 AutomationError AutomationError::notFound()
 {
     return { Kind::NotFound,

@@ -16,6 +16,8 @@ struct AutomationError {
 
     static AutomationError invalidArgs(const QString& message);
     static AutomationError notReady();
+    // A text still waiting for its turn when the program quit.
+    static AutomationError droppedAtQuit();
     static AutomationError notFound();
     static AutomationError cannotTearOff();
 

@@ -26,11 +26,18 @@ std::variant<NoteWindow*, AutomationError> NoteAutomation::findPanel(const QStri
     return AutomationError::notFound();
 }
 
-NoteAutomation::Outcome NoteAutomation::addNote(const QString& text)
+NoteAutomation::Outcome NoteAutomation::addNote(
+    const QString& text, std::function<void(const Outcome&)> opened)
 {
     if (Outcome error = AutomationArguments::checkText(text)) return error;
     if (!isReady()) return AutomationError::notReady();
-    m_shell.notes().createNote(text, false);
+    NoteLifecycle::Created created;
+    if (opened) {
+        created = [opened = std::move(opened)](bool made) {
+            opened(made ? Outcome() : Outcome(AutomationError::droppedAtQuit()));
+        };
+    }
+    m_shell.notes().createNote(text, false, std::move(created));
     return std::nullopt;
 }
 

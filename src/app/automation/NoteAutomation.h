@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -24,8 +25,10 @@ public:
 
     NoteAutomation(AppDelegate& shell, const Clock& clock);
 
-    // A new note from Markdown that does not take the keyboard.
-    Outcome addNote(const QString& text);
+    // A new note from Markdown that does not take the keyboard. Nothing
+    // when the text was taken; `opened` then tells once its note is open,
+    // or that it was dropped by a quit before its turn came.
+    Outcome addNote(const QString& text, std::function<void(const Outcome&)> opened = {});
     // A page after the last one, in its colour; the page shown stays.
     Outcome addPage(const QString& noteId, const QString& text);
     Outcome tearOffPage(const QString& noteId);

@@ -50,7 +50,23 @@ DBusNoteEntityList NotesService::answer(const NoteAutomation::Entities& entities
 
 void NotesService::AddNote(const QString& text)
 {
-    answer(m_automation.addNote(text));
+    if (!calledFromDBus()) {
+        answer(m_automation.addNote(text));
+        return;
+    }
+    // The answer waits for the note, so a caller told "done" finds it open
+    // and saved, and a caller whose text a quit dropped is told so.
+    const QDBusMessage call = message();
+    QDBusConnection bus = connection();
+    const NoteAutomation::Outcome refused
+        = m_automation.addNote(text, [call, bus](const NoteAutomation::Outcome& outcome) mutable {
+              bus.send(outcome ? call.createErrorReply(errorName(outcome->kind), outcome->message)
+                               : call.createReply());
+          });
+    if (refused)
+        answer(refused);
+    else
+        setDelayedReply(true);
 }
 
 void NotesService::AddPage(const QString& noteId, const QString& text)
