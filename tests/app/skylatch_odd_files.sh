@@ -2,8 +2,8 @@
 # Odd entries where the program's files should be (a FIFO, a link to
 # /dev/zero) never keep it from starting: for each, the program takes its bus
 # name and shows its note, and SIGTERM ends it. Started at umask 000 with no
-# folders at all, every folder it makes is 0700 and every file 0600, the
-# autostart entry "Open at Login" writes among them.
+# folders at all, every folder it makes is 0700 and every file 0600 (the
+# autostart entry's own test covers "Open at Login" at umask 000).
 #   skylatch_odd_files.sh path/to/skylatch
 set -u
 binary=$1
@@ -60,9 +60,6 @@ umask 000
 "$binary" 2>"$work/umask.stderr" &
 app=$!
 wait_for 30 test -s "$data/notes.json" || fail "umask 000: the welcome note was never saved"
-start_trayer
-toggle_open_at_login
-wait_for 10 test -f "$XDG_CONFIG_HOME/autostart/skylatch.desktop" || fail "umask 000: Open at Login wrote no autostart entry"
 kill -TERM "$app"
 wait_for 10 sh -c "! kill -0 $app 2>/dev/null" || fail "umask 000: SIGTERM did not end the program"
 wait "$app"

@@ -131,7 +131,7 @@ visible_windows() {
 }
 # Width x height of window $1.
 window_size() {
-  xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'
+  xwininfo -id "$1" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{if (w) print w "x" h}'
 }
 # The first mapped window of process $1 at least $2 pixels tall not in list $3.
 new_window_of() {
@@ -139,7 +139,7 @@ new_window_of() {
   for w in $(visible_windows "$1"); do
     case " $3 " in *" $w "*) continue ;; esac
     size=$(window_size "$w")
-    [ "${size#*x}" -ge "$2" ] && { echo "$w"; return 0; }
+    [ -n "$size" ] && [ "${size#*x}" -ge "$2" ] && { echo "$w"; return 0; }
   done
   return 1
 }
@@ -175,7 +175,7 @@ tray_icon_of() {
   local w size
   for w in $(visible_windows "$1"); do
     size=$(window_size "$w")
-    [ "${size%x*}" -le 48 ] && [ "${size#*x}" -le 48 ] && { echo "$w"; return 0; }
+    [ -n "$size" ] && [ "${size%x*}" -le 48 ] && [ "${size#*x}" -le 48 ] && { echo "$w"; return 0; }
   done
   return 1
 }
