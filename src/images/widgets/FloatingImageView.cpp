@@ -20,7 +20,6 @@ constexpr double kToolButtonWidth = 22;
 constexpr double kButtonHeight = 18;
 constexpr double kButtonSpacing = 2;
 constexpr double kToolbarInset = 3;
-constexpr double kToolbarMargin = FloatingImageRules::kToolbarMargin;
 constexpr double kBadgeMargin = 8;
 constexpr int kFadeMs = 150;
 
