@@ -43,9 +43,11 @@ start=$(date +%s%N)
 kill -TERM "$app"
 # By the clock: a quit ends within 2 s, the save of the 10 MB note on a
 # loaded machine included, well below the time the paste itself takes.
-deadline=$(( start + 2000000000 ))
+# A sanitizer build runs several times slower: its bound comes from CMake.
+bound_ms=${QUIT_BOUND_MS:-2000}
+deadline=$(( start + bound_ms * 1000000 ))
 while kill -0 "$app" 2>/dev/null && [ "$(date +%s%N)" -lt "$deadline" ]; do sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end within 2 s of SIGTERM"
+kill -0 "$app" 2>/dev/null && fail "the program did not end within $bound_ms ms of SIGTERM"
 wait "$app"; status=$?; app=
 took=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
