@@ -166,13 +166,19 @@ void NoteLifecycle::noteConverted(const RichText& converted)
 
 void NoteLifecycle::openCreatedNote()
 {
-    // Gone when a quit opened it first.
+    // Gone when a quit made it first.
     if (m_creations.isEmpty() || !m_creations.first().converted) return;
     Creation done = m_creations.takeFirst();
     done.conversion->deleteLater();
     const QRectF frame
         = NoteFrames::textNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()), done.text);
-    openPanel(makeNote({ .content = *done.converted, .frame = frame }), done.activate);
+    auto note = makeNote({ .content = *done.converted, .frame = frame });
+    // A note made during a quit is only saved: a window would have its
+    // editor take in the whole text, which a quit must not wait for.
+    if (m_finishingForQuit)
+        m_madeAtQuit.push_back(std::move(note));
+    else
+        openPanel(std::move(note), done.activate);
     scheduleSave();
     if (done.created) done.created(true);
     // The next text starts in a turn of its own, so a quit or a paint can
@@ -189,7 +195,7 @@ void NoteLifecycle::finishCreatingNotes()
         waiting = m_creations.mid(1);
         m_creations.resize(1);
         m_finishingForQuit = true;
-        // Each step opens the note once it is converted.
+        // Each step makes the note once it is converted.
         startNextCreation();
         if (!m_creations.isEmpty() && !m_creations.first().converted)
             m_creations.first().conversion->finish();
@@ -309,9 +315,7 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     }));
     // A launch still opening notes when all were hidden keeps the rest
     // hidden with them; a window never shown makes no native window.
-    if (m_finishingForQuit) {
-        // Saved with the others, never shown.
-    } else if (activate) {
+    if (activate) {
         window->showActive();
     } else if (!m_state.notesHidden && m_state.shows(note->linkedApp())) {
         window->showInactive();
@@ -381,6 +385,8 @@ QList<NoteSnapshot> NoteLifecycle::noteSnapshots() const
     notes.reserve(m_panels.size() + m_pending.size() - m_nextPending);
     for (const NoteWindow* w : m_panels)
         notes.append(w->model().snapshot());
+    for (const auto& note : m_madeAtQuit)
+        notes.append(note->snapshot());
     // Read at launch and not yet open: kept as they were.
     for (qsizetype i = m_nextPending; i < m_pending.size(); ++i)
         notes.append(NoteSnapshot(m_pending.at(i)));

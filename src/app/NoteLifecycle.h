@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Clock;
 class EmptyTrashConfirmation;
@@ -59,8 +60,8 @@ public:
     // opens at once. Texts are converted one after another, in the order
     // they came.
     bool createNote(const QString& text, bool activate, Created created = {});
-    // For a quit: makes the note of the text under way at once, unshown,
-    // and drops the texts still waiting for their turn, so a quit never
+    // For a quit: makes the note of the text under way at once, to be
+    // saved without a window, and drops the texts still waiting for their turn, so a quit never
     // waits for more than one conversion.
     void finishCreatingNotes();
     void tearOffPage(const RichText& page, NoteWindow* source);
@@ -138,9 +139,9 @@ private:
     void noteConverted(const RichText& converted);
     void openCreatedNote();
     QList<Creation> m_creations;
-    // A note made during a quit is saved, never shown: showing lays its
-    // text out, which a quit must not wait for.
+    // A note made during a quit is saved, never given a window.
     bool m_finishingForQuit = false;
+    std::vector<std::unique_ptr<NoteModel>> m_madeAtQuit;
     QList<NoteRecord> m_pending;
     qsizetype m_nextPending = 0;
     QHash<QUuid, QMetaObject::Connection> m_watchers;

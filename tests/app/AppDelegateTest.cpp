@@ -399,12 +399,13 @@ TEST_F(AppDelegateTest, ANoteFromALongTextOpensOnceConvertedAndAQuitKeepsIt)
             EXPECT_TRUE(delegate->shutDown());
             FakeClock storeClock;
             const QList<NoteRecord> saved = NoteStore(dir.path(), storeClock).load();
-            EXPECT_TRUE(std::any_of(saved.cbegin(), saved.cend(), [&](const NoteRecord& r) {
-                return NoteModel(r).content().text() == expected.text();
-            }));
-        } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return panels.size() == before + 1; }, 30000));
+            EXPECT_TRUE(std::any_of(saved.cbegin(), saved.cend(),
+                [&](const NoteRecord& r) { return NoteModel(r).content() == expected; }));
+            // Saved without a window: none was made during the quit.
+            EXPECT_EQ(panels.size(), before);
+            continue;
         }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panels.size() == before + 1; }, 30000));
         ASSERT_EQ(panels.size(), before + 1);
         EXPECT_EQ(panels.last()->model().content(), expected);
     }
@@ -432,8 +433,8 @@ TEST_F(AppDelegateTest, AQuitKeepsTheNoteBeingMadeAndDropsTheTextsStillWaiting)
 
     EXPECT_TRUE(delegate->shutDown());
     EXPECT_EQ(told, (QList<std::optional<bool>> { true, false, false }));
-    ASSERT_EQ(panels.size(), before + 1);
-    EXPECT_FALSE(fake(panels.last())->shown);
+    // Its note is saved without a window.
+    EXPECT_EQ(panels.size(), before);
     FakeClock storeClock;
     const QList<NoteRecord> saved = NoteStore(dir.path(), storeClock).load();
     for (int n = 0; n < 3; ++n) {
