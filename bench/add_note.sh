@@ -60,14 +60,15 @@ run_once() {
   start=$(now_ms)
   "$build/skylatch" add-note - <"$work/note.md"
   # Done once the main thread has been quiet for 300 ms; the end is the last
-  # moment it was not. An idle note still blinks its caret and the pinger's
-  # calls cost a little: below 2 ms in a 20 ms tick counts as quiet.
+  # moment it was not. An idle note still blinks and paints its caret, a few
+  # milliseconds every few ticks, and the pinger's calls cost a little: a
+  # 20 ms tick counts as busy only when the thread ran for half of it.
   before=$(main_thread_cpu_us "$app"); last=$(now_ms); idle=0
   local limit=$(( $(now_ms) + 120000 ))
   while [ "$idle" -lt 15 ] && [ "$(now_ms)" -lt "$limit" ]; do
     sleep 0.02
     cpu=$(main_thread_cpu_us "$app")
-    if [ $(( cpu - before )) -gt 2000 ]; then last=$(now_ms); idle=0; else idle=$((idle + 1)); fi
+    if [ $(( cpu - before )) -gt 10000 ]; then last=$(now_ms); idle=0; else idle=$((idle + 1)); fi
     before=$cpu
   done
   [ "$idle" -ge 15 ] || echo "the program never went quiet within 120 s" >&2
