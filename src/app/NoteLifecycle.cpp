@@ -118,30 +118,67 @@ void NoteLifecycle::createWelcomeNote()
     scheduleSave();
 }
 
+namespace {
+
+// A text this long is converted, and its note opened, each in an event-loop
+// turn of its own: one paragraph of it is converted and laid out whole, so
+// each step can take long, and a quit or a paint must be able to come
+// between two of them.
+bool isLongText(const QString& text)
+{
+    return text.size() > SlicedMarkdown::kAtOnceLength;
+}
+
+} // namespace
+
 bool NoteLifecycle::createNote(const QString& text, bool activate, Created created)
 {
     showHiddenNotes();
-    m_creations.append({ text, activate, std::move(created), nullptr });
-    if (m_creations.size() == 1) startNextCreation();
+    m_creations.append({ text, activate, std::move(created), nullptr, std::nullopt });
+    if (m_creations.size() > 1) return true;
+    // A short text's note opens before the call returns.
+    if (isLongText(text))
+        QTimer::singleShot(0, this, &NoteLifecycle::startNextCreation);
+    else
+        startNextCreation();
     return true;
 }
 
 void NoteLifecycle::startNextCreation()
 {
-    if (m_creations.isEmpty() || m_creations.first().conversion) return;
+    if (m_creations.isEmpty()) return;
     Creation& next = m_creations.first();
+    if (next.conversion || next.converted) return;
     next.conversion = new SlicedMarkdown(next.text, NoteFontStyle::Standard, this);
-    connect(next.conversion, &SlicedMarkdown::finished, this, &NoteLifecycle::noteCreated);
+    connect(next.conversion, &SlicedMarkdown::finished, this, &NoteLifecycle::noteConverted);
     next.conversion->start();
 }
 
-void NoteLifecycle::noteCreated(const RichText& converted)
+void NoteLifecycle::noteConverted(const RichText& converted)
 {
+    Creation& done = m_creations.first();
+    done.converted = converted;
+    if (m_finishingForQuit || !isLongText(done.text))
+        openCreatedNote();
+    else
+        QTimer::singleShot(0, this, &NoteLifecycle::openCreatedNote);
+}
+
+void NoteLifecycle::openCreatedNote()
+{
+    // Gone when a quit made it first.
+    if (m_creations.isEmpty() || !m_creations.first().converted) return;
     Creation done = m_creations.takeFirst();
     done.conversion->deleteLater();
     const QRectF frame
         = NoteFrames::textNoteFrame(screens().mainVisibleFrame(), int(m_panels.size()), done.text);
-    openPanel(makeNote({ .content = converted, .frame = frame }), done.activate);
+    auto note = makeNote({ .content = *done.converted, .frame = frame });
+    // A note made during a quit is only saved: a window would have its
+    // editor take in the whole text, which a quit must not wait for.
+    if (m_finishingForQuit)
+        m_madeAtQuit.push_back(std::move(note));
+    else
+        openPanel(std::move(note), done.activate);
     scheduleSave();
     if (done.created) done.created(true);
     // The next text starts in a turn of its own, so a quit or a paint can
@@ -151,16 +188,19 @@ void NoteLifecycle::noteCreated(const RichText& converted)
 
 void NoteLifecycle::finishCreatingNotes()
 {
-    // Only the first has started; its finish opens its note.
+    // The first text is under way, whether its conversion has begun or is
+    // done and its note not yet open; its note is made now.
     QList<Creation> waiting;
-    if (!m_creations.isEmpty() && m_creations.first().conversion) {
+    if (!m_creations.isEmpty()) {
         waiting = m_creations.mid(1);
         m_creations.resize(1);
         m_finishingForQuit = true;
-        m_creations.first().conversion->finish();
+        // Each step makes the note once it is converted.
+        startNextCreation();
+        if (!m_creations.isEmpty() && !m_creations.first().converted)
+            m_creations.first().conversion->finish();
+        openCreatedNote();
         m_finishingForQuit = false;
-    } else {
-        waiting.swap(m_creations);
     }
     m_creations.clear();
     for (const Creation& dropped : std::as_const(waiting))
@@ -275,9 +315,7 @@ void NoteLifecycle::openPanel(std::unique_ptr<NoteModel> model, bool activate)
     }));
     // A launch still opening notes when all were hidden keeps the rest
     // hidden with them; a window never shown makes no native window.
-    if (m_finishingForQuit) {
-        // Saved with the others, never shown.
-    } else if (activate) {
+    if (activate) {
         window->showActive();
     } else if (!m_state.notesHidden && m_state.shows(note->linkedApp())) {
         window->showInactive();
@@ -347,6 +385,8 @@ QList<NoteSnapshot> NoteLifecycle::noteSnapshots() const
     notes.reserve(m_panels.size() + m_pending.size() - m_nextPending);
     for (const NoteWindow* w : m_panels)
         notes.append(w->model().snapshot());
+    for (const auto& note : m_madeAtQuit)
+        notes.append(note->snapshot());
     // Read at launch and not yet open: kept as they were.
     for (qsizetype i = m_nextPending; i < m_pending.size(); ++i)
         notes.append(NoteSnapshot(m_pending.at(i)));

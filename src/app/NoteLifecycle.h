@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Clock;
 class EmptyTrashConfirmation;
@@ -54,13 +55,14 @@ public:
     void createWelcomeNote();
     // Told whether the note of a text was opened (false: dropped at quit).
     using Created = std::function<void(bool opened)>;
-    // A long text is converted over several event-loop turns, the note
-    // opening once it is; a short one opens at once. Texts are converted
-    // one after another, in the order they came.
+    // A long text is converted over several event-loop turns, none of them
+    // the caller's, and its note opens in a turn after that; a short one
+    // opens at once. Texts are converted one after another, in the order
+    // they came.
     bool createNote(const QString& text, bool activate, Created created = {});
-    // For a quit: opens the note whose text is being converted at once and
-    // drops the texts still waiting for their turn, so a quit never waits
-    // for more than one conversion.
+    // For a quit: makes the note of the text under way at once, to be
+    // saved without a window, and drops the texts still waiting for their turn, so a quit never
+    // waits for more than one conversion.
     void finishCreatingNotes();
     void tearOffPage(const RichText& page, NoteWindow* source);
     void duplicateNote(NoteWindow* source);
@@ -124,19 +126,22 @@ private:
     NoteMenuShell& m_menu;
     const MoveGate& m_moves;
     QList<NoteWindow*> m_panels;
-    // A text of a note to be made; the first one is being converted.
+    // A text of a note to be made; the first one is under way: being
+    // converted, or converted and its note about to open.
     struct Creation {
         QString text;
         bool activate = false;
         Created created;
         SlicedMarkdown* conversion = nullptr;
+        std::optional<RichText> converted;
     };
     void startNextCreation();
-    void noteCreated(const RichText& converted);
+    void noteConverted(const RichText& converted);
+    void openCreatedNote();
     QList<Creation> m_creations;
-    // A note made during a quit is saved, never shown: showing lays its
-    // text out, which a quit must not wait for.
+    // A note made during a quit is saved, never given a window.
     bool m_finishingForQuit = false;
+    std::vector<std::unique_ptr<NoteModel>> m_madeAtQuit;
     QList<NoteRecord> m_pending;
     qsizetype m_nextPending = 0;
     QHash<QUuid, QMetaObject::Connection> m_watchers;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -398,12 +399,13 @@ TEST_F(AppDelegateTest, ANoteFromALongTextOpensOnceConvertedAndAQuitKeepsIt)
             EXPECT_TRUE(delegate->shutDown());
             FakeClock storeClock;
             const QList<NoteRecord> saved = NoteStore(dir.path(), storeClock).load();
-            EXPECT_TRUE(std::any_of(saved.cbegin(), saved.cend(), [&](const NoteRecord& r) {
-                return NoteModel(r).content().text() == expected.text();
-            }));
-        } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return panels.size() == before + 1; }, 30000));
+            EXPECT_TRUE(std::any_of(saved.cbegin(), saved.cend(),
+                [&](const NoteRecord& r) { return NoteModel(r).content() == expected; }));
+            // Saved without a window: none was made during the quit.
+            EXPECT_EQ(panels.size(), before);
+            continue;
         }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panels.size() == before + 1; }, 30000));
         ASSERT_EQ(panels.size(), before + 1);
         EXPECT_EQ(panels.last()->model().content(), expected);
     }
@@ -431,8 +433,8 @@ TEST_F(AppDelegateTest, AQuitKeepsTheNoteBeingMadeAndDropsTheTextsStillWaiting)
 
     EXPECT_TRUE(delegate->shutDown());
     EXPECT_EQ(told, (QList<std::optional<bool>> { true, false, false }));
-    ASSERT_EQ(panels.size(), before + 1);
-    EXPECT_FALSE(fake(panels.last())->shown);
+    // Its note is saved without a window.
+    EXPECT_EQ(panels.size(), before);
     FakeClock storeClock;
     const QList<NoteRecord> saved = NoteStore(dir.path(), storeClock).load();
     for (int n = 0; n < 3; ++n) {
@@ -441,6 +443,41 @@ TEST_F(AppDelegateTest, AQuitKeepsTheNoteBeingMadeAndDropsTheTextsStillWaiting)
             [&](const NoteRecord& r) { return NoteModel(r).content().text().startsWith(start); });
         EXPECT_EQ(holding, n == 0 ? 1 : 0) << "text " << n;
     }
+}
+
+// Long texts that come together, as calls the bus hands over in one go,
+// open their notes one per event-loop turn, none in the turn they came in:
+// whatever waits meanwhile (a signal to quit) is taken between any two.
+TEST_F(AppDelegateTest, LongTextsThatComeTogetherOpenTheirNotesInTurnsOfTheirOwn)
+{
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
+    auto delegate = makeDelegate();
+    delegate->launch();
+    const QList<NoteWindow*>& panels = delegate->notes().panels();
+    const qsizetype before = panels.size();
+    // One paragraph each, longer than is converted at once.
+    const auto longLine = [](int n) -> QString {
+        return u"text %1 "_qs.arg(n)
+            + u"lorem ipsum "_qs.repeated(SlicedMarkdown::kAtOnceLength / 12 + 1);
+    };
+    for (int n = 0; n < 3; ++n)
+        QMetaObject::invokeMethod(
+            delegate.get(), [&, n] { delegate->notes().createNote(longLine(n), false); },
+            Qt::QueuedConnection);
+    // The notes open at each turn, from the turn the texts came in.
+    QObject turns;
+    QList<qsizetype> opened;
+    std::function<void()> count;
+    count = [&] {
+        opened.append(panels.size() - before);
+        if (opened.last() < 3) QMetaObject::invokeMethod(&turns, count, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&turns, count, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty() && opened.last() == 3; }, 30000));
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(opened.first(), 0);
+    for (qsizetype turn = 1; turn < opened.size(); ++turn)
+        EXPECT_LE(opened[turn] - opened[turn - 1], 1) << "turn " << turn;
 }
 
 TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)

@@ -1,8 +1,10 @@
 #include "notes/NoteModel.h"
 
 #include "common/Style.h"
+#include "notes/NoteTitles.h"
 #include "richtext/rtf/RtfCodec.h"
 #include "support/FakeClock.h"
+#include "support/GuardedText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -362,11 +364,29 @@ TEST(NoteModel, AutomaticTitleIsTheFirstNonEmptyLineOfThePageShown)
         // whose surrogate pairs straddle where the title is first looked for.
         { accented(3).repeated(38) + accented(20) + thumb + u"tail"_s,
             accented(3).repeated(38) + accented(20) + thumb + u"…"_s },
+        // Past the cut of a long line, only white space and markers to the
+        // line's end leave it uncut.
+        { fortyOne.left(40) + QString(3000, u' ') + u"y"_s, fortyOne.left(40) + u"…"_s },
+        { fortyOne.left(40) + QString(3000, u' ') + u"○\nnext"_s, fortyOne.left(40) },
+        { fortyOne.left(40) + QString(3000, u'\t'), fortyOne.left(40) },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
+        SCOPED_TRACE(c.text.left(80).toStdString());
         EXPECT_EQ(newNote(page(c.text))->automaticTitle(), c.title);
     }
+}
+
+TEST(NoteTitles, ATitleReadsOnlyTheStartOfAMillionCharacterLine)
+{
+    // Past the first few hundred characters the text cannot be read: a
+    // title that looked for the line's end would crash here.
+    const QString start = u"\n  ○ "_s + u"lorem ipsum dolor sit amet "_s.repeated(20);
+    const GuardedText line(start, 1'000'000);
+    ASSERT_EQ(line.text().size(), 1'000'000);
+    EXPECT_EQ(NoteTitles::firstLineTitle(line.text(), 40),
+        u"lorem ipsum dolor sit amet lorem ipsum d…"_s);
+    EXPECT_EQ(
+        NoteTitles::firstLineTitle(line.text(), 36), u"lorem ipsum dolor sit amet lorem ips…"_s);
 }
 
 TEST(NoteModel, TitlesFollowThePageShownAndTheLock)

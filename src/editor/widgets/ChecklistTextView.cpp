@@ -100,7 +100,12 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
 {
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The scroller keeps its place while there is nothing to scroll (it
+    // draws nothing then), so the text keeps its width when the scroller
+    // comes: a scroller that took its room only then would have the text,
+    // just laid out, laid out again (a paragraph of a megabyte takes Qt
+    // hundreds of milliseconds each time).
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setUndoRedoEnabled(true);

@@ -102,6 +102,9 @@ void ThinScrollBarStyle::drawComplexControl(ComplexControl control,
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
+    // A bar with nothing to scroll keeps only its room.
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (bar && bar->minimum == bar->maximum) return;
     const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
     if (handle.isEmpty()) return;
     painter->save();

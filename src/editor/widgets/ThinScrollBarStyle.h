@@ -5,7 +5,8 @@
 class QPainterPath;
 
 // The editor's slim scroller on the paper: a rounded handle in the text's
-// ink at a quarter strength, no arrows and no track, on a bar 6 pixels wide.
+// ink at a quarter strength, no arrows and no track, on a bar 6 pixels wide;
+// nothing at all while there is nothing to scroll.
 // Everything else (hints, hit tests, polish) is the application's style.
 // One object serves every editor, so no note pays for a style sheet.
 class ThinScrollBarStyle final : public QProxyStyle {

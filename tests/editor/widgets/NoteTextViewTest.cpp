@@ -445,6 +445,29 @@ TEST(NoteTextView, TheScrollerIsASlimHandleInTheInkOfEachPaper)
     }
 }
 
+// A note with more text than it shows lays it out at the width of one that
+// fits: a scroller that took its room only once needed would have a long
+// paragraph, just laid out, laid out again. With nothing to scroll the
+// scroller draws nothing.
+TEST(NoteTextView, TheTextKeepsItsWidthWhenTheScrollerComes)
+{
+    Editor fits(plain(QStringLiteral("one line")));
+    Editor overflows(plain(QStringLiteral("lorem ipsum ").repeated(2000)));
+    QScrollBar& idle = *fits.view().verticalScrollBar();
+    const QScrollBar& busy = *overflows.view().verticalScrollBar();
+    ASSERT_EQ(idle.minimum(), idle.maximum());
+    ASSERT_LT(busy.minimum(), busy.maximum());
+    EXPECT_EQ(fits.view().viewport()->width(), overflows.view().viewport()->width());
+    EXPECT_EQ(fits.view().document()->pageSize(), overflows.view().document()->pageSize());
+
+    QImage drawn(6, 100, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    idle.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ASSERT_EQ(qAlpha(drawn.pixel(x, y)), 0) << x << "," << y;
+}
+
 TEST(NoteTextView, UndoAndRedoPutTheCaretBackAndKeepTheScroll)
 {
     const auto noop = [](Editor&) {};
