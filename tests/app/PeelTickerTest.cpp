@@ -142,13 +142,13 @@ TEST_F(PeelTickerTest, ThePassIsBookedForTheEarliestMomentSomethingIsDue)
     const Case cases[] = {
         { "no note has a time", [] {}, std::nullopt },
         // Two minutes: the urgency rises over 120 s, a 0.02 step per 2.4 s.
-        { "in two minutes", [this] { note(0)->setPeelAway(clock.now().addSecs(120)); }, 2.401 },
+        { "in two minutes", [this] { note(0)->setPeelAway(clock.now().addSecs(120)); }, 2.4 },
         { "in two minutes and in an hour",
             [this] {
                 note(0)->setPeelAway(clock.now().addSecs(3600));
                 note(2)->setPeelAway(clock.now().addSecs(120));
             },
-            2.401 },
+            2.4 },
         // Its urgency first moves 588 s before the time: waits are capped.
         { "in an hour", [this] { note(1)->setPeelAway(clock.now().addSecs(3600)); },
             PeelTicker::kLongestWaitSeconds },
@@ -179,7 +179,7 @@ TEST_F(PeelTickerTest, ATimeSetOrClearedLaterBooksAnewAndThePeelComesOnTheDot)
     note(1)->setPeelAway(due);
     QCoreApplication::processEvents();
     ASSERT_TRUE(shell->peelTicker().isRunning());
-    EXPECT_EQ(clock.now().msecsTo(*shell->peelTicker().nextPass()), 12001);
+    EXPECT_EQ(clock.now().msecsTo(*shell->peelTicker().nextPass()), 12000);
 
     // Cleared: nothing left to book.
     note(1)->setPeelAway(std::nullopt);

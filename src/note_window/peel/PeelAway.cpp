@@ -152,17 +152,20 @@ std::optional<QDateTime> nextTick(const NoteModel& note, const QDateTime& now)
     if (tick(note, now).step != TickStep::Nothing) return now;
     const std::optional<QDateTime> expires = note.expiresAt();
     if (!expires) return std::nullopt;
-    // Without a start the window ends with the time: no rise before it.
-    if (!note.expiryStart()) return *expires;
+    // Without a start the window is what remains: nothing moves before the
+    // last second.
+    if (!note.expiryStart()) return std::max(now, expires->addSecs(-1));
     // The urgency only rises with time: the next write is due once it is
     // more than a step above the value written last.
     const double above = note.peelUrgency() + kUrgencyStep;
     if (above >= 1.0) return *expires;
     const double window = urgencyWindow(note, *expires, now);
     const auto before = qint64(std::floor(window * (1.0 - above) * 1000.0));
-    // One millisecond past the crossing, where the step is exceeded.
-    const QDateTime crossing = expires->addMSecs(-before + 1);
-    return std::clamp(crossing, now, *expires);
+    // The millisecond of the crossing, or the next where rounding puts the
+    // step only just short.
+    QDateTime crossing = std::clamp(expires->addMSecs(-before), now, *expires);
+    if (tick(note, crossing).step == TickStep::Nothing) crossing = crossing.addMSecs(1);
+    return std::min(crossing, *expires);
 }
 
 } // namespace PeelAway
