@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QHash>
 
@@ -106,6 +107,15 @@ QByteArray atomName(xcb_connection_t* connection, xcb_atom_t atom)
     if (!reply) return {};
     return QByteArray(
         xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+void flushBeforeEachWait()
+{
+    xcb_connection_t* connection = qtConnection();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!connection || !dispatcher) return;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+        [connection] { xcb_flush(connection); });
 }
 
 void addRootEvents(xcb_connection_t* connection, xcb_window_t root, uint32_t mask)

@@ -32,6 +32,12 @@ xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyI
 xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists);
 QByteArray atomName(xcb_connection_t* connection, xcb_atom_t atom);
 
+// Hands the server what Qt's connection still buffers whenever the event
+// loop is about to wait: a change a timer made (a window's opacity) would
+// otherwise wait for the next wake-up, which an idle program may not have
+// for a long time. Does nothing off X11.
+void flushBeforeEachWait();
+
 // Adds `mask` to the events this client takes from `root`, keeping what Qt
 // asked for.
 void addRootEvents(xcb_connection_t* connection, xcb_window_t root, uint32_t mask);
