@@ -39,6 +39,17 @@ protected:
             w->told();
     }
     void tick(double seconds = Watching::kTickSeconds) { clock.advance(seconds); }
+    // A new delegate fading idle notes, with one note and the pointer away.
+    FakeNoteWindow* freshFadingNote()
+    {
+        app = makeDelegate();
+        // The settings outlive the delegate.
+        app->watching().setFadeWhenIdle(true);
+        app->watching().startFadeTimer();
+        FakeNoteWindow* w = open();
+        pointAt({ 1400, 800 });
+        return w;
+    }
 
     std::unique_ptr<AppDelegate> app;
 };
@@ -153,12 +164,7 @@ TEST_F(WatchingTest, TheTickAsksWhereThePointerIsOnlyWhileANoteCanChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app = makeDelegate();
-        // The settings outlive the delegate.
-        app->watching().setFadeWhenIdle(true);
-        app->watching().startFadeTimer();
-        FakeNoteWindow* w = open();
-        pointAt({ 1400, 800 });
+        FakeNoteWindow* w = freshFadingNote();
         tick();
         ASSERT_TRUE(w->isFaded());
         c.then(*w);
@@ -208,11 +214,7 @@ TEST_F(WatchingTest, TheTickStopsWhileNothingCanChangeAndComesBackWhenSomethingM
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app = makeDelegate();
-        app->watching().setFadeWhenIdle(true);
-        app->watching().startFadeTimer();
-        FakeNoteWindow* w = open();
-        pointAt({ 1400, 800 });
+        FakeNoteWindow* w = freshFadingNote();
         EXPECT_TRUE(app->watching().isTicking());
         tick();
         ASSERT_TRUE(w->isFaded());
