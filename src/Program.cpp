@@ -14,6 +14,7 @@
 #include "note_window/widgets/NotePanel.h"
 #include "notes/NoteModel.h"
 #include "platform/DesktopSession.h"
+#include "platform/X11Connection.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -57,6 +58,8 @@ Program::Program(
       m_clickThroughTip(m_delegate.settings()),
       m_updater(new PackagedUpdater(m_delegate.settings(), &m_delegate))
 {
+    // Nothing wakes an idle program to send what its timers changed.
+    X11Connection::flushBeforeEachWait();
     QObject::connect(&m_hotKeys, &SessionHotKeys::noticeReady, &m_delegate, &printNotice);
     // Qt exits with status 1 on that path whatever the save gives.
     QObject::connect(

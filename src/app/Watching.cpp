@@ -23,10 +23,10 @@ bool isUnlockedLockedNote(const NoteModel& note)
     return note.isLocked() && note.isUnlocked();
 }
 
-// Whether the pointer's place can change the window's state in this tick.
-// A faded note stays faded until the pointer comes to it, which its enter
-// event tells; asking the window system where the pointer is costs it a
-// wake-up and a round trip, four times a second for the whole run.
+// Whether the pointer's place or the time can change the window's state in
+// this tick. A faded note stays faded until the pointer comes to it, which
+// its enter event tells; asking the window system where the pointer is
+// costs it a wake-up and a round trip, and so does the tick itself.
 bool needsPointer(const NoteWindow& window, bool fadeWhenIdle)
 {
     if (!window.isShown() || window.isActive()) return false;
@@ -68,11 +68,20 @@ Watching::~Watching() = default;
 void Watching::watch(NoteWindow* window)
 {
     m_windows.append(window);
+    // Both end with the window.
+    connect(&window->events(), &NoteWindowEvents::idleStateChanged, this, &Watching::wake);
+    const NoteModel* note = &window->model();
+    connect(note, &NoteModel::aboutToChange, this, [this, note] {
+        // Typing changes nothing the tick reads; locking and unlocking do.
+        if (!note->isAnnouncingContent()) wake();
+    });
+    wake();
 }
 
 void Watching::forget(NoteWindow* window)
 {
     m_windows.removeAll(window);
+    m_activeAtTick.removeAll(window);
     m_state.lastActive.remove(window->model().id());
 }
 
@@ -83,31 +92,54 @@ Clock& Watching::clock() const
 
 void Watching::startFadeTimer()
 {
-    // Each tick books the next; the timer belongs to this object, so a tick
-    // never runs once it is gone. The timer that fired is kept until the
-    // next tick: it is still delivering this one.
-    m_spentFadeTimer = std::move(m_fadeTimer);
+    m_watchingIdle = true;
+    if (!m_fadeTimer) bookTick();
+}
+
+void Watching::bookTick()
+{
+    // Each tick books the next while it is needed; the timer belongs to
+    // this object, so a tick never runs once it is gone.
     m_fadeTimer = clock().schedule(kTickSeconds, [this] {
+        // Kept until the next tick: it is still delivering this one.
+        m_spentFadeTimer = std::move(m_fadeTimer);
         idleTick();
-        startFadeTimer();
+        if (!m_fadeTimer && canChange()) bookTick();
     });
+}
+
+bool Watching::canChange() const
+{
+    const bool fade = m_state.fadeWhenIdle;
+    return std::any_of(m_windows.cbegin(), m_windows.cend(),
+        [fade](const NoteWindow* window) { return needsPointer(*window, fade); });
+}
+
+void Watching::wake()
+{
+    if (!m_watchingIdle || m_inTick || m_fadeTimer) return;
+    // No tick ran since: the windows active then were active until now.
+    const QDateTime now = clock().now();
+    for (const NoteWindow* window : std::as_const(m_activeAtTick))
+        m_state.lastActive.insert(window->model().id(), now);
+    bookTick();
 }
 
 void Watching::idleTick()
 {
+    m_inTick = true;
     // Copied: re-locking may close a dialog, never a window, but stay safe.
     const QList<NoteWindow*> panels = m_windows;
-    const bool fade = m_state.fadeWhenIdle;
-    const bool ask = std::any_of(panels.cbegin(), panels.cend(),
-        [fade](const NoteWindow* window) { return needsPointer(*window, fade); });
-    // Not asked: no window's state turns on it.
-    const std::optional<PointerState> m = ask ? m_pointer.pointer() : std::nullopt;
+    // Not asked unless a window's state turns on it.
+    const std::optional<PointerState> m = canChange() ? m_pointer.pointer() : std::nullopt;
     const QDateTime now = clock().now();
+    m_activeAtTick.clear();
     for (NoteWindow* window : panels) {
         if (!window->isShown()) continue;
         NoteModel& note = window->model();
         const QUuid id = note.id();
         if (isActive(*window, m)) {
+            m_activeAtTick.append(window);
             m_state.lastActive.insert(id, now);
             if (window->isFaded()) window->setFaded(false);
             continue;
@@ -121,6 +153,7 @@ void Watching::idleTick()
             window->setFaded(true);
         if (idle > kRelockAfterSeconds && isUnlockedLockedNote(note)) relock(window);
     }
+    m_inTick = false;
 }
 
 void Watching::relock(NoteWindow* window)
@@ -263,6 +296,8 @@ void Watching::setFadeWhenIdle(bool fade)
         for (NoteWindow* window : panels) {
             if (window->isFaded()) window->setFaded(false);
         }
+    } else {
+        wake();
     }
     Q_EMIT changed();
 }

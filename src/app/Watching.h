@@ -54,7 +54,11 @@ public:
     void watch(NoteWindow* window);
     void forget(NoteWindow* window);
 
+    // From now on a tick runs every kTickSeconds while a note can fade,
+    // lock again or come back, and none runs while no note can: the windows
+    // tell when that may have changed.
     void startFadeTimer();
+    bool isTicking() const { return m_fadeTimer != nullptr; }
     void idleTick();
     void relockUnlockedNotes();
 
@@ -90,6 +94,11 @@ Q_SIGNALS:
     void framesRestoredAfterDisplayChange();
 
 private:
+    // A window told of the pointer, the keyboard or its showing, or a note
+    // changed: the tick comes back if it stopped.
+    void wake();
+    void bookTick();
+    bool canChange() const;
     void relock(NoteWindow* window);
     void ignoreSystemMoves();
     Clock& clock() const;
@@ -102,6 +111,11 @@ private:
     MoveGate& m_moves;
     // The open note windows, in the order they opened.
     QList<NoteWindow*> m_windows;
+    // Found active at the last tick; while no tick runs they stay active
+    // until a window tells otherwise.
+    QList<const NoteWindow*> m_activeAtTick;
+    bool m_watchingIdle = false;
+    bool m_inTick = false;
     std::unique_ptr<Clock::Timer> m_fadeTimer;
     std::unique_ptr<Clock::Timer> m_spentFadeTimer;
     std::unique_ptr<Clock::Timer> m_replaceTimer;

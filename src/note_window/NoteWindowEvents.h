@@ -19,6 +19,10 @@ Q_SIGNALS:
     // written into the model's frame.
     void frameChangedByUser();
     void activated();
+    // The pointer came or went, the window took or lost the keyboard,
+    // showed or hid, or opened its colour fan: whether an idle note can
+    // fade, come back or lock again may have changed.
+    void idleStateChanged();
     void duplicateRequested();
     // The window closed for good (the delete was confirmed or not needed).
     void closed();

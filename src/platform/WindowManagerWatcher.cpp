@@ -4,9 +4,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdlib>
-#include <memory>
-
 namespace {
 
 // After the window manager announces itself: at once, then every 100 ms
@@ -24,13 +21,8 @@ bool WindowManagerWatcher::isTakeOver(const void* xcbEvent) const
         const auto* property = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
         return property->window == m_root && property->atom == m_checkAtom;
     }
-    case XCB_CLIENT_MESSAGE: {
-        // ICCCM: the new owner of a manager selection tells the root window
-        // (timestamp, selection, owner window).
-        const auto* message = static_cast<const xcb_client_message_event_t*>(xcbEvent);
-        return message->window == m_root && message->type == m_managerAtom && message->format == 32
-            && message->data.data32[1] == m_selectionAtom;
-    }
+    case XCB_CLIENT_MESSAGE:
+        return X11Connection::isManagerAnnouncement(event, m_root, m_managerAtom, m_selectionAtom);
     default: return false;
     }
 }
@@ -46,13 +38,8 @@ WindowManagerWatcher::WindowManagerWatcher(QObject* parent) : QObject(parent)
         = X11Connection::atom(c, "WM_S" + QByteArray::number(X11Connection::defaultScreenNumber()));
     // Add property changes and the new owner's announcement (sent to the
     // root window's structure listeners) to what Qt already asks of it.
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr),
-        &std::free);
-    const uint32_t mask = (attributes ? attributes->your_event_mask : 0)
-        | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    X11Connection::addRootEvents(
+        c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     m_again.setInterval(kRepeatMilliseconds);
     connect(&m_again, &QTimer::timeout, this, [this] {
         if (++m_repeats >= kRepeats) m_again.stop();

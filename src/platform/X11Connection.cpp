@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QHash>
 
@@ -106,6 +107,35 @@ QByteArray atomName(xcb_connection_t* connection, xcb_atom_t atom)
     if (!reply) return {};
     return QByteArray(
         xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+void flushBeforeEachWait()
+{
+    xcb_connection_t* connection = qtConnection();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!connection || !dispatcher) return;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+        [connection] { xcb_flush(connection); });
+}
+
+void addRootEvents(xcb_connection_t* connection, xcb_window_t root, uint32_t mask)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, root), nullptr),
+        &std::free);
+    const uint32_t all = (attributes ? attributes->your_event_mask : 0) | mask;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &all);
+    xcb_flush(connection);
+}
+
+bool isManagerAnnouncement(
+    const xcb_generic_event_t* event, xcb_window_t root, xcb_atom_t manager, xcb_atom_t selection)
+{
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    return message->window == root && message->type == manager && message->format == 32
+        && message->data.data32[1] == selection;
 }
 
 } // namespace X11Connection

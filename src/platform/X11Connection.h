@@ -32,4 +32,19 @@ xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyI
 xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists);
 QByteArray atomName(xcb_connection_t* connection, xcb_atom_t atom);
 
+// Hands the server what Qt's connection still buffers whenever the event
+// loop is about to wait: a change a timer made (a window's opacity) would
+// otherwise wait for the next wake-up, which an idle program may not have
+// for a long time. Does nothing off X11.
+void flushBeforeEachWait();
+
+// Adds `mask` to the events this client takes from `root`, keeping what Qt
+// asked for.
+void addRootEvents(xcb_connection_t* connection, xcb_window_t root, uint32_t mask);
+// ICCCM: the new owner of a manager selection (WM_Sn, _NET_SYSTEM_TRAY_Sn)
+// announces itself with a MANAGER message to the root window's structure
+// listeners (timestamp, selection, owner window).
+bool isManagerAnnouncement(
+    const xcb_generic_event_t* event, xcb_window_t root, xcb_atom_t manager, xcb_atom_t selection);
+
 } // namespace X11Connection

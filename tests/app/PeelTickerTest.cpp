@@ -3,7 +3,11 @@
 #include "ShellFakes.h"
 #include "note_window/peel/PeelAway.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -119,7 +123,86 @@ TEST_F(PeelTickerTest, UntimedNotesAreNotTouched)
     for (int i = 0; i < 3; ++i)
         QObject::connect(&model(i), &NoteModel::aboutToChange, [&] { ++announcements; });
     shell->launch();
-    EXPECT_TRUE(shell->peelTicker().isRunning());
+    // Nothing is due, so nothing is booked.
+    EXPECT_FALSE(shell->peelTicker().isRunning());
     tickFor(10);
     EXPECT_EQ(announcements, 0);
+}
+
+// A pass is booked for the first moment a note's urgency moves a step or
+// its time comes, never every second, and none while no note has a time.
+TEST_F(PeelTickerTest, ThePassIsBookedForTheEarliestMomentSomethingIsDue)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        // Seconds from now; none: nothing booked.
+        std::optional<double> after;
+    };
+    const Case cases[] = {
+        { "no note has a time", [] {}, std::nullopt },
+        // Two minutes: the urgency rises over 120 s, a 0.02 step per 2.4 s.
+        { "in two minutes", [this] { note(0)->setPeelAway(clock.now().addSecs(120)); }, 2.4 },
+        { "in two minutes and in an hour",
+            [this] {
+                note(0)->setPeelAway(clock.now().addSecs(3600));
+                note(2)->setPeelAway(clock.now().addSecs(120));
+            },
+            2.4 },
+        // Its urgency first moves 588 s before the time: waits are capped.
+        { "in an hour", [this] { note(1)->setPeelAway(clock.now().addSecs(3600)); },
+            PeelTicker::kLongestWaitSeconds },
+        { "a time already past", [this] { note(1)->setPeelAway(clock.now().addSecs(-5)); }, 0.0 },
+        { "an urgency left without a time", [this] { model(2).setPeelUrgency(0.4); }, 0.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.setUp();
+        shell->peelTicker().start();
+        const std::optional<QDateTime> next = shell->peelTicker().nextPass();
+        EXPECT_EQ(shell->peelTicker().isRunning(), c.after.has_value());
+        if (c.after) {
+            ASSERT_TRUE(next);
+            EXPECT_EQ(clock.now().msecsTo(*next), std::llround(*c.after * 1000));
+        } else {
+            EXPECT_FALSE(next);
+        }
+    }
+}
+
+TEST_F(PeelTickerTest, ATimeSetOrClearedLaterBooksAnewAndThePeelComesOnTheDot)
+{
+    shell->peelTicker().start();
+    ASSERT_FALSE(shell->peelTicker().isRunning());
+    const QDateTime due = clock.now().addSecs(600);
+    note(1)->setPeelAway(due);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shell->peelTicker().isRunning());
+    EXPECT_EQ(clock.now().msecsTo(*shell->peelTicker().nextPass()), 12000);
+
+    // Cleared: nothing left to book.
+    note(1)->setPeelAway(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell->peelTicker().isRunning());
+
+    // Set again, then driven by the clock alone: a pass per urgency step,
+    // not one a second, and the peel at the time itself.
+    note(1)->setPeelAway(due);
+    QCoreApplication::processEvents();
+    int passes = 0;
+    while (note(1)->peelAways == 0 && shell->peelTicker().isRunning() && passes < 100) {
+        const qint64 wait = clock.now().msecsTo(*shell->peelTicker().nextPass());
+        EXPECT_TRUE(wait > 11000 || clock.now().addMSecs(wait) == due) << wait;
+        clock.advance(double(wait) / 1000.0);
+        ++passes;
+    }
+    EXPECT_EQ(note(1)->peelAways, 1);
+    EXPECT_EQ(clock.now(), due);
+    EXPECT_GE(passes, 45);
+    EXPECT_LE(passes, 51);
+    clock.advance(NotePeeler::kCloseDelay);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell->notes().panels().size(), 2);
+    EXPECT_FALSE(shell->peelTicker().isRunning());
 }

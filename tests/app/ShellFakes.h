@@ -59,12 +59,14 @@ public:
     {
         shownAsKey = true;
         shown = true;
+        told();
     }
     void showInactive() override
     {
         shownInactive = true;
         shown = true;
         ++orderedFront;
+        told();
     }
     // Refuses as a locked, collapsed or empty note does; otherwise hands
     // the page to the shell and drops it, as the note window does.
@@ -87,7 +89,11 @@ public:
     void dismissColorFan() override { ++fanDismissals; }
     bool isShown() const override { return shown; }
     bool isActive() const override { return key; }
-    void hideWindow() override { shown = false; }
+    void hideWindow() override
+    {
+        shown = false;
+        told();
+    }
     // As the window's enter and leave events would tell.
     bool isUnderPointer() const override
     {
@@ -121,6 +127,19 @@ public:
     }
     void close() { Q_EMIT m_events->closed(); }
     void becomeKey() { Q_EMIT m_events->activated(); }
+    // What the real window's enter, leave, activation, show and hide events
+    // and its colour fan tell.
+    void told() { Q_EMIT m_events->idleStateChanged(); }
+    void setKey(bool value)
+    {
+        key = value;
+        told();
+    }
+    void openFan(const QRectF& frame)
+    {
+        children = { frame };
+        told();
+    }
 
     std::unique_ptr<NoteModel> m_model;
     QRectF rect;

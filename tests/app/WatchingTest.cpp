@@ -26,11 +26,30 @@ protected:
         w->rect = frame;
         return w;
     }
+    // The windows the pointer enters or leaves tell, as their enter and
+    // leave events do.
     void pointAt(QPointF at, bool buttonDown = false)
     {
+        QList<FakeNoteWindow*> crossed;
+        for (NoteWindow* w : app->notes().panels()) {
+            if (w->isUnderPointer() != fake(w)->rect.contains(at)) crossed.append(fake(w));
+        }
         pointer.state = PointerState { at, buttonDown };
+        for (FakeNoteWindow* w : crossed)
+            w->told();
     }
     void tick(double seconds = Watching::kTickSeconds) { clock.advance(seconds); }
+    // A new delegate fading idle notes, with one note and the pointer away.
+    FakeNoteWindow* freshFadingNote()
+    {
+        app = makeDelegate();
+        // The settings outlive the delegate.
+        app->watching().setFadeWhenIdle(true);
+        app->watching().startFadeTimer();
+        FakeNoteWindow* w = open();
+        pointAt({ 1400, 800 });
+        return w;
+    }
 
     std::unique_ptr<AppDelegate> app;
 };
@@ -140,17 +159,12 @@ TEST_F(WatchingTest, TheTickAsksWhereThePointerIsOnlyWhileANoteCanChange)
                 w.model().setUnlocked(true);
             },
             true },
-        { "the colour fan open",
-            [](FakeNoteWindow& w) { w.children = { QRectF(1200, 500, 100, 100) }; }, true },
+        { "the colour fan open", [](FakeNoteWindow& w) { w.openFan(QRectF(1200, 500, 100, 100)); },
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app = makeDelegate();
-        // The settings outlive the delegate.
-        app->watching().setFadeWhenIdle(true);
-        app->watching().startFadeTimer();
-        FakeNoteWindow* w = open();
-        pointAt({ 1400, 800 });
+        FakeNoteWindow* w = freshFadingNote();
         tick();
         ASSERT_TRUE(w->isFaded());
         c.then(*w);
@@ -159,6 +173,85 @@ TEST_F(WatchingTest, TheTickAsksWhereThePointerIsOnlyWhileANoteCanChange)
         tick();
         EXPECT_EQ(pointer.reads > 0, c.asks);
     }
+}
+
+// The tick itself wakes the program: it runs only while a note can fade,
+// come back or lock again, and what can change that brings it back.
+TEST_F(WatchingTest, TheTickStopsWhileNothingCanChangeAndComesBackWhenSomethingMay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeNoteWindow&)> then;
+        bool ticks;
+    };
+    const QRectF elsewhere(500, 100, 260, 220);
+    const Case cases[] = {
+        { "nothing happens", [](FakeNoteWindow&) {}, false },
+        { "typing into a note", [](FakeNoteWindow& w) { w.model().setContent(RichText()); },
+            false },
+        { "the pointer comes onto a note",
+            [this](FakeNoteWindow&) {
+                pointAt({ 200, 200 });
+            },
+            true },
+        { "a new note", [this, elsewhere](FakeNoteWindow&) { open(elsewhere); }, true },
+        { "a note unlocked",
+            [](FakeNoteWindow& w) {
+                w.model().setLocked(true);
+                w.model().setUnlocked(true);
+            },
+            true },
+        { "the colour fan opens", [](FakeNoteWindow& w) { w.openFan(QRectF(1200, 500, 100, 100)); },
+            true },
+        { "hidden and shown again",
+            [this](FakeNoteWindow&) {
+                app->watching().hideAllNotes();
+                app->watching().showAllNotes();
+            },
+            true },
+        { "fading turned off", [this](FakeNoteWindow&) { app->watching().setFadeWhenIdle(false); },
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeNoteWindow* w = freshFadingNote();
+        EXPECT_TRUE(app->watching().isTicking());
+        tick();
+        ASSERT_TRUE(w->isFaded());
+        EXPECT_FALSE(app->watching().isTicking());
+        pointer.reads = 0;
+        tick(60);
+        EXPECT_EQ(pointer.reads, 0);
+        c.then(*w);
+        EXPECT_EQ(app->watching().isTicking(), c.ticks);
+        // Whatever woke it, it stops again once every note has faded.
+        w->children.clear();
+        pointAt({ 1400, 800 });
+        tick(2);
+        EXPECT_FALSE(app->watching().isTicking());
+    }
+}
+
+// A note with the keyboard stays active without a tick; when it loses the
+// keyboard it fades 1.5 s later, not at once for the minute it sat there.
+TEST_F(WatchingTest, AKeyNoteNeedsNoTickAndFadesOnlyOneAndAHalfSecondsAfterItLetsGo)
+{
+    app->watching().startFadeTimer();
+    FakeNoteWindow* w = open();
+    w->setKey(true);
+    pointAt({ 1400, 800 });
+    tick();
+    EXPECT_FALSE(w->isFaded());
+    EXPECT_FALSE(app->watching().isTicking());
+    tick(60);
+    w->setKey(false);
+    EXPECT_TRUE(app->watching().isTicking());
+    tick(1.5);
+    EXPECT_FALSE(w->isFaded());
+    tick();
+    EXPECT_TRUE(w->isFaded());
+    tick();
+    EXPECT_FALSE(app->watching().isTicking());
 }
 
 TEST_F(WatchingTest, FadingOffBringsEveryFadedNoteBackAndStopsFading)

@@ -28,12 +28,11 @@ void readWithoutPause(const QDBusConnection& bus)
 AutomationBus::AutomationBus(const QString& busName, QObject* parent)
     : QObject(parent), m_busName(busName)
 {
-    open();
     m_check.setInterval(kCheckIntervalMs);
     connect(&m_check, &QTimer::timeout, this, &AutomationBus::check);
     // Only a connection we had is made again: with no bus at the start,
     // trying again would only start bus daemons.
-    if (connection().isConnected()) m_check.start();
+    open();
 }
 
 AutomationBus::~AutomationBus()
@@ -50,9 +49,20 @@ void AutomationBus::open()
 {
     if (!m_connectionName.isEmpty()) QDBusConnection::disconnectFromBus(m_connectionName);
     m_connectionName = QStringLiteral("skylatch-automation-%1").arg(++m_generation);
-    const QDBusConnection bus
+    QDBusConnection bus
         = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
-    if (bus.isConnected()) readWithoutPause(bus);
+    if (!bus.isConnected()) return;
+    readWithoutPause(bus);
+    if (!bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+            QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+            SLOT(disconnected())))
+        qCWarning(lcAutomation) << "cannot follow the session bus connection; it is not remade";
+}
+
+void AutomationBus::disconnected()
+{
+    if (!m_check.isActive()) m_check.start();
+    check();
 }
 
 SingleInstance::Claim AutomationBus::claimName()
@@ -81,7 +91,10 @@ bool AutomationBus::serve(NotesService* service)
 
 void AutomationBus::check()
 {
-    if (connection().isConnected()) return;
+    if (connection().isConnected() && !m_lost) {
+        m_check.stop();
+        return;
+    }
     if (!m_lost) {
         qCWarning(lcAutomation) << "lost the session bus connection; reconnecting to serve"
                                 << m_busName;
@@ -92,6 +105,7 @@ void AutomationBus::check()
     // The bus is not back yet: the next check tries again.
     if (!bus.isConnected() || !bus.interface()) return;
     m_lost = false;
+    m_check.stop();
     if (m_service) m_service->registerOn(bus);
     qCInfo(lcAutomation) << "reconnected to the session bus as" << bus.baseService();
     // The bus may not have dropped the old connection yet: wait in line for

@@ -12,10 +12,11 @@
 class NotesService;
 
 // The session-bus connection that carries the automation interface and the
-// program's bus name. It is checked every second: a connection that broke
-// is replaced by a new one, which exports the service again and takes the
-// name back, so automation answers again without a restart. It also reads
-// without pause whatever size of calls arrives (see the .cpp).
+// program's bus name. A connection that breaks is replaced by a new one,
+// tried every second until the bus takes it, which exports the service
+// again and takes the name back, so automation answers again without a
+// restart; while connected nothing is polled. It also reads without pause
+// whatever size of calls arrives (see the .cpp).
 class AutomationBus final : public QObject {
     Q_OBJECT
 public:
@@ -33,11 +34,17 @@ public:
     bool serve(NotesService* service);
 
     static constexpr int kCheckIntervalMs = 1000;
+    // Whether a lost connection is being made again.
+    bool isReconnecting() const { return m_check.isActive(); }
 
 Q_SIGNALS:
     // A lost connection was replaced: the service is exported and the name
     // taken, or asked for once the bus has dropped the old connection.
     void reconnected();
+
+private Q_SLOTS:
+    // libdbus tells a hang-up as a local signal on the connection.
+    void disconnected();
 
 private:
     void open();

@@ -47,6 +47,14 @@ QDateTime inOneHour(const QDateTime& now)
     return now.addSecs(3600);
 }
 
+// The seconds over which the urgency rises to 1.
+double urgencyWindow(const NoteModel& note, const QDateTime& expires, const QDateTime& now)
+{
+    const QDateTime start = note.expiryStart().value_or(now);
+    const double total = double(start.msecsTo(expires)) / 1000.0;
+    return total <= 1.0 ? 1.0 : std::min(total, kUrgencyWindow);
+}
+
 } // namespace
 
 QList<Preset> presets()
@@ -78,9 +86,7 @@ double urgency(const NoteModel& note, const QDateTime& now)
 {
     const std::optional<QDateTime> expires = note.expiresAt();
     if (!expires) return 0.0;
-    const QDateTime start = note.expiryStart().value_or(now);
-    const double total = double(start.msecsTo(*expires)) / 1000.0;
-    const double window = total <= 1.0 ? 1.0 : std::min(total, kUrgencyWindow);
+    const double window = urgencyWindow(note, *expires, now);
     const double remaining = double(now.msecsTo(*expires)) / 1000.0;
     return std::clamp(1.0 - remaining / window, 0.0, 1.0);
 }
@@ -139,6 +145,27 @@ TickDecision tick(const NoteModel& note, const QDateTime& now)
     if (std::abs(value - note.peelUrgency()) > kUrgencyStep)
         return { TickStep::WriteUrgency, value };
     return {};
+}
+
+std::optional<QDateTime> nextTick(const NoteModel& note, const QDateTime& now)
+{
+    if (tick(note, now).step != TickStep::Nothing) return now;
+    const std::optional<QDateTime> expires = note.expiresAt();
+    if (!expires) return std::nullopt;
+    // Without a start the window is what remains: nothing moves before the
+    // last second.
+    if (!note.expiryStart()) return std::max(now, expires->addSecs(-1));
+    // The urgency only rises with time: the next write is due once it is
+    // more than a step above the value written last.
+    const double above = note.peelUrgency() + kUrgencyStep;
+    if (above >= 1.0) return *expires;
+    const double window = urgencyWindow(note, *expires, now);
+    const auto before = qint64(std::floor(window * (1.0 - above) * 1000.0));
+    // The millisecond of the crossing, or the next where rounding puts the
+    // step only just short.
+    QDateTime crossing = std::clamp(expires->addMSecs(-before), now, *expires);
+    if (tick(note, crossing).step == TickStep::Nothing) crossing = crossing.addMSecs(1);
+    return std::min(crossing, *expires);
 }
 
 } // namespace PeelAway

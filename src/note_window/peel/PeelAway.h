@@ -48,5 +48,10 @@ struct TickDecision {
 // Writes the urgency only when it moves by more than 0.02, so a second's
 // tick rarely announces a change of the note.
 TickDecision tick(const NoteModel& note, const QDateTime& now);
+// The first time from `now` on at which tick() has something to do for the
+// note: now for a stale urgency or a time that has come, the moment its
+// urgency next moves by more than the step, or its time, whichever is
+// first; none for a note without a time and at rest.
+std::optional<QDateTime> nextTick(const NoteModel& note, const QDateTime& now);
 
 } // namespace PeelAway

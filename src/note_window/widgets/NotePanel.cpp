@@ -481,6 +481,7 @@ void NotePanel::performEditorCommand(ChecklistTextView& editor, const NoteMenuCh
 void NotePanel::showColorFan()
 {
     colorFan().show(windowFrame());
+    Q_EMIT m_events->idleStateChanged();
 }
 
 ColorFanController& NotePanel::colorFan()
@@ -800,11 +801,21 @@ bool NotePanel::event(QEvent* event)
     case QEvent::Hide: m_userResizing = false; break;
     default: break;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::Show:
+    case QEvent::Hide: Q_EMIT m_events->idleStateChanged(); break;
+    default: break;
+    }
+    return handled;
 }
 
 void NotePanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Q_EMIT m_events->activated();
+    if (event->type() != QEvent::ActivationChange) return;
+    if (isActiveWindow()) Q_EMIT m_events->activated();
+    Q_EMIT m_events->idleStateChanged();
 }

@@ -88,6 +88,8 @@ TEST_F(AutomationBusTest, CallsOfAnySizeLeaveTheInterfaceAnswering)
 TEST_F(AutomationBusTest, ALostConnectionIsMadeAgainAndTakesTheNameBack)
 {
     ASSERT_TRUE(listNotesAnswers());
+    // Connected: nothing is polled.
+    EXPECT_FALSE(bus.isReconnecting());
     const QString before = nameOwner();
     ASSERT_EQ(before, bus.connection().baseService());
     bool reconnected = false;
@@ -107,6 +109,7 @@ TEST_F(AutomationBusTest, ALostConnectionIsMadeAgainAndTakesTheNameBack)
     // Taken at once, or as soon as the bus has dropped the old connection.
     EXPECT_TRUE(waitFor([&] { return nameOwner() == after; }, 20000)) << nameOwner().toStdString();
     EXPECT_TRUE(listNotesAnswers());
+    EXPECT_FALSE(bus.isReconnecting());
 }
 
 } // namespace

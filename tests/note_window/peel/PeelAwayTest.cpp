@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,6 +114,54 @@ TEST(PeelAwayTest, TickWritesOnlyWhatMoved)
     EXPECT_EQ(PeelAway::tick(timed, kStart.addSecs(599)).step, TickStep::WriteUrgency);
     EXPECT_EQ(PeelAway::tick(timed, kStart.addSecs(600)).step, TickStep::Peel);
     EXPECT_EQ(PeelAway::tick(timed, kStart.addSecs(601)).step, TickStep::Peel);
+}
+
+// The next tick is exactly the first moment tick() has something to do:
+// a millisecond before it nothing, at it a step.
+TEST(PeelAwayTest, NextTickIsTheFirstMomentTheTickActs)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(NoteModel&);
+        // Milliseconds after kStart; none: nothing is ever due.
+        std::optional<qint64> due;
+    };
+    const Case cases[] = {
+        { "no time, at rest", [](NoteModel&) {}, std::nullopt },
+        { "no time, an urgency left", [](NoteModel& n) { n.setPeelUrgency(0.3); }, 0 },
+        { "ten minutes, just set",
+            [](NoteModel& n) { PeelAway::setTime(n, kStart.addSecs(600), kStart); }, 12000 },
+        { "two hours: the rise starts ten minutes before",
+            [](NoteModel& n) { PeelAway::setTime(n, kStart.addSecs(7200), kStart); },
+            (7200 - 588) * 1000 },
+        { "the urgency within a step of 1",
+            [](NoteModel& n) {
+                PeelAway::setTime(n, kStart.addSecs(3), kStart.addSecs(-597));
+                n.setPeelUrgency(0.99);
+            },
+            3000 },
+        { "a time past", [](NoteModel& n) { PeelAway::setTime(n, kStart.addSecs(-1), kStart); },
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoteModel note = makeNote();
+        c.setUp(note);
+        const std::optional<QDateTime> next = PeelAway::nextTick(note, kStart);
+        ASSERT_EQ(next.has_value(), c.due.has_value());
+        if (!next) continue;
+        EXPECT_EQ(kStart.msecsTo(*next), *c.due);
+        EXPECT_NE(PeelAway::tick(note, *next).step, PeelAway::TickStep::Nothing);
+        if (*next > kStart) {
+            EXPECT_EQ(PeelAway::tick(note, next->addMSecs(-1)).step, PeelAway::TickStep::Nothing);
+        }
+    }
+    // Without a start nothing moves before the last second: woken then.
+    NoteModel unstarted = makeNote();
+    unstarted.setExpiresAt(kStart.addSecs(90));
+    EXPECT_EQ(PeelAway::nextTick(unstarted, kStart), kStart.addSecs(89));
+    EXPECT_EQ(PeelAway::tick(unstarted, kStart.addMSecs(88999)).step, PeelAway::TickStep::Nothing);
+    EXPECT_EQ(PeelAway::tick(unstarted, kStart.addSecs(90)).step, PeelAway::TickStep::Peel);
 }
 
 TEST(PeelAwayTest, LoadedTimeRestartsItsWindowAtLoading)

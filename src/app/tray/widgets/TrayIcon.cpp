@@ -11,6 +11,7 @@
 #include "common/Clock.h"
 #include "editor/widgets/ChecklistTextView.h"
 #include "note_window/widgets/NotePanel.h"
+#include "platform/SystemTrayWatcher.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -57,20 +58,30 @@ TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
     refresh();
 
     m_darkTray = paletteIsDark();
+    // Watching before the first look: a tray that starts meanwhile is
+    // told all the same.
+    auto* trayWatcher = new SystemTrayWatcher(this);
     makeIcon();
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        delete trayWatcher;
+    } else {
         std::fprintf(stderr, "%s\n", qPrintable(noTrayMessage()));
         // Qt notices an XEmbed tray that starts later, but not one whose
-        // selection was taken while the icon was being made: look again
-        // now and then until a tray is there, then make the icon anew.
-        m_trayWatch.setInterval(kTrayWatchMs);
-        connect(&m_trayWatch, &QTimer::timeout, this, [this] {
-            if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-            m_trayWatch.stop();
-            qCInfo(lcTray) << "a system tray appeared";
-            makeIcon();
-        });
-        m_trayWatch.start();
+        // selection was taken while the icon was being made: when a tray
+        // announces itself, the icon is made anew.
+        if (trayWatcher->isWatching()) {
+            connect(trayWatcher, &SystemTrayWatcher::trayAnnounced, this, [this, trayWatcher] {
+                if (trayAppeared()) trayWatcher->deleteLater();
+            });
+        } else {
+            // No announcement to wait for: look now and then.
+            delete trayWatcher;
+            m_trayWatch.setInterval(kTrayWatchMs);
+            connect(&m_trayWatch, &QTimer::timeout, this, [this] {
+                if (trayAppeared()) m_trayWatch.stop();
+            });
+            m_trayWatch.start();
+        }
     }
 
     // A tray that starts later: Qt follows an XEmbed tray by itself, but
@@ -92,6 +103,14 @@ QString TrayIcon::noTrayMessage()
 {
     return tr("Skylatch: the menu needs a system tray; the hot keys work meanwhile, and the icon "
               "appears when a tray starts.");
+}
+
+bool TrayIcon::trayAppeared()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
+    qCInfo(lcTray) << "a system tray appeared";
+    makeIcon();
+    return true;
 }
 
 void TrayIcon::makeIcon()

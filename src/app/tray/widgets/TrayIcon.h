@@ -44,6 +44,8 @@ protected:
 
 private:
     void makeIcon();
+    // Makes the icon anew if a tray is there now.
+    bool trayAppeared();
     void updateGlyph();
     void run(const TrayMenuRow& row);
     void runFormat(TrayFormat format);
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
     QDBusServiceWatcher* m_watcher = nullptr;
     QTimer m_refreshSoon;
+    // Where no tray announces itself (not X11).
     QTimer m_trayWatch;
     static constexpr int kTrayWatchMs = 2000;
     bool m_darkTray = false;
