@@ -13,6 +13,7 @@
 #include "editor/widgets/SlicedEdit.h"
 #include "editor/widgets/ThinScrollBarStyle.h"
 #include "notes/NoteModel.h"
+#include "platform/ClipboardReader.h"
 #include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 #include "richtext/rtf/RtfCodec.h"
@@ -96,7 +97,8 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     : QTextEdit(parent),
       m_richText(new RichTextDocument(document(), this)),
       m_layoutManager(new ChecklistLayoutManager(this)),
-      m_longWordCheck(new QTimer(this))
+      m_longWordCheck(new QTimer(this)),
+      m_clipboardReader(new ClipboardReader(this))
 {
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
@@ -123,6 +125,8 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     // A slim scroller on the paper instead of the desktop's full scroll bar.
     verticalScrollBar()->setStyle(&ThinScrollBarStyle::shared());
     applyPalette();
+    connect(m_clipboardReader, &ClipboardReader::ready, this, &ChecklistTextView::pasteRead);
+    connect(m_clipboardReader, &ClipboardReader::abandoned, this, &ChecklistTextView::runHeldInput);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) {
             m_coalescingTyping = false;
@@ -317,10 +321,18 @@ void ChecklistTextView::load(const RichText& text, std::optional<NoteFontStyle> 
     m_slicedEdit->start();
 }
 
+bool ChecklistTextView::isInsertingSlices() const
+{
+    // Qt sends events to the view while it is being made.
+    return m_slicedEdit || m_slicedMarkdown
+        || (m_clipboardReader && m_clipboardReader->isReading());
+}
+
 void ChecklistTextView::dropSlicedEdit()
 {
     if (!isInsertingSlices()) return;
-    // A paste still being converted was for the page that went.
+    // A paste still being read or converted was for the page that went.
+    m_clipboardReader->cancel();
     delete m_slicedMarkdown;
     m_slicedMarkdown = nullptr;
     delete m_slicedEdit;
@@ -477,7 +489,7 @@ void ChecklistTextView::runCommand(EditorCommand command)
     case EditorCommand::Cut: cut(); break;
     case EditorCommand::Copy: copy(); break;
     case EditorCommand::SelectAll: selectAll(); break;
-    case EditorCommand::Paste: paste(); break;
+    case EditorCommand::Paste: pasteFromClipboard(); break;
     case EditorCommand::Undo: undoEdit(); break;
     case EditorCommand::Redo: redoEdit(); break;
     case EditorCommand::IncreaseFontSize: increaseFontSize(); break;
@@ -490,13 +502,35 @@ void ChecklistTextView::runCommand(EditorCommand command)
     }
 }
 
+void ChecklistTextView::pasteFromClipboard()
+{
+    if (deferWhileInserting(&ChecklistTextView::pasteFromClipboard)) return;
+    if (isReadOnly()) return;
+    m_pastingMarkdown = false;
+    // A note's own rich text first; what offers neither comes through Qt.
+    m_clipboardReader->read({ richTextMimeType(), QStringLiteral("text/plain") });
+}
+
 void ChecklistTextView::pasteMarkdown()
 {
     if (deferWhileInserting(&ChecklistTextView::pasteMarkdown)) return;
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* offered = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
-    if (!offered) return;
-    const std::optional<QString> markdown = EditorInput::markdownToPaste(*offered);
+    if (isReadOnly()) return;
+    m_pastingMarkdown = true;
+    m_clipboardReader->read({ QStringLiteral("text/plain") });
+}
+
+void ChecklistTextView::pasteRead(const QMimeData& offered)
+{
+    if (m_pastingMarkdown)
+        pasteMarkdownFrom(offered);
+    else
+        insertFromMimeData(&offered);
+    runHeldInput();
+}
+
+void ChecklistTextView::pasteMarkdownFrom(const QMimeData& offered)
+{
+    const std::optional<QString> markdown = EditorInput::markdownToPaste(offered);
     if (!markdown || isReadOnly()) return;
     // A long text is converted over several event-loop turns; input waits
     // for it as for the edit it becomes.
