@@ -21,6 +21,7 @@ constexpr quint32 kPieceWords = 128 * 1024;
 X11SelectionReader::X11SelectionReader(QObject* parent) : QObject(parent)
 {
     m_timeout.setSingleShot(true);
+    m_timeout.setTimerType(Qt::PreciseTimer);
     m_timeout.setInterval(kDefaultTimeout);
     connect(&m_timeout, &QTimer::timeout, this, [this] { fail(Failure::TimedOut); });
     m_step.setSingleShot(true);

@@ -120,17 +120,19 @@ TEST(ClipboardReader, ReadsWhatAnotherProgramOffersFromTheEventLoop)
         ClipboardReader reader;
         QByteArray got;
         QString gotText;
+        int ready = 0;
         QObject::connect(&reader, &ClipboardReader::ready, &reader, [&](const QMimeData& data) {
             got = data.data(offered.type == own ? own : QStringLiteral("text/plain"));
             gotText = data.text();
+            ++ready;
         });
-        QSignalSpy ready(&reader, &ClipboardReader::ready);
         QSignalSpy abandoned(&reader, &ClipboardReader::abandoned);
         reader.read(offered.wanted);
         // Not within the call: Qt's clipboard would have answered in it.
-        EXPECT_TRUE(ready.isEmpty());
+        EXPECT_EQ(ready, 0);
         EXPECT_TRUE(reader.isReading());
-        ASSERT_TRUE(ready.wait(30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready > 0; }, 30000));
+        EXPECT_EQ(ready, 1);
         EXPECT_FALSE(reader.isReading());
         EXPECT_TRUE(abandoned.isEmpty());
         if (offered.type == own)
@@ -149,11 +151,13 @@ TEST(ClipboardReader, LeavesOtherFormatsToQt)
     XclipOwner owner(folder.path(), "<b>bold</b>", QStringLiteral("text/html"));
     ClipboardReader reader;
     QString html;
-    QObject::connect(&reader, &ClipboardReader::ready, &reader,
-        [&](const QMimeData& data) { html = data.html(); });
-    QSignalSpy ready(&reader, &ClipboardReader::ready);
+    int ready = 0;
+    QObject::connect(&reader, &ClipboardReader::ready, &reader, [&](const QMimeData& data) {
+        html = data.html();
+        ++ready;
+    });
     reader.read({ QStringLiteral("text/plain") });
-    ASSERT_TRUE(ready.count() == 1 || ready.wait(30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready > 0; }, 30000));
     EXPECT_EQ(html, QStringLiteral("<b>bold</b>"));
 }
 
@@ -166,7 +170,8 @@ TEST(ClipboardReader, GivesUpOnAnOwnerThatNeverAnswers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return clipboardOwner() == owner.window(); }, 20000));
     ClipboardReader reader;
     reader.selectionReader().setTimeout(std::chrono::milliseconds(300));
-    QSignalSpy ready(&reader, &ClipboardReader::ready);
+    int ready = 0;
+    QObject::connect(&reader, &ClipboardReader::ready, &reader, [&] { ++ready; });
     QSignalSpy abandoned(&reader, &ClipboardReader::abandoned);
     QElapsedTimer took;
     took.start();
@@ -174,7 +179,7 @@ TEST(ClipboardReader, GivesUpOnAnOwnerThatNeverAnswers)
     EXPECT_TRUE(reader.isReading());
     ASSERT_TRUE(abandoned.wait(30000));
     EXPECT_GE(took.elapsed(), 300);
-    EXPECT_TRUE(ready.isEmpty());
+    EXPECT_EQ(ready, 0);
     EXPECT_FALSE(reader.isReading());
 
     // A later read tries again rather than staying stuck.
