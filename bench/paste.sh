@@ -33,7 +33,6 @@ else:
 sys.stdout.write("".join(out))
 PY
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 key=ctrl+v
 [ "$kind" = markdown ] && key=ctrl+shift+v
 
@@ -71,14 +70,7 @@ PY
   done
   sleep 1
   # Answers asked for all along, one after another.
-  (
-    while kill -0 $$ 2>/dev/null; do
-      t=$(now_ms)
-      gdbus call --session --dest app.skylatch --object-path /app/skylatch \
-        --method app.skylatch.Notes1.ListNotes >/dev/null 2>&1 || true
-      echo $(( $(now_ms) - t ))
-    done
-  ) >"$work/answers" &
+  ping_list_notes >"$work/answers" &
   local pinger=$!
   sleep 0.3
   start=$(now_ms)

@@ -97,8 +97,7 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     : QTextEdit(parent),
       m_richText(new RichTextDocument(document(), this)),
       m_layoutManager(new ChecklistLayoutManager(this)),
-      m_longWordCheck(new QTimer(this)),
-      m_clipboardReader(new ClipboardReader(this))
+      m_longWordCheck(new QTimer(this))
 {
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
@@ -125,6 +124,9 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     // A slim scroller on the paper instead of the desktop's full scroll bar.
     verticalScrollBar()->setStyle(&ThinScrollBarStyle::shared());
     applyPalette();
+    // Made here, not above: Qt tells the view of its new child before the
+    // member holds it.
+    m_clipboardReader = new ClipboardReader(this);
     connect(m_clipboardReader, &ClipboardReader::ready, this, &ChecklistTextView::pasteRead);
     connect(m_clipboardReader, &ClipboardReader::abandoned, this, &ChecklistTextView::runHeldInput);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
