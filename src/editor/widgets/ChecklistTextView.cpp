@@ -325,7 +325,6 @@ void ChecklistTextView::load(const RichText& text, std::optional<NoteFontStyle> 
 
 bool ChecklistTextView::isInsertingSlices() const
 {
-    // Qt sends events to the view while it is being made.
     return m_slicedEdit || m_slicedMarkdown
         || (m_clipboardReader && m_clipboardReader->isReading());
 }
@@ -352,7 +351,7 @@ bool ChecklistTextView::deferWhileInserting(Held held)
 
 bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
 {
-    if (!isInsertingSlices()) return false;
+    // The type first: the view gets events while its members are being made.
     switch (event->type()) {
     case QEvent::MouseMove:
         if (static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) return false;
@@ -364,6 +363,7 @@ bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
+        if (!isInsertingSlices()) return false;
         const std::shared_ptr<QEvent> copy(event->clone());
         m_held.emplace_back(HeldEvent { receiver, copy });
         event->accept();
@@ -372,6 +372,7 @@ bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
+        if (!isInsertingSlices()) return false;
         // What a drag carries lasts only as long as the drag.
         event->ignore();
         return true;
