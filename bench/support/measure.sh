@@ -19,3 +19,18 @@ summary() {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "%g (%g-%g)", m, v[1], v[NR] }'
 }
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Asks the program ListNotes on the session bus, one call after another,
+# for as long as the calling script lives: how long each answer took, in
+# ms, a line each. Run it in the background.
+ping_list_notes() {
+  local t
+  while kill -0 $$ 2>/dev/null; do
+    t=$(now_ms)
+    gdbus call --session --dest app.skylatch --object-path /app/skylatch \
+      --method app.skylatch.Notes1.ListNotes >/dev/null 2>&1 || true
+    echo $(( $(now_ms) - t ))
+  done
+}

@@ -13,6 +13,7 @@
 #include "editor/widgets/SlicedEdit.h"
 #include "editor/widgets/ThinScrollBarStyle.h"
 #include "notes/NoteModel.h"
+#include "platform/ClipboardReader.h"
 #include "richtext/NoteText.h"
 #include "richtext/TextStyles.h"
 #include "richtext/rtf/RtfCodec.h"
@@ -128,6 +129,11 @@ ChecklistTextView::ChecklistTextView(QWidget* parent)
     // A slim scroller on the paper instead of the desktop's full scroll bar.
     verticalScrollBar()->setStyle(&ThinScrollBarStyle::shared());
     applyPalette();
+    // Made here, not above: Qt tells the view of its new child before the
+    // member holds it.
+    m_clipboardReader = new ClipboardReader(this);
+    connect(m_clipboardReader, &ClipboardReader::ready, this, &ChecklistTextView::pasteRead);
+    connect(m_clipboardReader, &ClipboardReader::abandoned, this, &ChecklistTextView::runHeldInput);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_inKeyPress) {
             m_coalescingTyping = false;
@@ -322,10 +328,17 @@ void ChecklistTextView::load(const RichText& text, std::optional<NoteFontStyle> 
     m_slicedEdit->start();
 }
 
+bool ChecklistTextView::isInsertingSlices() const
+{
+    return m_slicedEdit || m_slicedMarkdown
+        || (m_clipboardReader && m_clipboardReader->isReading());
+}
+
 void ChecklistTextView::dropSlicedEdit()
 {
     if (!isInsertingSlices()) return;
-    // A paste still being converted was for the page that went.
+    // A paste still being read or converted was for the page that went.
+    m_clipboardReader->cancel();
     delete m_slicedMarkdown;
     m_slicedMarkdown = nullptr;
     delete m_slicedEdit;
@@ -343,7 +356,7 @@ bool ChecklistTextView::deferWhileInserting(Held held)
 
 bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
 {
-    if (!isInsertingSlices()) return false;
+    // The type first: the view gets events while its members are being made.
     switch (event->type()) {
     case QEvent::MouseMove:
         if (static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) return false;
@@ -355,6 +368,7 @@ bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
+        if (!isInsertingSlices()) return false;
         const std::shared_ptr<QEvent> copy(event->clone());
         m_held.emplace_back(HeldEvent { receiver, copy });
         event->accept();
@@ -363,6 +377,7 @@ bool ChecklistTextView::holdInput(QEvent* event, QObject* receiver)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
+        if (!isInsertingSlices()) return false;
         // What a drag carries lasts only as long as the drag.
         event->ignore();
         return true;
@@ -482,7 +497,7 @@ void ChecklistTextView::runCommand(EditorCommand command)
     case EditorCommand::Cut: cut(); break;
     case EditorCommand::Copy: copy(); break;
     case EditorCommand::SelectAll: selectAll(); break;
-    case EditorCommand::Paste: paste(); break;
+    case EditorCommand::Paste: pasteFromClipboard(); break;
     case EditorCommand::Undo: undoEdit(); break;
     case EditorCommand::Redo: redoEdit(); break;
     case EditorCommand::IncreaseFontSize: increaseFontSize(); break;
@@ -495,13 +510,35 @@ void ChecklistTextView::runCommand(EditorCommand command)
     }
 }
 
+void ChecklistTextView::pasteFromClipboard()
+{
+    if (deferWhileInserting(&ChecklistTextView::pasteFromClipboard)) return;
+    if (isReadOnly()) return;
+    m_pastingMarkdown = false;
+    // A note's own rich text first; what offers neither comes through Qt.
+    m_clipboardReader->read({ richTextMimeType(), QStringLiteral("text/plain") });
+}
+
 void ChecklistTextView::pasteMarkdown()
 {
     if (deferWhileInserting(&ChecklistTextView::pasteMarkdown)) return;
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* offered = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
-    if (!offered) return;
-    const std::optional<QString> markdown = EditorInput::markdownToPaste(*offered);
+    if (isReadOnly()) return;
+    m_pastingMarkdown = true;
+    m_clipboardReader->read({ QStringLiteral("text/plain") });
+}
+
+void ChecklistTextView::pasteRead(const QMimeData& offered)
+{
+    if (m_pastingMarkdown)
+        pasteMarkdownFrom(offered);
+    else
+        insertFromMimeData(&offered);
+    runHeldInput();
+}
+
+void ChecklistTextView::pasteMarkdownFrom(const QMimeData& offered)
+{
+    const std::optional<QString> markdown = EditorInput::markdownToPaste(offered);
     if (!markdown || isReadOnly()) return;
     // A long text is converted over several event-loop turns; input waits
     // for it as for the edit it becomes.

@@ -16,6 +16,7 @@
 #include <vector>
 
 class ChecklistLayoutManager;
+class ClipboardReader;
 class QTimer;
 class NoteModel;
 class RichTextDocument;
@@ -79,14 +80,19 @@ public:
     // While the document reports a change that undo or redo made, from here
     // or from the context menu.
     bool isReplayingHistory() const { return m_replayingHistory; }
-    // Paste from the clipboard as Markdown; nothing without text on it.
+    // Paste from the clipboard, as plain text or as Markdown (nothing
+    // without text on it). Another program's clipboard is read over
+    // event-loop turns; the paste goes in once it has come.
+    void pasteFromClipboard();
     void pasteMarkdown();
+    // The clipboard reader the two above use.
+    ClipboardReader& clipboardReader() const { return *m_clipboardReader; }
 
-    // While a large edit goes in a slice per event-loop turn, or a long
-    // Paste Markdown is converted for one. Keys, clicks and every editing
-    // command wait until it is in and then follow it in the order they
-    // came; drops are refused meanwhile.
-    bool isInsertingSlices() const { return m_slicedEdit || m_slicedMarkdown; }
+    // While a paste is read from the clipboard, a large edit goes in a
+    // slice per event-loop turn, or a long Paste Markdown is converted for
+    // one. Keys, clicks and every editing command wait until it is in and
+    // then follow it in the order they came; drops are refused meanwhile.
+    bool isInsertingSlices() const;
 
     // Formatting commands.
     void toggleTrait(FormattingCommands::Trait trait);
@@ -174,6 +180,8 @@ private:
     void rememberSelections(TextRange before, TextRange after);
     void restoreRememberedSelection();
 
+    void pasteRead(const QMimeData& offered);
+    void pasteMarkdownFrom(const QMimeData& offered);
     void startSlicedEdit(TextRange range, RichText replacement, TextRange selectionBefore,
         std::optional<TextRange> selectionAfter);
     void dropSlicedEdit();
@@ -238,6 +246,9 @@ private:
     SlicedEdit* m_slicedEdit = nullptr;
     // Converts a long Paste Markdown before it goes in.
     SlicedMarkdown* m_slicedMarkdown = nullptr;
+    ClipboardReader* m_clipboardReader = nullptr;
+    // What the clipboard read under way is for.
+    bool m_pastingMarkdown = false;
     // Input and commands that came while a large edit went in, in order.
     std::vector<Held> m_held;
 };
