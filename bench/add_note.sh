@@ -31,8 +31,6 @@ else:
         print(f"- [ ] item {i}")
 PY
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-
 # Prints "total_ms longest_answer_ms" for one run.
 run_once() {
   rm -rf "$work/data" "$work/config"
@@ -48,14 +46,7 @@ run_once() {
   done
   sleep 1
   # Answers asked for all along, one after another.
-  (
-    while :; do
-      t=$(now_ms)
-      gdbus call --session --dest app.skylatch --object-path /app/skylatch \
-        --method app.skylatch.Notes1.ListNotes >/dev/null 2>&1 || true
-      echo $(( $(now_ms) - t ))
-    done
-  ) >"$work/answers" &
+  ping_list_notes >"$work/answers" &
   local pinger=$!
   start=$(now_ms)
   "$build/skylatch" add-note - <"$work/note.md"
