@@ -7,9 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -22,32 +20,10 @@ const QByteArrayList& plainTextTargets()
     return targets;
 }
 
-// UTF-8 decoded in one event-loop turn: a few milliseconds' worth.
-constexpr qsizetype kDecodePiece = 1024 * 1024;
-
-bool isAscii(char byte)
-{
-    return uchar(byte) < 0x80;
-}
-
-// Where the piece from `from` ends: between two ASCII bytes, so it cuts no
-// character and begins with no byte order mark (which Qt drops at the start),
-// and decodes alone exactly as within the whole.
-qsizetype pieceEnd(const QByteArray& bytes, qsizetype from)
-{
-    qsizetype end = from + kDecodePiece;
-    while (end < bytes.size() && !(isAscii(bytes[end - 1]) && isAscii(bytes[end])))
-        ++end;
-    return std::min(end, bytes.size());
-}
-
 } // namespace
 
 ClipboardReader::ClipboardReader(QObject* parent) : QObject(parent)
 {
-    m_nextPiece.setSingleShot(true);
-    m_nextPiece.setInterval(0);
-    connect(&m_nextPiece, &QTimer::timeout, this, &ClipboardReader::decodeNextPiece);
     connect(&m_selection, &X11SelectionReader::finished, this,
         [this](const QByteArray& bytes, const QByteArray& type) {
             if (m_phase == Phase::Targets)
@@ -90,9 +66,6 @@ void ClipboardReader::cancel()
 {
     m_phase = Phase::Idle;
     m_selection.cancel();
-    m_nextPiece.stop();
-    m_undecoded.clear();
-    m_decoded.clear();
 }
 
 void ClipboardReader::onTargets(const QByteArray& bytes, const QByteArray& type)
@@ -124,54 +97,19 @@ void ClipboardReader::onTargets(const QByteArray& bytes, const QByteArray& type)
 
 void ClipboardReader::onData(const QByteArray& bytes, const QByteArray& type)
 {
-    if (m_format != kPlainText) {
-        QMimeData data;
-        data.setData(m_format, bytes);
-        m_phase = Phase::Idle;
-        Q_EMIT ready(data);
-        return;
-    }
-    if (type == "STRING") {
-        textRead(QString::fromLatin1(bytes));
-        return;
-    }
-    m_phase = Phase::Decoding;
-    m_undecoded = bytes;
-    m_decodedBytes = 0;
-    m_decoded.clear();
-    // As many characters as bytes at most: the text never grows by copying.
-    m_decoded.reserve(bytes.size());
-    decodeNextPiece();
-}
-
-void ClipboardReader::decodeNextPiece()
-{
-    if (m_phase != Phase::Decoding) return;
-    const qsizetype end = pieceEnd(m_undecoded, m_decodedBytes);
-    const QByteArrayView piece
-        = QByteArrayView(m_undecoded).sliced(m_decodedBytes, end - m_decodedBytes);
-    if (m_decodedBytes == 0 && end == m_undecoded.size())
-        m_decoded = QString::fromUtf8(piece);
-    else
-        m_decoded.append(QString::fromUtf8(piece));
-    m_decodedBytes = end;
-    if (m_decodedBytes < m_undecoded.size()) {
-        m_nextPiece.start();
-        return;
-    }
-    m_undecoded.clear();
-    textRead(std::exchange(m_decoded, QString()));
-}
-
-void ClipboardReader::textRead(const QString& text)
-{
-    // An empty text may stand beside an image only Qt converts.
-    if (text.isEmpty()) {
-        readFromQt();
-        return;
-    }
     QMimeData data;
-    data.setText(text);
+    if (m_format == kPlainText) {
+        const QString text
+            = type == "STRING" ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+        // An empty text may stand beside an image only Qt converts.
+        if (text.isEmpty()) {
+            readFromQt();
+            return;
+        }
+        data.setText(text);
+    } else {
+        data.setData(m_format, bytes);
+    }
     m_phase = Phase::Idle;
     Q_EMIT ready(data);
 }

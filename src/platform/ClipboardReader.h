@@ -4,9 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QString>
 #include <QStringList>
-#include <QTimer>
 
 class QMimeData;
 
@@ -38,21 +36,14 @@ Q_SIGNALS:
     void abandoned();
 
 private:
-    enum class Phase { Idle, Targets, Data, Decoding };
+    enum class Phase { Idle, Targets, Data };
 
     void onTargets(const QByteArray& bytes, const QByteArray& type);
     void onData(const QByteArray& bytes, const QByteArray& type);
-    // A large text is decoded a piece per event-loop turn.
-    void decodeNextPiece();
-    void textRead(const QString& text);
     void readFromQt();
 
     X11SelectionReader m_selection;
     Phase m_phase = Phase::Idle;
     QStringList m_formats;
     QString m_format;
-    QByteArray m_undecoded;
-    qsizetype m_decodedBytes = 0;
-    QString m_decoded;
-    QTimer m_nextPiece;
 };

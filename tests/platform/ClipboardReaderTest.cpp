@@ -70,12 +70,6 @@ TEST(ClipboardReader, ReadsWhatAnotherProgramOffersFromTheEventLoop)
         { "short text", QByteArray("caf\xc3\xa9 \xe2\x9c\x93 done"), QStringLiteral("UTF8_STRING"),
             plain },
         { "3 MB of lines", lines(3 * 1024 * 1024), QStringLiteral("UTF8_STRING"), plain },
-        // Byte order marks after breaks and stray bytes, where the text is
-        // decoded a piece at a time, come through as Qt decodes the whole.
-        { "3 MB with marks and stray bytes",
-            QByteArray("\xef\xbb\xbf") + lines(1024 * 1024) + "\xef\xbb\xbf\xff\xc3"
-                + lines(1024 * 1024) + "\n\xef\xbb\xbfx\xe2\x9c" + lines(1024 * 1024),
-            QStringLiteral("UTF8_STRING"), plain },
         { "own format before text", QByteArray("{\\rtf1 x}\0y", 11), own, { own, plain[0] } },
     };
     TemporaryDirectory folder;
@@ -92,13 +86,6 @@ TEST(ClipboardReader, ReadsWhatAnotherProgramOffersFromTheEventLoop)
             ++ready;
         });
         QSignalSpy abandoned(&reader, &ClipboardReader::abandoned);
-        // A large text is not decoded and handed over in the turn its last
-        // piece arrives in: that turn would hold the window up.
-        int readyWhenReceived = -1;
-        QObject::connect(&reader.selectionReader(), &X11SelectionReader::finished, &reader,
-            [&](const QByteArray& bytes) {
-                if (bytes.size() == offered.bytes.size()) readyWhenReceived = ready;
-            });
         reader.read(offered.wanted);
         // Not within the call: Qt's clipboard would have answered in it.
         EXPECT_EQ(ready, 0);
@@ -107,9 +94,6 @@ TEST(ClipboardReader, ReadsWhatAnotherProgramOffersFromTheEventLoop)
         EXPECT_EQ(ready, 1);
         EXPECT_FALSE(reader.isReading());
         EXPECT_TRUE(abandoned.isEmpty());
-        if (offered.bytes.size() > 2 * 1024 * 1024) {
-            EXPECT_EQ(readyWhenReceived, 0);
-        }
         if (offered.type == own)
             EXPECT_EQ(got, offered.bytes);
         else
