@@ -6,6 +6,7 @@
 #include "notes/DataFolder.h"
 #include "platform/DesktopSession.h"
 #include "platform/FileLock.h"
+#include "platform/LargeAllocations.h"
 #include "platform/UnixSignalWatcher.h"
 
 #include <QApplication>
@@ -92,12 +93,17 @@ int main(int argc, char** argv)
     // A command-line verb speaks to the running program and never starts one.
     if (const std::optional<int> status = AutomationCommandLine::run(argc, argv)) return *status;
 
+    // Before anything large is allocated: a large paste then never copies a
+    // whole buffer inside one event-loop turn.
+    const bool mappedApart = mapLargeAllocationsApart();
+
     // In a Wayland session XWayland, where there is one: X11 windows know
     // their positions. Programs we start make their own choice.
     const bool platformChosen = DesktopSession::choosePlatformPlugin();
     QApplication app(argc, argv);
     if (platformChosen) qunsetenv("QT_QPA_PLATFORM");
     describeApplication();
+    if (!mappedApart) qCInfo(lcWatching) << "large buffers stay on the heap: growing one copies it";
 
     // One writer per data folder, whatever bus or display a copy runs on:
     // the lock comes before anything is read.
