@@ -74,18 +74,24 @@ void ClipboardReader::onTargets(const QByteArray& bytes, const QByteArray& type)
         readFromQt();
         return;
     }
+    // Compared as atoms: ours are known once asked, where naming each offered
+    // one would ask the server for every target.
     xcb_connection_t* c = X11Connection::qtConnection();
-    QByteArrayList offered;
-    for (qsizetype at = 0; c && at + 4 <= bytes.size(); at += 4) {
+    if (!c) {
+        readFromQt();
+        return;
+    }
+    QList<quint32> offered;
+    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
         quint32 atom = 0;
         std::memcpy(&atom, bytes.constData() + at, sizeof atom);
-        offered.append(X11Connection::atomName(c, atom));
+        offered.append(atom);
     }
     for (const QString& format : std::as_const(m_formats)) {
         const QByteArrayList candidates
             = format == kPlainText ? plainTextTargets() : QByteArrayList { format.toUtf8() };
         for (const QByteArray& target : candidates) {
-            if (!offered.contains(target)) continue;
+            if (!offered.contains(X11Connection::atom(c, target))) continue;
             m_format = format;
             m_phase = Phase::Data;
             m_selection.read("CLIPBOARD", target);
