@@ -138,10 +138,18 @@ bool NoteLifecycle::createNote(const QString& text, bool activate, Created creat
     if (m_creations.size() > 1) return true;
     // A short text's note opens before the call returns.
     if (isLongText(text))
-        QTimer::singleShot(0, this, &NoteLifecycle::startNextCreation);
+        afterWaitingInput(&NoteLifecycle::startNextCreation);
     else
         startNextCreation();
     return true;
+}
+
+void NoteLifecycle::afterWaitingInput(void (NoteLifecycle::*step)())
+{
+    // Qt sends the events posted in a turn before it reads the input that
+    // came during that turn; posting twice lets that input (a quit among
+    // it) be taken before the step.
+    QTimer::singleShot(0, this, [this, step] { QTimer::singleShot(0, this, step); });
 }
 
 void NoteLifecycle::startNextCreation()
@@ -161,7 +169,7 @@ void NoteLifecycle::noteConverted(const RichText& converted)
     if (m_finishingForQuit || !isLongText(done.text))
         openCreatedNote();
     else
-        QTimer::singleShot(0, this, &NoteLifecycle::openCreatedNote);
+        afterWaitingInput(&NoteLifecycle::openCreatedNote);
 }
 
 void NoteLifecycle::openCreatedNote()
@@ -183,7 +191,7 @@ void NoteLifecycle::openCreatedNote()
     if (done.created) done.created(true);
     // The next text starts in a turn of its own, so a quit or a paint can
     // come between two long conversions.
-    if (!m_creations.isEmpty()) QTimer::singleShot(0, this, &NoteLifecycle::startNextCreation);
+    if (!m_creations.isEmpty()) afterWaitingInput(&NoteLifecycle::startNextCreation);
 }
 
 void NoteLifecycle::finishCreatingNotes()

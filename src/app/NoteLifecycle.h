@@ -136,6 +136,9 @@ private:
         std::optional<RichText> converted;
     };
     void startNextCreation();
+    // Runs a step of a long text in a later turn, after any input that is
+    // waiting by then.
+    void afterWaitingInput(void (NoteLifecycle::*step)());
     void noteConverted(const RichText& converted);
     void openCreatedNote();
     QList<Creation> m_creations;

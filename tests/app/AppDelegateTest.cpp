@@ -9,14 +9,36 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
+
+// Calls `onAdded` once, when the next child joins the object it watches (a
+// child is not built yet at that point, so its type cannot be asked).
+class ChildAddedProbe final : public QObject {
+public:
+    explicit ChildAddedProbe(std::function<void()> onAdded) : m_onAdded(std::move(onAdded)) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && m_onAdded) std::exchange(m_onAdded, {})();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onAdded;
+};
 
 class AppDelegateTest : public ::testing::Test, public ShellFixture {
 protected:
@@ -478,6 +500,40 @@ TEST_F(AppDelegateTest, LongTextsThatComeTogetherOpenTheirNotesInTurnsOfTheirOwn
     EXPECT_EQ(opened.first(), 0);
     for (qsizetype turn = 1; turn < opened.size(); ++turn)
         EXPECT_LE(opened[turn] - opened[turn - 1], 1) << "turn " << turn;
+}
+
+// Input that comes while a long text is converted (a signal to quit, a
+// click on the tray's Quit) is taken before that text's note opens: Qt
+// sends posted events before it reads such input, and opening the note of
+// one long paragraph takes a long turn of its own.
+TEST_F(AppDelegateTest, InputThatComesWhileATextIsConvertedIsTakenBeforeItsNoteOpens)
+{
+    Config(settingsPath()).setBool(Config::Key::HasSeenWelcome, true);
+    auto delegate = makeDelegate();
+    delegate->launch();
+    NoteLifecycle& notes = delegate->notes();
+    int ends[2] = { -1, -1 };
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    QSocketNotifier input(ends[0], QSocketNotifier::Read);
+    QStringList order;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        EXPECT_EQ(::read(ends[0], &byte, 1), 1);
+        order.append(u"input"_qs);
+    });
+    QObject::connect(&notes, &NoteLifecycle::windowOpened, [&] { order.append(u"opened"_qs); });
+    // The first child the notes gain is the text's conversion: the input
+    // comes as it starts.
+    ChildAddedProbe probe([&] { EXPECT_EQ(::write(ends[1], "q", 1), 1); });
+    notes.installEventFilter(&probe);
+
+    notes.createNote(u"lorem ipsum "_qs.repeated(SlicedMarkdown::kAtOnceLength / 12 + 1), false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 30000));
+    EXPECT_EQ(order.join(u", "_qs).toStdString(), "input, opened");
+    notes.removeEventFilter(&probe);
+    input.setEnabled(false);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST_F(AppDelegateTest, CreationsPlaceAndCopyAsTheirRowsSay)

@@ -469,10 +469,10 @@ void ChecklistTextView::applyEditorEdit(const EditorEdit& edit)
         if (!applyStep(edit.steps[i], last ? std::optional(edit.selection) : std::nullopt)) return;
         if (m_slicedEdit) {
             // The step goes in slice by slice; the rest of the edit follows
-            // it, before anything else that waits.
-            EditorEdit rest = edit;
-            rest.steps.remove(0, i + 1);
-            m_held.insert(m_held.begin(), rest);
+            // it, before anything else that waits. Only the steps after it
+            // are copied: the sliced one can be a whole paste.
+            m_held.insert(m_held.begin(),
+                EditorEdit { edit.steps.mid(i + 1), edit.selection, edit.typingAttributes });
             return;
         }
     }
