@@ -31,9 +31,13 @@ ClipboardReader::ClipboardReader(QObject* parent) : QObject(parent)
             else if (m_phase == Phase::Data)
                 onData(bytes, type);
         });
+    connect(&m_selection, &X11SelectionReader::received, this, [this](QByteArrayView piece) {
+        if (m_phase == Phase::Data && m_format == kPlainText) m_text.add(piece);
+    });
     connect(&m_selection, &X11SelectionReader::failed, this,
         [this](X11SelectionReader::Failure failure) {
             if (m_phase == Phase::Idle) return;
+            m_text.clear();
             using F = X11SelectionReader::Failure;
             if (failure == F::TimedOut || failure == F::TooLarge) {
                 qCWarning(lcX11) << "gave up reading the clipboard:"
@@ -66,6 +70,7 @@ void ClipboardReader::cancel()
 {
     m_phase = Phase::Idle;
     m_selection.cancel();
+    m_text.clear();
 }
 
 void ClipboardReader::onTargets(const QByteArray& bytes, const QByteArray& type)
@@ -105,8 +110,9 @@ void ClipboardReader::onData(const QByteArray& bytes, const QByteArray& type)
 {
     QMimeData data;
     if (m_format == kPlainText) {
-        const QString text
-            = type == "STRING" ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+        // Decoded as it came; Latin-1 is rare enough to decode whole.
+        QString text = m_text.take();
+        if (type == "STRING") text = QString::fromLatin1(bytes);
         // An empty text may stand beside an image only Qt converts.
         if (text.isEmpty()) {
             readFromQt();

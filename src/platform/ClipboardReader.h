@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Utf8Pieces.h"
 #include "platform/X11SelectionReader.h"
 
 #include <QByteArray>
@@ -46,4 +47,6 @@ private:
     Phase m_phase = Phase::Idle;
     QStringList m_formats;
     QString m_format;
+    // A text is decoded as it comes, so its last turn has little left to do.
+    Utf8Pieces m_text;
 };

@@ -201,6 +201,7 @@ void X11SelectionReader::step()
     if (reply->type != XCB_NONE && (m_type == 0 || m_phase == Phase::ReadingReply))
         m_type = reply->type;
     m_bytes.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+    if (length > 0) Q_EMIT received(QByteArrayView(m_bytes).last(length));
     m_chunkBytes += length;
     m_offset += quint32(length) / 4;
     if (reply->bytes_after > 0) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QTimer>
 
@@ -44,6 +45,9 @@ public:
     enum class Failure { NoOwner, Refused, TimedOut, TooLarge, XError };
 
 Q_SIGNALS:
+    // Each piece of the answer as it comes, before finished() hands over
+    // all of them: a large text can be decoded meanwhile.
+    void received(QByteArrayView piece);
     // `type` is the name of the property's type (such as "UTF8_STRING" or
     // "ATOM"); atoms come as 32-bit values in the machine's byte order.
     void finished(const QByteArray& bytes, const QByteArray& type);

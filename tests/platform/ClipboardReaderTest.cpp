@@ -58,7 +58,7 @@ struct Offered {
 
 } // namespace
 
-// Read from the event loop, whole and exact: a short text, one larger than
+// Read from the event loop, whole and exact: a short text, ones larger than
 // the owner puts in one property (sent incrementally), and a format of
 // the program's own under its MIME name.
 TEST(ClipboardReader, ReadsWhatAnotherProgramOffersFromTheEventLoop)
@@ -70,6 +70,10 @@ TEST(ClipboardReader, ReadsWhatAnotherProgramOffersFromTheEventLoop)
         { "short text", QByteArray("caf\xc3\xa9 \xe2\x9c\x93 done"), QStringLiteral("UTF8_STRING"),
             plain },
         { "3 MB of lines", lines(3 * 1024 * 1024), QStringLiteral("UTF8_STRING"), plain },
+        // Characters of two, three and four bytes: the pieces are cut inside them.
+        { "3 MB of wide characters",
+            QByteArray("\xc3\xa9\xe2\x9c\x93\xf0\x9f\x98\x80").repeated(349525),
+            QStringLiteral("UTF8_STRING"), plain },
         { "own format before text", QByteArray("{\\rtf1 x}\0y", 11), own, { own, plain[0] } },
     };
     TemporaryDirectory folder;

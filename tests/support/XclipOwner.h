@@ -40,18 +40,23 @@ public:
         EXPECT_TRUE(m_process.waitForStarted(10000));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const xcb_window_t owner = clipboardOwner();
-                return owner != XCB_NONE && owner != before;
+                m_window = clipboardOwner();
+                return m_window != XCB_NONE && m_window != before;
             },
             20000))
             << "xclip never took the clipboard";
     }
+    // Gone once the X server has taken its window's ownership away: the
+    // next xclip may well get the same window id.
     ~XclipOwner()
     {
         m_process.kill();
         m_process.waitForFinished(10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clipboardOwner() != m_window; }, 20000))
+            << "the X server still gives the clipboard to xclip's window";
     }
 
 private:
     QProcess m_process;
+    xcb_window_t m_window = XCB_NONE;
 };
